@@ -1,0 +1,1 @@
+// Keeps app_lib non-empty before the runner has sources of its own.

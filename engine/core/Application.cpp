@@ -1,0 +1,115 @@
+#include "engine/core/Application.h"
+
+#include <sys/utsname.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace engine {
+namespace {
+
+struct AppState {
+  std::string dataPath;
+  std::string assetsPath;
+  RuntimePlatform platform = RuntimePlatform::LinuxPlayer;
+  std::atomic<bool> quit{false};
+  std::string deviceModel;
+  int width = 1080, height = 1920, refresh = 60;
+  float dpi = 96.f;
+  Rect safeArea{};
+};
+
+AppState& S() {
+  static AppState s;
+  return s;
+}
+
+std::string DefaultDataPath() {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/tiles";
+  if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/tiles";
+  return std::filesystem::temp_directory_path().string() + "/tiles";
+}
+
+}  // namespace
+
+int Application::targetFrameRate = -1;
+
+std::string Application::persistentDataPath() {
+  auto& s = S();
+  if (s.dataPath.empty()) s.dataPath = DefaultDataPath();
+  std::error_code ec;
+  std::filesystem::create_directories(s.dataPath, ec);
+  return s.dataPath;
+}
+
+void Application::SetPersistentDataPath(std::string path) {
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  S().dataPath = std::move(path);
+}
+
+std::string Application::assetsPath() {
+  auto& s = S();
+  if (s.assetsPath.empty()) {
+    if (const char* env = std::getenv("TILES_ASSETS"); env && *env) s.assetsPath = env;
+#ifdef TILES_BUILD_DIR
+    else s.assetsPath = TILES_BUILD_DIR "/assets";
+#endif
+  }
+  return s.assetsPath;
+}
+
+void Application::SetAssetsPath(std::string path) { S().assetsPath = std::move(path); }
+
+std::string Application::version() {
+#ifdef TILES_VERSION
+  return TILES_VERSION;
+#else
+  return "0.0.0";
+#endif
+}
+
+RuntimePlatform Application::platform() { return S().platform; }
+bool Application::isMobilePlatform() {
+  const auto p = S().platform;
+  return p == RuntimePlatform::Android || p == RuntimePlatform::IPhonePlayer;
+}
+void Application::SetPlatform(RuntimePlatform p) { S().platform = p; }
+void Application::Quit() { S().quit = true; }
+bool Application::quitRequested() { return S().quit; }
+void Application::ResetQuit() { S().quit = false; }
+
+std::string SystemInfo::deviceModel() {
+  auto& s = S();
+  if (!s.deviceModel.empty()) return s.deviceModel;
+  std::ifstream f("/sys/devices/virtual/dmi/id/product_name");
+  std::string line;
+  if (f && std::getline(f, line) && !line.empty()) return line;
+  return "PC";
+}
+void SystemInfo::SetDeviceModel(std::string m) { S().deviceModel = std::move(m); }
+
+std::string SystemInfo::operatingSystem() {
+  utsname u{};
+  if (uname(&u) == 0) return std::string(u.sysname) + " " + u.release + " " + u.machine;
+  return "Linux";
+}
+bool SystemInfo::is64Bit() { return sizeof(void*) == 8; }
+
+int Screen::width() { return S().width; }
+int Screen::height() { return S().height; }
+float Screen::dpi() { return S().dpi; }
+int Screen::refreshRate() { return S().refresh; }
+Rect Screen::safeArea() {
+  auto& s = S();
+  if (s.safeArea.width <= 0 || s.safeArea.height <= 0) return Rect(0, 0, float(s.width), float(s.height));
+  return s.safeArea;
+}
+void Screen::Set(int w, int h, float dpi, int refresh) {
+  auto& s = S();
+  s.width = w; s.height = h; s.dpi = dpi; s.refresh = refresh;
+}
+void Screen::SetSafeArea(Rect r) { S().safeArea = r; }
+
+}  // namespace engine

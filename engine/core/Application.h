@@ -1,0 +1,48 @@
+#pragma once
+#include <string>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+
+enum class RuntimePlatform { LinuxPlayer, Android, IPhonePlayer, WindowsPlayer, OSXPlayer };
+
+// Application facts and folders. Everything here is settable, so the runner and tests decide.
+class Application {
+ public:
+  // Default: $XDG_DATA_HOME/tiles, else ~/.local/share/tiles. Created on first use.
+  static std::string persistentDataPath();
+  static void SetPersistentDataPath(std::string path);
+  // Where the built assets (sounds, pictures, config) are read from.
+  static std::string assetsPath();
+  static void SetAssetsPath(std::string path);
+  static std::string version();
+  static RuntimePlatform platform();
+  static bool isMobilePlatform();
+  static void SetPlatform(RuntimePlatform p);
+  // A request to end the main loop; the runner shuts down as when the window closes.
+  static void Quit();
+  static bool quitRequested();
+  static void ResetQuit();
+  static int targetFrameRate;
+};
+
+struct SystemInfo {
+  static std::string deviceModel();
+  static std::string operatingSystem();
+  static bool is64Bit();
+  static void SetDeviceModel(std::string s);
+};
+
+// The screen the game draws to, in pixels. The runner keeps it in step with the window.
+struct Screen {
+  static int width();
+  static int height();
+  static float dpi();
+  static int refreshRate();
+  static Rect safeArea();  // pixels, origin bottom-left as the platforms report it
+  static void Set(int width, int height, float dpi = 96.f, int refreshRate = 60);
+  static void SetSafeArea(Rect r);  // a zero-sized rect means "the whole screen"
+};
+
+}  // namespace engine

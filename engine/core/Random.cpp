@@ -1,0 +1,79 @@
+#include "engine/core/Random.h"
+
+#include <atomic>
+#include <chrono>
+
+namespace engine {
+namespace {
+
+struct Xorshift128 {
+  uint32_t x = 123456789, y = 362436069, z = 521288629, w = 88675123;
+  void Seed(uint32_t seed) {
+    // Same seeding shape as a Mersenne initialisation, so nearby seeds give unrelated streams.
+    x = seed;
+    y = x * 1812433253u + 1;
+    z = y * 1812433253u + 1;
+    w = z * 1812433253u + 1;
+  }
+  uint32_t Next() {
+    const uint32_t t = x ^ (x << 11);
+    x = y; y = z; z = w;
+    w = w ^ (w >> 19) ^ t ^ (t >> 8);
+    return w;
+  }
+};
+
+Xorshift128& Engine() {
+  static Xorshift128 g = [] {
+    Xorshift128 r;
+    r.Seed(static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+    return r;
+  }();
+  return g;
+}
+
+}  // namespace
+
+void Random::InitState(uint32_t seed) { Engine().Seed(seed); }
+uint32_t Random::NextUInt() { return Engine().Next(); }
+
+float Random::value() {
+  // 23 bits over 2^23 - 1 so that both 0 and 1 can come out.
+  return static_cast<float>(NextUInt() & 0x7FFFFFu) / static_cast<float>(0x7FFFFFu);
+}
+
+float Random::Range(float min, float max) { return min + (max - min) * value(); }
+
+int32_t Random::Range(int32_t min, int32_t max) {
+  if (max <= min) return min;
+  const uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(max) - min);
+  return static_cast<int32_t>(min + static_cast<int64_t>(NextUInt() % span));
+}
+
+Vec2 Random::insideUnitCircle() {
+  for (;;) {
+    Vec2 p{Range(-1.f, 1.f), Range(-1.f, 1.f)};
+    if (Vec2::Dot(p, p) <= 1.f) return p;
+  }
+}
+
+SystemRandom::SystemRandom() {
+  static std::atomic<uint64_t> counter{0};
+  std::random_device rd;
+  const uint64_t mix = (static_cast<uint64_t>(rd()) << 32) ^ rd() ^
+                       static_cast<uint64_t>(std::chrono::high_resolution_clock::now().time_since_epoch().count()) ^
+                       (counter.fetch_add(1) * 0x9E3779B97F4A7C15ull);
+  gen_.seed(mix);
+}
+
+int32_t SystemRandom::Next(int32_t maxExclusive) { return Next(0, maxExclusive); }
+
+int32_t SystemRandom::Next(int32_t min, int32_t maxExclusive) {
+  if (maxExclusive <= min) return min;
+  std::uniform_int_distribution<int64_t> d(min, static_cast<int64_t>(maxExclusive) - 1);
+  return static_cast<int32_t>(d(gen_));
+}
+
+double SystemRandom::NextDouble() { return std::uniform_real_distribution<double>(0.0, 1.0)(gen_); }
+
+}  // namespace engine

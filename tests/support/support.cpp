@@ -1,0 +1,1 @@
+// Shared fixtures for the suites live beside this file.
