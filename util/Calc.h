@@ -32,11 +32,12 @@ namespace Calc {
 // ---------------------------------------------------------------------------------------------
 // Rounding
 
-// f rounded to `num` decimals, ties to the even neighbour. f is scaled by 10^num and the scaled
-// double is rounded half to even, so a tie is a scaled value whose fraction is exactly .5 in
-// binary: 0.125 → 0.12 and 0.375 → 0.38 (both exact in binary), while 2.675, stored as
-// 2.67499999…, gives 2.67. Magnitudes of 1e16 and above (and NaN, ±inf) come back unchanged, as
-// they carry no decimals worth rounding. `num` must lie in [0, 15]: std::out_of_range otherwise.
+// f rounded to `num` decimals, ties to the even neighbour. f is multiplied by 10^num in double
+// and that product is rounded half to even, so a tie is a product whose fraction is exactly .5:
+// 0.125 → 0.12 and 0.375 → 0.38; 2.675 (stored as 2.67499999…) still gives 2.68 because
+// 2.675 × 100 comes out as exactly 267.5, while 1.005 × 100 comes out as 100.49999… and gives 1.0.
+// Magnitudes of 1e16 and above (and NaN, ±inf) come back unchanged, as they carry no decimals worth
+// rounding. `num` must lie in [0, 15]: std::out_of_range otherwise.
 double round(double f, int num = 2);
 
 // ---------------------------------------------------------------------------------------------
