@@ -1,0 +1,193 @@
+#include "engine/input/Input.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "engine/core/Application.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+namespace {
+bool Has(const std::vector<KeyCode>& v, KeyCode k) { return std::find(v.begin(), v.end(), k) != v.end(); }
+// A second tap within this time and distance of the first counts as a multi-tap.
+constexpr double kTapInterval = 0.5;
+constexpr float kTapDistance = 40.f;
+}  // namespace
+
+KeyCode KeyFromName(std::string_view name) {
+  const std::string n(name);
+  return static_cast<KeyCode>(SDL_GetKeyFromName(n.c_str()));
+}
+
+std::string KeyName(KeyCode key) { return SDL_GetKeyName(static_cast<SDL_Keycode>(key)); }
+
+Input::Input(World& world) : world_(world) {
+  hook_ = world_.AddPhaseHook(FramePhase::Input, [this] { BeginFrame(); }, 0);
+}
+
+Input::~Input() { world_.RemovePhaseHook(hook_); }
+
+Input& Input::Current() { return World::Current().GetService<Input>(); }
+
+Vec2 Input::FromTopLeft(float x, float y) { return {x, static_cast<float>(Screen::height()) - y}; }
+
+void Input::QueueMouseMove(Vec2 pos) { queue_.push_back({Queued::Kind::Move, 0, false, pos}); }
+void Input::QueueMouseButton(int button, bool down, Vec2 pos) {
+  if (button < 0 || button > 2) return;
+  queue_.push_back({Queued::Kind::Button, button, down, pos});
+}
+void Input::QueueWheel(float dy) {
+  Queued q{Queued::Kind::Wheel};
+  q.value = dy;
+  queue_.push_back(q);
+}
+void Input::QueueKey(KeyCode key, bool down) { queue_.push_back({Queued::Kind::Key, key, down}); }
+void Input::QueueText(std::string utf8) {
+  Queued q{Queued::Kind::Text};
+  q.text = std::move(utf8);
+  queue_.push_back(std::move(q));
+}
+void Input::QueueTouch(int fingerId, TouchPhase phase, Vec2 pos, float pressure, float radius) {
+  Queued q{Queued::Kind::Touch, fingerId, false, pos};
+  q.phase = phase;
+  q.value = pressure;
+  q.radius = radius;
+  queue_.push_back(q);
+}
+
+void Input::BeginFrame() {
+  const double now = Time::realtimeAsDouble();
+  for (int b = 0; b < 3; ++b) down_[b] = up_[b] = false;
+  keysDown_.clear();
+  keysUp_.clear();
+  text_.clear();
+  wheel_ = {};
+  frameEvents_.clear();
+
+  // Fingers that ended last frame are gone; the rest are stationary until they move.
+  std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
+  for (auto& t : touches_) {
+    t.phase = TouchPhase::Stationary;
+    t.deltaPosition = {};
+  }
+
+  std::vector<Queued> q;
+  q.swap(queue_);
+  for (auto& e : q) {
+    switch (e.kind) {
+      case Queued::Kind::Move:
+        if (!(e.pos == mouse_) || !mouseSeen_) frameEvents_.push_back({PointerEvent::Kind::MouseMove, 0, e.pos});
+        mouse_ = e.pos;
+        mouseSeen_ = true;
+        break;
+      case Queued::Kind::Button:
+        if (!(e.pos == mouse_)) frameEvents_.push_back({PointerEvent::Kind::MouseMove, 0, e.pos});
+        mouse_ = e.pos;
+        mouseSeen_ = true;
+        if (e.down) {
+          if (!held_[e.id]) down_[e.id] = true;
+          held_[e.id] = true;
+          frameEvents_.push_back({PointerEvent::Kind::MouseDown, e.id, e.pos});
+        } else {
+          if (held_[e.id]) up_[e.id] = true;
+          held_[e.id] = false;
+          frameEvents_.push_back({PointerEvent::Kind::MouseUp, e.id, e.pos});
+        }
+        break;
+      case Queued::Kind::Wheel:
+        wheel_.y += e.value;
+        frameEvents_.push_back({PointerEvent::Kind::Wheel, 0, mouse_, e.value});
+        break;
+      case Queued::Kind::Key:
+        if (e.down) {
+          if (!Has(keysHeld_, e.id)) {
+            keysHeld_.push_back(e.id);
+            keysDown_.push_back(e.id);
+          }
+        } else {
+          std::erase(keysHeld_, e.id);
+          keysUp_.push_back(e.id);
+        }
+        break;
+      case Queued::Kind::Text:
+        text_ += e.text;
+        break;
+      case Queued::Kind::Touch: {
+        auto it = std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.fingerId == e.id; });
+        auto track = std::find_if(fingers_.begin(), fingers_.end(), [&](const FingerTrack& f) { return f.id == e.id; });
+        if (track == fingers_.end()) {
+          fingers_.push_back({e.id, now, -1e9, {}, 0});
+          track = fingers_.end() - 1;
+        }
+        if (e.phase == TouchPhase::Began) {
+          if (it != touches_.end()) touches_.erase(it);
+          Touch t;
+          t.fingerId = e.id;
+          t.position = t.rawPosition = e.pos;
+          t.phase = TouchPhase::Began;
+          t.pressure = e.value;
+          t.radius = e.radius;
+          const bool multi = now - track->lastBegan <= kTapInterval && Vec2::Distance(e.pos, track->lastBeganPos) <= kTapDistance;
+          track->taps = multi ? track->taps + 1 : 1;
+          t.tapCount = track->taps;
+          t.deltaTime = static_cast<float>(now - track->lastChange);
+          track->lastBegan = now;
+          track->lastBeganPos = e.pos;
+          track->lastChange = now;
+          touches_.push_back(t);
+          frameEvents_.push_back({PointerEvent::Kind::TouchBegan, e.id, e.pos});
+        } else if (it != touches_.end()) {
+          Touch& t = *it;
+          t.deltaPosition += e.pos - t.position;
+          t.position = e.pos;
+          t.pressure = e.value;
+          t.radiusVariance = std::abs(e.radius - t.radius);
+          t.radius = e.radius;
+          t.deltaTime = static_cast<float>(now - track->lastChange);
+          track->lastChange = now;
+          if (e.phase == TouchPhase::Moved || e.phase == TouchPhase::Stationary) {
+            // Ended within the same frame wins over a later move of the same finger.
+            if (t.phase != TouchPhase::Began) t.phase = TouchPhase::Moved;
+            frameEvents_.push_back({PointerEvent::Kind::TouchMoved, e.id, e.pos});
+          } else {
+            t.phase = e.phase;
+            frameEvents_.push_back({e.phase == TouchPhase::Ended ? PointerEvent::Kind::TouchEnded
+                                                                 : PointerEvent::Kind::TouchCanceled,
+                                    e.id, e.pos});
+          }
+        }
+        break;
+      }
+    }
+  }
+}
+
+bool Input::GetMouseButton(int b) { return b >= 0 && b < 3 && Current().held_[b]; }
+bool Input::GetMouseButtonDown(int b) { return b >= 0 && b < 3 && Current().down_[b]; }
+bool Input::GetMouseButtonUp(int b) { return b >= 0 && b < 3 && Current().up_[b]; }
+Vec2 Input::mousePosition() { return Current().mouse_; }
+Vec2 Input::mouseScrollDelta() { return Current().wheel_; }
+bool Input::mousePresent() { return !Application::isMobilePlatform(); }
+int Input::touchCount() { return static_cast<int>(Current().touches_.size()); }
+Touch Input::GetTouch(int index) {
+  auto& t = Current().touches_;
+  if (index < 0 || index >= static_cast<int>(t.size())) return {};
+  return t[index];
+}
+const std::vector<Touch>& Input::touches() { return Current().touches_; }
+bool Input::touchSupported() { return Current().touchSupported_ || Application::isMobilePlatform(); }
+bool Input::GetKey(KeyCode k) { return Has(Current().keysHeld_, k); }
+bool Input::GetKeyDown(KeyCode k) { return Has(Current().keysDown_, k); }
+bool Input::GetKeyUp(KeyCode k) { return Has(Current().keysUp_, k); }
+bool Input::anyKey() {
+  auto& in = Current();
+  return !in.keysHeld_.empty() || in.held_[0] || in.held_[1] || in.held_[2];
+}
+bool Input::anyKeyDown() {
+  auto& in = Current();
+  return !in.keysDown_.empty() || in.down_[0] || in.down_[1] || in.down_[2];
+}
+const std::string& Input::inputString() { return Current().text_; }
+
+}  // namespace engine
