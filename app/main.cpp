@@ -1,11 +1,9 @@
-// The game runner. The full runner (window, headless, automation flags) lives in app/Runner.
-#include <cstdio>
+#include <string>
+#include <vector>
 
-#include "engine/core/World.h"
+#include "app/Runner.h"
 
-int main() {
-  engine::World world;
-  world.Step(1.0f / 60.0f);
-  std::puts("tiles");
-  return 0;
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  return app::Main(args);
 }

@@ -590,6 +590,15 @@ void World::ProcessLoads() {
   }
 }
 
+bool World::LoadSceneNow(const std::string& name) {
+  if (!SceneManager::IsRegistered(name)) {
+    Log::Error(fmt::format("Scene '{}' could not be loaded: no scene of that name is registered", name));
+    return false;
+  }
+  ActivateScene(name);
+  return true;
+}
+
 void World::ActivateScene(const std::string& name) {
   auto it = Registry().builders.find(name);
   if (it == Registry().builders.end()) return;

@@ -90,6 +90,9 @@ class World {
   void EndBuild();
   bool building() const { return buildDepth_ > 0; }
 
+  // Builds a registered scene at once, replacing the active one (the runner, before the first frame).
+  bool LoadSceneNow(const std::string& name);
+
   // Scene flow (used by SceneManager).
   void RequestLoad(const std::string& name, std::shared_ptr<AsyncOperation> op);
   void MoveToPersistent(GameObject* root);

@@ -1,0 +1,200 @@
+#include "app/Options.h"
+
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+
+#include <fmt/format.h>
+
+namespace app {
+
+std::optional<double> ParseNumber(const std::string& s) {
+  if (s.empty() || std::isspace(static_cast<unsigned char>(s[0]))) return std::nullopt;
+  char* end = nullptr;
+  errno = 0;
+  const double v = std::strtod(s.c_str(), &end);
+  if (end != s.c_str() + s.size() || errno == ERANGE || !std::isfinite(v)) return std::nullopt;
+  return v;
+}
+
+std::optional<long long> ParseInteger(const std::string& s) {
+  long long v = 0;
+  const char* b = s.data();
+  const char* e = s.data() + s.size();
+  if (b != e && *b == '+') ++b;
+  auto [p, ec] = std::from_chars(b, e, v);
+  if (ec != std::errc() || p != e || b == e) return std::nullopt;
+  return v;
+}
+
+std::string UsageText() {
+  return "usage: tiles [options]\n"
+         "  --data-dir DIR         persistent data folder\n"
+         "  --headless             no window and no audio device; frames drawn offscreen\n"
+         "  --dt S                 fixed frame delta for game and real time (headless default 1/60)\n"
+         "  --frames N             stop after N frames\n"
+         "  --seconds S            stop after S seconds of game time\n"
+         "  --seed N               seed of the engine's random source\n"
+         "  --scene NAME           start in scene NAME\n"
+         "  --script FILE          input events: 'T down|up|move|click X Y', 'T key NAME',\n"
+         "                         'T touch ID began|moved|ended X Y', 'T wheel DY'\n"
+         "  --screenshot T:FILE    PNG of the frame at game time T (or 'end'); repeatable\n"
+         "  --dump-ui T:FILE       JSON of the UI at game time T (or 'end'); repeatable\n"
+         "  --log FILE             every log line as 'I|W|E text'\n"
+         "  --mode 道|空|悟        game mode of a run started with --scene GameScene\n"
+         "  --target N             target tile count of that run\n"
+         "  --time S               time limit of that run in seconds\n"
+         "  --autoplay RATE[:miss=K]  a bot tapping RATE times per second; its K-th tap misses\n"
+         "  --help                 this text\n";
+}
+
+namespace {
+
+std::optional<Capture> ParseCapture(const std::string& v, std::string& error, const std::string& flag) {
+  const auto colon = v.find(':');
+  if (colon == std::string::npos || colon == 0 || colon + 1 >= v.size()) {
+    error = fmt::format("{} expects T:FILE (T in seconds or 'end'), got '{}'", flag, v);
+    return std::nullopt;
+  }
+  Capture c;
+  const std::string t = v.substr(0, colon);
+  c.file = v.substr(colon + 1);
+  if (t == "end") {
+    c.atEnd = true;
+  } else if (auto n = ParseNumber(t); n && *n >= 0) {
+    c.time = *n;
+  } else {
+    error = fmt::format("{}: '{}' is not a time in seconds or 'end'", flag, t);
+    return std::nullopt;
+  }
+  return c;
+}
+
+std::optional<int> ParseMode(const std::string& v) {
+  if (v == "道") return 0;
+  if (v == "空") return 1;
+  if (v == "悟") return 2;
+  // A number is taken as it stands: a mode outside 0–2 is a mode that never meets its target.
+  if (auto n = ParseInteger(v); n && *n >= INT32_MIN && *n <= INT32_MAX) return static_cast<int>(*n);
+  return std::nullopt;
+}
+
+std::optional<Autoplay> ParseAutoplay(const std::string& v, std::string& error) {
+  Autoplay a;
+  std::string rate = v;
+  if (const auto colon = v.find(':'); colon != std::string::npos) {
+    rate = v.substr(0, colon);
+    const std::string rest = v.substr(colon + 1);
+    if (!rest.starts_with("miss=")) {
+      error = fmt::format("--autoplay: expected RATE or RATE:miss=K, got '{}'", v);
+      return std::nullopt;
+    }
+    const auto k = ParseInteger(rest.substr(5));
+    if (!k || *k < 1 || *k > INT32_MAX) {
+      error = fmt::format("--autoplay: miss=K needs a whole number K of 1 or more, got '{}'", rest.substr(5));
+      return std::nullopt;
+    }
+    a.missAt = static_cast<int>(*k);
+  }
+  const auto r = ParseNumber(rate);
+  if (!r || *r <= 0 || *r > 1000) {
+    error = fmt::format("--autoplay: the rate must be a number of taps per second above 0 (at most 1000), got '{}'", rate);
+    return std::nullopt;
+  }
+  a.rate = *r;
+  return a;
+}
+
+}  // namespace
+
+ParseResult ParseOptions(const std::vector<std::string>& args) {
+  ParseResult res;
+  Options& o = res.options;
+  std::string& err = res.error;
+  for (std::size_t i = 0; i < args.size() && err.empty(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&]() -> std::optional<std::string> {
+      if (i + 1 >= args.size()) {
+        err = fmt::format("{} needs a value", a);
+        return std::nullopt;
+      }
+      return args[++i];
+    };
+    if (a == "--help" || a == "-h") {
+      o.help = true;
+    } else if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--data-dir") {
+      if (auto v = value()) {
+        if (v->empty()) err = "--data-dir needs a folder";
+        else o.dataDir = *v;
+      }
+    } else if (a == "--dt") {
+      if (auto v = value()) {
+        auto n = ParseNumber(*v);
+        if (!n || *n <= 0 || *n > 10) err = fmt::format("--dt: '{}' is not a frame time in seconds above 0 (at most 10)", *v);
+        else o.dt = *n;
+      }
+    } else if (a == "--frames") {
+      if (auto v = value()) {
+        auto n = ParseInteger(*v);
+        if (!n || *n < 1) err = fmt::format("--frames: '{}' is not a whole number of frames of 1 or more", *v);
+        else o.frames = *n;
+      }
+    } else if (a == "--seconds") {
+      if (auto v = value()) {
+        auto n = ParseNumber(*v);
+        if (!n || *n <= 0) err = fmt::format("--seconds: '{}' is not a number of seconds above 0", *v);
+        else o.seconds = *n;
+      }
+    } else if (a == "--seed") {
+      if (auto v = value()) {
+        auto n = ParseInteger(*v);
+        if (!n || *n < 0 || *n > 0xFFFFFFFFll) err = fmt::format("--seed: '{}' is not a whole number from 0 to 4294967295", *v);
+        else o.seed = static_cast<unsigned>(*n);
+      }
+    } else if (a == "--scene") {
+      if (auto v = value()) {
+        if (v->empty()) err = "--scene needs a scene name";
+        else o.scene = *v;
+      }
+    } else if (a == "--script") {
+      if (auto v = value()) o.script = *v;
+    } else if (a == "--screenshot") {
+      if (auto v = value())
+        if (auto c = ParseCapture(*v, err, a)) o.screenshots.push_back(*c);
+    } else if (a == "--dump-ui") {
+      if (auto v = value())
+        if (auto c = ParseCapture(*v, err, a)) o.dumps.push_back(*c);
+    } else if (a == "--log") {
+      if (auto v = value()) o.logFile = *v;
+    } else if (a == "--mode") {
+      if (auto v = value()) {
+        if (auto m = ParseMode(*v)) o.mode = *m;
+        else err = fmt::format("--mode: '{}' is not 道, 空, 悟 or a mode number", *v);
+      }
+    } else if (a == "--target") {
+      if (auto v = value()) {
+        auto n = ParseInteger(*v);
+        if (!n || *n < INT32_MIN || *n > INT32_MAX) err = fmt::format("--target: '{}' is not a whole number", *v);
+        else o.target = static_cast<int>(*n);
+      }
+    } else if (a == "--time") {
+      if (auto v = value()) {
+        auto n = ParseNumber(*v);
+        if (!n) err = fmt::format("--time: '{}' is not a number of seconds", *v);
+        else o.timeLimit = *n;
+      }
+    } else if (a == "--autoplay") {
+      if (auto v = value())
+        if (auto ap = ParseAutoplay(*v, err)) o.autoplay = *ap;
+    } else {
+      err = fmt::format("unknown option '{}' (see --help)", a);
+    }
+  }
+  if (err.empty() && o.frames && o.seconds) err = "--frames and --seconds cannot be used together";
+  return res;
+}
+
+}  // namespace app

@@ -1,0 +1,52 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+// A moment of game time at which something is captured; `atEnd` means the last frame.
+struct Capture {
+  bool atEnd = false;
+  double time = 0;
+  std::string file;
+};
+
+struct Autoplay {
+  double rate = 0;  // taps per second
+  int missAt = 0;   // 1-based tap that lands on a white tile; 0 for none
+};
+
+struct Options {
+  std::optional<std::string> dataDir;
+  bool headless = false;
+  std::optional<double> dt;
+  std::optional<long long> frames;
+  std::optional<double> seconds;
+  std::optional<unsigned> seed;
+  std::optional<std::string> scene;
+  std::optional<std::string> script;
+  std::vector<Capture> screenshots;
+  std::vector<Capture> dumps;
+  std::optional<std::string> logFile;
+  // A run started without the lobby.
+  std::optional<int> mode;
+  std::optional<int> target;
+  std::optional<double> timeLimit;
+  std::optional<Autoplay> autoplay;
+  bool help = false;
+};
+
+struct ParseResult {
+  Options options;
+  std::string error;  // empty when the command line is good
+};
+
+ParseResult ParseOptions(const std::vector<std::string>& args);
+std::string UsageText();
+
+// Strict number parsing: the whole text must be the number.
+std::optional<double> ParseNumber(const std::string& s);
+std::optional<long long> ParseInteger(const std::string& s);
+
+}  // namespace app

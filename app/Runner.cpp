@@ -1,0 +1,329 @@
+#include "app/Runner.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+
+#include <fmt/format.h>
+
+#include "app/Autoplay.h"
+#include "app/GameHooks.h"
+#include "app/Frame.h"
+#include "app/Script.h"
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/render/OffscreenRenderer.h"
+#include "engine/render/WindowRenderer.h"
+#include "engine/text/Font.h"
+#include "scenes/Scenes.h"
+
+namespace app {
+namespace {
+
+volatile std::sig_atomic_t gStop = 0;
+void OnSignal(int) { gStop = 1; }
+
+void InstallSignals() {
+  struct sigaction sa {};
+  sa.sa_handler = OnSignal;
+  sigemptyset(&sa.sa_mask);
+  sigaction(SIGINT, &sa, nullptr);
+  sigaction(SIGTERM, &sa, nullptr);
+}
+
+// Output of the frames: the offscreen surface when headless, the window otherwise.
+class Display {
+ public:
+  std::unique_ptr<engine::render::OffscreenRenderer> offscreen;
+  std::unique_ptr<engine::render::WindowRenderer> window;
+  std::shared_ptr<engine::render::Texture> lastWindowFrame;
+
+  void Draw(const engine::render::DrawList& list, bool capture) {
+    if (offscreen) {
+      offscreen->Render(list);
+    } else if (window) {
+      if (capture) lastWindowFrame = window->RenderAndCapture(list);
+      else window->Render(list);
+    }
+  }
+
+  bool Save(const std::string& path, std::string* error) const {
+    if (offscreen) return offscreen->SavePNG(path, error);
+    if (lastWindowFrame) return engine::render::SaveTexturePNG(*lastWindowFrame, path, error);
+    if (error) *error = "no frame has been drawn";
+    return false;
+  }
+};
+
+// Window coordinates to the engine's screen pixels (design pixels from the bottom-left).
+engine::Vec2 ToScreen(const engine::render::WindowRenderer& w, float x, float y) {
+  const engine::Vec2 d = w.WindowToDesign({x, y});
+  return engine::Input::FromTopLeft(d.x, d.y);
+}
+
+// SDL events into the engine's input; false once the window was closed.
+bool PumpWindowEvents(const engine::render::WindowRenderer& w, engine::Input& in) {
+  SDL_Event e;
+  bool open = true;
+  while (SDL_PollEvent(&e)) {
+    switch (e.type) {
+      case SDL_QUIT: open = false; break;
+      case SDL_MOUSEMOTION:
+        if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+        in.QueueMouseMove(ToScreen(w, float(e.motion.x), float(e.motion.y)));
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP: {
+        if (e.button.which == SDL_TOUCH_MOUSEID) break;
+        const int b = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1
+                      : e.button.button == SDL_BUTTON_MIDDLE ? 2 : -1;
+        if (b >= 0) in.QueueMouseButton(b, e.type == SDL_MOUSEBUTTONDOWN, ToScreen(w, float(e.button.x), float(e.button.y)));
+        break;
+      }
+      case SDL_MOUSEWHEEL: in.QueueWheel(e.wheel.preciseY); break;
+      case SDL_FINGERDOWN:
+      case SDL_FINGERMOTION:
+      case SDL_FINGERUP: {
+        in.SetTouchSupported(true);
+        int ww = 0, wh = 0;
+        SDL_GetWindowSize(w.window(), &ww, &wh);
+        const engine::Vec2 p = ToScreen(w, e.tfinger.x * ww, e.tfinger.y * wh);
+        const auto phase = e.type == SDL_FINGERDOWN ? engine::TouchPhase::Began
+                           : e.type == SDL_FINGERUP ? engine::TouchPhase::Ended
+                                                    : engine::TouchPhase::Moved;
+        in.QueueTouch(static_cast<int>(e.tfinger.fingerId & 0x7fffffff), phase, p, e.tfinger.pressure);
+        break;
+      }
+      case SDL_KEYDOWN:
+        if (!e.key.repeat) in.QueueKey(e.key.keysym.sym, true);
+        break;
+      case SDL_KEYUP: in.QueueKey(e.key.keysym.sym, false); break;
+      case SDL_TEXTINPUT: in.QueueText(e.text.text); break;
+      default: break;
+    }
+  }
+  return open;
+}
+
+void Feed(engine::Input& in, const ScriptEvent& e) {
+  const engine::Vec2 p = engine::Input::FromTopLeft(e.x, e.y);
+  switch (e.kind) {
+    case ScriptEvent::Kind::Down: in.QueueMouseButton(0, true, p); break;
+    case ScriptEvent::Kind::Up: in.QueueMouseButton(0, false, p); break;
+    case ScriptEvent::Kind::Move: in.QueueMouseMove(p); break;
+    case ScriptEvent::Kind::Click:
+      in.QueueMouseButton(0, true, p);
+      in.QueueMouseButton(0, false, p);
+      break;
+    case ScriptEvent::Kind::Key: break;  // handled by the caller (press now, release next frame)
+    case ScriptEvent::Kind::TouchBegan: in.QueueTouch(e.finger, engine::TouchPhase::Began, p); break;
+    case ScriptEvent::Kind::TouchMoved: in.QueueTouch(e.finger, engine::TouchPhase::Moved, p); break;
+    case ScriptEvent::Kind::TouchEnded: in.QueueTouch(e.finger, engine::TouchPhase::Ended, p); break;
+    case ScriptEvent::Kind::Wheel: in.QueueWheel(e.wheel); break;
+  }
+}
+
+struct PendingCapture {
+  Capture c;
+  bool done = false;
+};
+
+}  // namespace
+
+int Run(const Options& o) {
+  std::shared_ptr<engine::FileLogSink> logSink;
+  if (o.logFile) {
+    logSink = std::make_shared<engine::FileLogSink>(*o.logFile);
+    if (!logSink->ok()) {
+      std::fprintf(stderr, "tiles: cannot write the log file '%s'\n", o.logFile->c_str());
+      return 2;
+    }
+    engine::Log::AddSink(logSink);
+  }
+  struct SinkGuard {
+    std::shared_ptr<engine::FileLogSink> s;
+    ~SinkGuard() {
+      if (s) engine::Log::RemoveSink(s);
+    }
+  } sinkGuard{logSink};
+
+  ScriptParse script;
+  if (o.script) {
+    script = LoadScript(*o.script);
+    if (!script.error.empty()) {
+      std::fprintf(stderr, "tiles: %s\n", script.error.c_str());
+      return 2;
+    }
+  }
+
+  // Text needs a face that really has the game's characters; without one nothing can be shown.
+  std::string fontError;
+  if (!engine::text::Font::InitDefault(&fontError)) {
+    std::fprintf(stderr, "tiles: %s\n", fontError.c_str());
+    return 1;
+  }
+
+  if (o.dataDir) {
+    std::error_code ec;
+    std::filesystem::create_directories(*o.dataDir, ec);
+    if (ec) {
+      std::fprintf(stderr, "tiles: cannot create the data folder '%s': %s\n", o.dataDir->c_str(), ec.message().c_str());
+      return 2;
+    }
+    engine::Application::SetPersistentDataPath(*o.dataDir);
+  }
+  engine::Random::InitState(o.seed.value_or(static_cast<unsigned>(
+      std::chrono::steady_clock::now().time_since_epoch().count())));
+
+  scenes::RegisterAll();
+  const std::string first = scenes::FirstScene();
+  if (o.scene && !engine::SceneManager::IsRegistered(*o.scene)) {
+    std::string names;
+    for (auto& n : engine::SceneManager::RegisteredNames()) names += (names.empty() ? "" : ", ") + n;
+    std::fprintf(stderr, "tiles: --scene: no scene named '%s' (scenes: %s)\n", o.scene->c_str(), names.c_str());
+    return 2;
+  }
+  ApplyRunSetup(o);
+
+  Display display;
+  engine::Screen::Set(1080, 1920);
+  if (o.headless) {
+    std::string err;
+    display.offscreen = engine::render::OffscreenRenderer::Create(1080, 1920, &err);
+    if (!display.offscreen) {
+      std::fprintf(stderr, "tiles: cannot create the offscreen renderer: %s\n", err.c_str());
+      return 1;
+    }
+  } else {
+    engine::render::WindowRenderer::Options wo;
+    wo.title = "道空悟";
+    std::string err;
+    display.window = engine::render::WindowRenderer::Create(wo, &err);
+    if (!display.window) {
+      std::fprintf(stderr, "tiles: cannot open a window: %s (use --headless to run without a display)\n", err.c_str());
+      return 1;
+    }
+    SDL_StartTextInput();
+  }
+
+  InstallSignals();
+  gStop = 0;
+  engine::Application::ResetQuit();
+  int status = 0;
+  {
+    engine::World world;
+    auto& input = engine::Input::Current();
+    StartAudio(!o.headless);
+    world.LoadSceneNow(first);
+    if (o.scene && *o.scene != first) world.LoadSceneNow(*o.scene);
+    if (o.scene) scenes::OnStartedDirectly(*o.scene);
+    std::unique_ptr<AutoplayBot> bot;
+    if (o.autoplay) bot = std::make_unique<AutoplayBot>(*o.autoplay);
+
+    std::vector<PendingCapture> shots, dumps;
+    for (auto& c : o.screenshots) shots.push_back({c});
+    for (auto& c : o.dumps) dumps.push_back({c});
+    bool needCapture = !o.headless && !o.screenshots.empty();
+
+    const double fixedDt = o.dt.value_or(1.0 / 60.0);
+    const bool realClock = !o.headless && !o.dt;
+    std::size_t nextScript = 0;
+    std::vector<engine::KeyCode> keysToRelease;
+    engine::render::DrawList list;
+    auto last = std::chrono::steady_clock::now();
+    long long frame = 0;
+
+    auto takeCaptures = [&](bool atEnd) {
+      const double t = engine::Time::timeAsDouble();
+      for (auto& s : shots) {
+        if (s.done || s.c.atEnd != atEnd || (!atEnd && t + 1e-9 < s.c.time)) continue;
+        s.done = true;
+        std::string err;
+        if (!display.Save(s.c.file, &err)) {
+          engine::Log::Error("screenshot: " + err);
+          status = 1;
+        }
+      }
+      for (auto& d : dumps) {
+        if (d.done || d.c.atEnd != atEnd || (!atEnd && t + 1e-9 < d.c.time)) continue;
+        d.done = true;
+        std::string err;
+        if (!WriteUiDump(d.c.file, &err)) {
+          engine::Log::Error("UI dump: " + err);
+          status = 1;
+        }
+      }
+    };
+
+    for (;;) {
+      if (gStop || engine::Application::quitRequested()) break;
+      if (o.frames && frame >= *o.frames) break;
+      if (o.seconds && engine::Time::timeAsDouble() + 1e-9 >= *o.seconds) break;
+
+      double dt = fixedDt;
+      if (realClock) {
+        const auto now = std::chrono::steady_clock::now();
+        dt = std::chrono::duration<double>(now - last).count();
+        last = now;
+        if (frame == 0 || dt <= 0) dt = 1.0 / 60.0;
+      }
+      if (display.window && !PumpWindowEvents(*display.window, input)) break;
+
+      for (auto k : keysToRelease) input.QueueKey(k, false);
+      keysToRelease.clear();
+      const double frameTime = engine::Time::timeAsDouble() + dt * engine::Time::timeScale();
+      while (nextScript < script.events.size() && script.events[nextScript].time <= frameTime + 1e-9) {
+        const ScriptEvent& e = script.events[nextScript++];
+        if (e.kind == ScriptEvent::Kind::Key) {
+          const engine::KeyCode k = engine::KeyFromName(e.key);
+          if (k == 0) {
+            engine::Log::Warning(fmt::format("script line {}: unknown key '{}'", e.line, e.key));
+            continue;
+          }
+          input.QueueKey(k, true);
+          keysToRelease.push_back(k);
+        } else {
+          Feed(input, e);
+        }
+      }
+      if (bot) bot->BeforeFrame(frameTime, input);
+
+      world.Step(static_cast<float>(dt));
+      ++frame;
+
+      list.Clear();
+      BuildDrawList(list);
+      display.Draw(list, needCapture);
+      takeCaptures(false);
+    }
+    takeCaptures(true);
+    world.Shutdown();
+    StopAudio();
+  }
+  if (display.window) SDL_StopTextInput();
+  return status;
+}
+
+int Main(const std::vector<std::string>& args) {
+  auto parsed = ParseOptions(args);
+  if (!parsed.error.empty()) {
+    std::fprintf(stderr, "tiles: %s\n", parsed.error.c_str());
+    return 2;
+  }
+  if (parsed.options.help) {
+    std::fputs(UsageText().c_str(), stdout);
+    return 0;
+  }
+  return Run(parsed.options);
+}
+
+}  // namespace app

@@ -1,0 +1,14 @@
+#pragma once
+#include <string>
+
+namespace scenes {
+
+// Registers every scene builder and UI template with the engine (once per process).
+void RegisterAll();
+// The scene the application starts in.
+std::string FirstScene();
+// The runner started `name` directly instead of through the scene flow; hand it what the flow
+// would have handed it.
+void OnStartedDirectly(const std::string& name);
+
+}  // namespace scenes
