@@ -1,6 +1,7 @@
 #pragma once
 // Fonts: finding the game's CJK face through fontconfig, opening it with SDL_ttf at each size,
 // and caching rasterised glyphs so changing texts only rasterise characters never seen before.
+#include <algorithm>
 #include <cstdint>
 #include <list>
 #include <memory>

@@ -1,0 +1,217 @@
+#include "engine/render/SdlDrawer.h"
+
+#include <cmath>
+
+namespace engine::render {
+
+namespace {
+
+// Uploads not drawn for this many frames are released; an atlas-free glyph cache would
+// otherwise keep every character ever shown on the GPU.
+constexpr uint64_t kIdleFrames = 600;
+constexpr uint64_t kSweepEvery = 60;
+
+constexpr float kEps = 1e-3f;
+
+int Round(float v) { return static_cast<int>(std::lround(v)); }
+
+SDL_Color ToSdl(Color c) { return {Color::To8(c.r), Color::To8(c.g), Color::To8(c.b), Color::To8(c.a)}; }
+
+bool Near(float a, float b) { return std::fabs(a - b) < kEps; }
+
+// Corners forming an axis-aligned rectangle in their natural order (top-left first, clockwise),
+// possibly mirrored: then a plain blit does the job, exactly on whole pixels.
+enum class Shape { Rect, MirrorX, MirrorY, MirrorXY, Other };
+Shape Classify(const Vec2 (&o)[4]) {
+  if (!(Near(o[0].y, o[1].y) && Near(o[2].y, o[3].y) && Near(o[0].x, o[3].x) && Near(o[1].x, o[2].x))) {
+    return Shape::Other;
+  }
+  const bool mx = o[1].x < o[0].x, my = o[3].y < o[0].y;
+  return mx ? (my ? Shape::MirrorXY : Shape::MirrorX) : (my ? Shape::MirrorY : Shape::Rect);
+}
+
+SDL_Rect PixelRect(float x0, float y0, float x1, float y1) {
+  const int l = Round(std::min(x0, x1)), r = Round(std::max(x0, x1));
+  const int t = Round(std::min(y0, y1)), b = Round(std::max(y0, y1));
+  return {l, t, r - l, b - t};
+}
+
+}  // namespace
+
+SdlDrawer::SdlDrawer(SDL_Renderer* renderer, SDL_ScaleMode scaleMode) : renderer_(renderer), scaleMode_(scaleMode) {}
+
+SdlDrawer::~SdlDrawer() {
+  for (auto& [id, e] : cache_) SDL_DestroyTexture(e.texture);
+}
+
+SDL_Texture* SdlDrawer::Acquire(const std::shared_ptr<const Texture>& t) {
+  if (!t || t->width() == 0 || t->height() == 0) return nullptr;
+  auto it = cache_.find(t->id());
+  if (it == cache_.end()) {
+    SDL_Texture* tex =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, t->width(), t->height());
+    if (!tex) return nullptr;
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(tex, scaleMode_);
+    SDL_UpdateTexture(tex, nullptr, t->pixels(), t->pitch());
+    it = cache_.emplace(t->id(), Entry{tex, t, t->version(), frame_}).first;
+  } else if (it->second.version != t->version()) {
+    SDL_UpdateTexture(it->second.texture, nullptr, t->pixels(), t->pitch());
+    it->second.version = t->version();
+  }
+  it->second.lastUsed = frame_;
+  return it->second.texture;
+}
+
+void SdlDrawer::EndFrame() {
+  ++frame_;
+  if (frame_ % kSweepEvery != 0) return;
+  for (auto it = cache_.begin(); it != cache_.end();) {
+    if (it->second.source.expired() || frame_ - it->second.lastUsed > kIdleFrames) {
+      SDL_DestroyTexture(it->second.texture);
+      it = cache_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void SdlDrawer::Geometry(SDL_Texture* tex, const Vec2 (&o)[4], const Rect& uv, Color c) {
+  const SDL_Color col = ToSdl(c);
+  const SDL_Vertex v[4] = {
+      {{o[0].x, o[0].y}, col, {uv.xMin(), uv.yMin()}},
+      {{o[1].x, o[1].y}, col, {uv.xMax(), uv.yMin()}},
+      {{o[2].x, o[2].y}, col, {uv.xMax(), uv.yMax()}},
+      {{o[3].x, o[3].y}, col, {uv.xMin(), uv.yMax()}},
+  };
+  static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
+  SDL_RenderGeometry(renderer_, tex, v, 4, kIndices, 6);
+}
+
+void SdlDrawer::Fill(const Quad& q, Color c, const Letterbox& lb) {
+  if (c.a <= 0) return;
+  const Vec2 o[4] = {lb.ToOutput(q.p[0]), lb.ToOutput(q.p[1]), lb.ToOutput(q.p[2]), lb.ToOutput(q.p[3])};
+  const SDL_Color col = ToSdl(c);
+  SDL_SetRenderDrawBlendMode(renderer_, col.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(renderer_, col.r, col.g, col.b, col.a);
+  if (Classify(o) != Shape::Other) {
+    const SDL_Rect r = PixelRect(o[0].x, o[0].y, o[2].x, o[2].y);
+    if (r.w > 0 && r.h > 0) SDL_RenderFillRect(renderer_, &r);
+    return;
+  }
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  Geometry(nullptr, o, Rect(0, 0, 1, 1), c);
+}
+
+void SdlDrawer::Textured(SDL_Texture* tex, const Texture& src, const Quad& q, const Rect& uv, Color tint,
+                         const Letterbox& lb) {
+  if (tint.a <= 0) return;
+  const Vec2 o[4] = {lb.ToOutput(q.p[0]), lb.ToOutput(q.p[1]), lb.ToOutput(q.p[2]), lb.ToOutput(q.p[3])};
+  const SDL_Color col = ToSdl(tint);
+  SDL_SetTextureColorMod(tex, col.r, col.g, col.b);
+  SDL_SetTextureAlphaMod(tex, col.a);
+  const Shape shape = Classify(o);
+  if (shape == Shape::Other) {
+    Geometry(tex, o, uv, Color::white());
+    return;
+  }
+  const float w = static_cast<float>(src.width()), h = static_cast<float>(src.height());
+  const SDL_Rect s = PixelRect(uv.xMin() * w, uv.yMin() * h, uv.xMax() * w, uv.yMax() * h);
+  const SDL_Rect d = PixelRect(o[0].x, o[0].y, o[2].x, o[2].y);
+  if (s.w <= 0 || s.h <= 0 || d.w <= 0 || d.h <= 0) return;
+  if (shape == Shape::Rect) {
+    SDL_RenderCopy(renderer_, tex, &s, &d);
+  } else {
+    const int flip = (shape == Shape::MirrorX || shape == Shape::MirrorXY ? SDL_FLIP_HORIZONTAL : 0) |
+                     (shape == Shape::MirrorY || shape == Shape::MirrorXY ? SDL_FLIP_VERTICAL : 0);
+    SDL_RenderCopyEx(renderer_, tex, &s, &d, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+  }
+}
+
+void SdlDrawer::Glyphs(const text::TextLayout& layout, const Affine2& m, Color tint, const Letterbox& lb) {
+  if (tint.a <= 0 || layout.glyphs.empty()) return;
+  // Unrotated, unmirrored texts (nearly all of them) go glyph by glyph as whole-pixel blits,
+  // placed from one rounded origin so the spacing the layout computed is kept exactly.
+  const bool straight = Near(m.b, 0) && Near(m.c, 0) && m.a > 0 && m.d > 0;
+  const float sx = m.a * lb.scale, sy = m.d * lb.scale;
+  const Vec2 origin = lb.ToOutput({m.tx, m.ty});
+  const int ox = Round(origin.x), oy = Round(origin.y);
+  const Affine2 toOutput = Affine2{lb.scale, 0, 0, lb.scale, lb.offset.x, lb.offset.y} * m;
+  for (const auto& g : layout.glyphs) {
+    const Color c = g.color * tint;
+    if (c.a <= 0) continue;
+    SDL_Texture* tex = Acquire(g.bitmap);
+    if (!tex) continue;
+    const SDL_Color col = ToSdl(c);
+    SDL_SetTextureColorMod(tex, col.r, col.g, col.b);
+    SDL_SetTextureAlphaMod(tex, col.a);
+    if (straight) {
+      const int x0 = Round(g.rect.xMin() * sx), x1 = Round(g.rect.xMax() * sx);
+      const int y0 = Round(g.rect.yMin() * sy), y1 = Round(g.rect.yMax() * sy);
+      if (x1 <= x0 || y1 <= y0) continue;
+      const SDL_Rect d{ox + x0, oy + y0, x1 - x0, y1 - y0};
+      SDL_RenderCopy(renderer_, tex, nullptr, &d);
+    } else {
+      const Quad q = Quad::FromRect(g.rect, toOutput);
+      Geometry(tex, q.p, Rect(0, 0, 1, 1), Color::white());
+    }
+  }
+}
+
+void SdlDrawer::ApplyClip() {
+  if (clips_.empty()) {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+  } else if (clips_.back().w <= 0 || clips_.back().h <= 0) {
+    // SDL reads an empty clip rectangle as "no clip"; an empty mask must hide everything.
+    const SDL_Rect none{-2, -2, 1, 1};
+    SDL_RenderSetClipRect(renderer_, &none);
+  } else {
+    SDL_RenderSetClipRect(renderer_, &clips_.back());
+  }
+}
+
+void SdlDrawer::Draw(const DrawList& list, const Letterbox& lb, bool clipToDesign) {
+  clips_.clear();
+  if (clipToDesign) {
+    const Rect a = lb.DesignArea();
+    clips_.push_back(PixelRect(a.xMin(), a.yMin(), a.xMax(), a.yMax()));
+  }
+  const size_t base = clips_.size();
+  ApplyClip();
+  for (const DrawCommand& cmd : list.commands()) {
+    switch (cmd.op) {
+      case DrawOp::Fill:
+        Fill(cmd.quad, cmd.color, lb);
+        break;
+      case DrawOp::Textured: {
+        const auto& t = list.texture(cmd.resource);
+        if (SDL_Texture* tex = Acquire(t)) Textured(tex, *t, cmd.quad, cmd.uv, cmd.color, lb);
+        break;
+      }
+      case DrawOp::Text:
+        Glyphs(list.text(cmd.resource), cmd.transform, cmd.color, lb);
+        break;
+      case DrawOp::PushClip: {
+        const Vec2 a = lb.ToOutput(cmd.clip.min()), b = lb.ToOutput(cmd.clip.max());
+        SDL_Rect r = PixelRect(a.x, a.y, b.x, b.y);
+        if (!clips_.empty()) {
+          SDL_Rect out;
+          if (!SDL_IntersectRect(&r, &clips_.back(), &out)) out = {clips_.back().x, clips_.back().y, 0, 0};
+          r = out;
+        }
+        clips_.push_back(r);
+        ApplyClip();
+        break;
+      }
+      case DrawOp::PopClip:
+        // An unbalanced pop never removes the window's own clip.
+        if (clips_.size() > base) clips_.pop_back();
+        ApplyClip();
+        break;
+    }
+  }
+  clips_.clear();
+  SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+}  // namespace engine::render

@@ -1,0 +1,50 @@
+#pragma once
+// The drawing code both renderers share: replays a DrawList on an SDL_Renderer (software or
+// accelerated) through a letterbox, and keeps one SDL_Texture per engine Texture it has drawn.
+#include <SDL.h>
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/DrawList.h"
+
+namespace engine::render {
+
+class SdlDrawer {
+ public:
+  SdlDrawer(SDL_Renderer* renderer, SDL_ScaleMode scaleMode);
+  ~SdlDrawer();
+  SdlDrawer(const SdlDrawer&) = delete;
+  SdlDrawer& operator=(const SdlDrawer&) = delete;
+
+  // Draws the list over whatever the target holds; leaves no clip set. With `clipToDesign`
+  // nothing lands outside the letterbox's design area (the bars stay black).
+  void Draw(const DrawList& list, const Letterbox& lb, bool clipToDesign = false);
+  // Once per frame: releases uploads whose texture is gone or has not been drawn for a while.
+  void EndFrame();
+  size_t cachedTextureCount() const { return cache_.size(); }
+
+ private:
+  struct Entry {
+    SDL_Texture* texture = nullptr;
+    std::weak_ptr<const Texture> source;
+    uint32_t version = 0;
+    uint64_t lastUsed = 0;
+  };
+  SDL_Texture* Acquire(const std::shared_ptr<const Texture>& t);
+  void Fill(const Quad& q, Color c, const Letterbox& lb);
+  void Textured(SDL_Texture* tex, const Texture& src, const Quad& q, const Rect& uv, Color tint, const Letterbox& lb);
+  void Glyphs(const text::TextLayout& layout, const Affine2& m, Color tint, const Letterbox& lb);
+  void ApplyClip();
+  void Geometry(SDL_Texture* tex, const Vec2 (&corners)[4], const Rect& uv, Color c);
+
+  SDL_Renderer* renderer_;
+  SDL_ScaleMode scaleMode_;
+  std::unordered_map<uint64_t, Entry> cache_;
+  uint64_t frame_ = 0;
+  std::vector<SDL_Rect> clips_;
+};
+
+}  // namespace engine::render

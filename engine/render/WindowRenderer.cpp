@@ -1,0 +1,109 @@
+#include "engine/render/WindowRenderer.h"
+
+#include <SDL.h>
+
+#include "engine/render/SdlDrawer.h"
+
+namespace engine::render {
+
+std::unique_ptr<WindowRenderer> WindowRenderer::Create(const Options& o, std::string* error) {
+  const auto fail = [&](const std::string& what) -> std::unique_ptr<WindowRenderer> {
+    if (error) *error = what + ": " + SDL_GetError();
+    return nullptr;
+  };
+  std::unique_ptr<WindowRenderer> w(new WindowRenderer());
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("could not start SDL video");
+  w->ownsVideo_ = true;
+  w->design_ = Vec2(static_cast<float>(std::max(o.designWidth, 1)), static_cast<float>(std::max(o.designHeight, 1)));
+
+  int ww = o.windowWidth, wh = o.windowHeight;
+  if (ww <= 0 || wh <= 0) {
+    // Portrait at the design aspect, as tall as ~85 % of the usable display (at most 960).
+    SDL_Rect usable{0, 0, 1280, 1024};
+    SDL_GetDisplayUsableBounds(0, &usable);
+    wh = std::clamp(static_cast<int>(usable.h * 0.85f), 240, 960);
+    ww = std::max(1, static_cast<int>(wh * w->design_.x / w->design_.y));
+  }
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  flags |= o.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+  w->window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ww, wh, flags);
+  if (!w->window_) return fail("could not open the window");
+  SDL_SetWindowMinimumSize(w->window_, 90, 160);
+
+  const Uint32 vsync = o.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+  if (!o.software) w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_ACCELERATED | vsync);
+  if (!w->renderer_) w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE | vsync);
+  if (!w->renderer_) return fail("could not create a renderer for the window");
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(w->renderer_, &info) == 0) w->accelerated_ = (info.flags & SDL_RENDERER_ACCELERATED) != 0;
+  w->drawer_ = std::make_unique<SdlDrawer>(w->renderer_, SDL_ScaleModeLinear);
+  return w;
+}
+
+WindowRenderer::~WindowRenderer() {
+  drawer_.reset();
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  if (ownsVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void WindowRenderer::SetTitle(std::string_view title) { SDL_SetWindowTitle(window_, std::string(title).c_str()); }
+
+uint32_t WindowRenderer::windowId() const { return SDL_GetWindowID(window_); }
+
+size_t WindowRenderer::cachedTextureCount() const { return drawer_->cachedTextureCount(); }
+
+Letterbox WindowRenderer::WindowLetterbox() const {
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  return Letterbox::Fit(design_, Vec2(static_cast<float>(w), static_cast<float>(h)));
+}
+
+Letterbox WindowRenderer::OutputLetterbox() const {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  return Letterbox::Fit(design_, Vec2(static_cast<float>(w), static_cast<float>(h)));
+}
+
+Vec2 WindowRenderer::WindowToDesign(Vec2 p) const { return WindowLetterbox().ToDesign(p); }
+Vec2 WindowRenderer::DesignToWindow(Vec2 p) const { return WindowLetterbox().ToOutput(p); }
+
+void WindowRenderer::DrawFrame(const DrawList& list) {
+  const Letterbox lb = OutputLetterbox();
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  const Rect area = lb.DesignArea();
+  const SDL_Rect a{static_cast<int>(area.x), static_cast<int>(area.y), static_cast<int>(std::lround(area.width)),
+                   static_cast<int>(std::lround(area.height))};
+  SDL_SetRenderDrawColor(renderer_, Color::To8(background_.r), Color::To8(background_.g), Color::To8(background_.b),
+                         255);
+  SDL_RenderFillRect(renderer_, &a);
+  // Nothing spills into the bars, whatever the list draws outside the canvas.
+  drawer_->Draw(list, lb, true);
+}
+
+void WindowRenderer::Render(const DrawList& list) {
+  DrawFrame(list);
+  SDL_RenderPresent(renderer_);
+  drawer_->EndFrame();
+}
+
+std::shared_ptr<Texture> WindowRenderer::RenderAndCapture(const DrawList& list) {
+  DrawFrame(list);
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  std::shared_ptr<Texture> shot;
+  if (w > 0 && h > 0) {
+    shot = std::make_shared<Texture>(w, h);
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, shot->MutablePixels(), shot->pitch()) != 0) {
+      shot.reset();
+    }
+  }
+  SDL_RenderPresent(renderer_);
+  drawer_->EndFrame();
+  return shot;
+}
+
+}  // namespace engine::render
