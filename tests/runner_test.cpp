@@ -1,0 +1,95 @@
+// Black-box tests of the `tiles` runner's command line.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/Options.h"
+#include "app/Script.h"
+#include "support/RunTiles.h"
+
+using testsupport::RunTiles;
+
+namespace fs = std::filesystem;
+
+TEST(RunnerOptions, BadFlagsAreOneLineAndStatusTwo) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string mentions;
+  };
+  const std::vector<Case> cases = {
+      {{"--bogus"}, "--bogus"},
+      {{"--frames"}, "--frames needs a value"},
+      {{"--frames", "abc"}, "--frames"},
+      {{"--frames", "0"}, "--frames"},
+      {{"--dt", "-1"}, "--dt"},
+      {{"--seconds", "1x"}, "--seconds"},
+      {{"--seed", "-3"}, "--seed"},
+      {{"--screenshot", "soon:x.png"}, "--screenshot"},
+      {{"--dump-ui", "nofile"}, "--dump-ui"},
+      {{"--mode", "风"}, "--mode"},
+      {{"--autoplay", "0"}, "--autoplay"},
+      {{"--autoplay", "fast"}, "--autoplay"},
+      {{"--autoplay", "8:miss=x"}, "--autoplay"},
+      {{"--frames", "3", "--seconds", "1"}, "together"},
+  };
+  for (const auto& c : cases) {
+    const auto p = app::ParseOptions(c.args);
+    EXPECT_NE(p.error.find(c.mentions), std::string::npos) << c.args[0] << ": " << p.error;
+    EXPECT_EQ(p.error.find('\n'), std::string::npos);
+  }
+  const auto r = RunTiles({"--headless", "--frames", "nope"});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.output.find("--frames"), std::string::npos);
+}
+
+TEST(RunnerOptions, GoodFlagsParse) {
+  const auto p = app::ParseOptions({"--headless", "--dt", "0.02", "--seconds", "8", "--seed", "7", "--mode", "悟",
+                                    "--target", "30", "--time", "8", "--autoplay", "8:miss=3", "--screenshot",
+                                    "1.5:a.png", "--screenshot", "end:b.png"});
+  ASSERT_EQ(p.error, "");
+  EXPECT_TRUE(p.options.headless);
+  EXPECT_EQ(*p.options.mode, 2);
+  EXPECT_EQ(p.options.autoplay->missAt, 3);
+  EXPECT_DOUBLE_EQ(p.options.autoplay->rate, 8);
+  ASSERT_EQ(p.options.screenshots.size(), 2u);
+  EXPECT_DOUBLE_EQ(p.options.screenshots[0].time, 1.5);
+  EXPECT_TRUE(p.options.screenshots[1].atEnd);
+  // A number outside 0–2 is a mode that never meets its target, not a command-line error.
+  EXPECT_EQ(*app::ParseOptions({"--mode", "7"}).options.mode, 7);
+}
+
+TEST(RunnerScript, MalformedLineNamesItsNumber) {
+  const auto ok = app::ParseScript("# taps\n0.5 click 10 20\n0.1 touch 2 began 5 5\n\n1 key space\n2 wheel -1\n", "s.txt");
+  ASSERT_EQ(ok.error, "");
+  ASSERT_EQ(ok.events.size(), 4u);
+  EXPECT_EQ(ok.events[0].kind, app::ScriptEvent::Kind::TouchBegan);  // sorted by time
+  const std::vector<std::pair<std::string, int>> bad = {
+      {"0 click 10\n", 1}, {"0 click 1 2\nx down 1 2\n", 2}, {"0 down 1 two\n", 1},
+      {"0 touch 1 pressed 1 2\n", 1}, {"0 jump 1 2\n", 1}, {"-1 move 1 2\n", 1}, {"1 wheel\n", 1},
+  };
+  for (auto& [text, line] : bad) {
+    const auto p = app::ParseScript(text, "s.txt");
+    EXPECT_NE(p.error.find("s.txt:" + std::to_string(line) + ":"), std::string::npos) << p.error;
+  }
+  const std::string dir = testsupport::MakeTempDir();
+  testsupport::WriteFile(dir + "/s.txt", "0 click 1 2\n0.1 down one 2\n");
+  const auto r = RunTiles({"--headless", "--frames", "2", "--script", dir + "/s.txt"});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.output.find(":2:"), std::string::npos) << r.output;
+  fs::remove_all(dir);
+}
+
+TEST(Runner, HeadlessFramesWriteScreenshotAndDump) {
+  const std::string dir = testsupport::MakeTempDir();
+  const auto r = RunTiles({"--headless", "--data-dir", dir + "/data", "--frames", "5", "--screenshot",
+                           "end:" + dir + "/x.png", "--dump-ui", "end:" + dir + "/x.json"});
+  EXPECT_EQ(r.status, 0) << r.output;
+  EXPECT_TRUE(fs::exists(dir + "/x.png"));
+  EXPECT_TRUE(fs::exists(dir + "/x.json"));
+  EXPECT_EQ(testsupport::ReadFile(dir + "/x.png").substr(1, 3), "PNG");
+  // A screenshot into a missing folder is reported, not a crash.
+  const auto bad = RunTiles({"--headless", "--frames", "2", "--screenshot", "end:" + dir + "/no/such/x.png"});
+  EXPECT_EQ(bad.status, 1);
+  EXPECT_NE(bad.output.find("screenshot"), std::string::npos) << bad.output;
+  fs::remove_all(dir);
+}
