@@ -1,0 +1,41 @@
+#include "shell/Global.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "shell/GameDataSystem.h"
+#include "shell/LoadPlane.h"
+
+const std::function<void()> Global::加载主场景 = [] {
+  if (Global* g = Global::Instance()) g->加载场景(LoadScene::主场景);
+};
+const std::function<void()> Global::加载游戏场景 = [] {
+  if (Global* g = Global::Instance()) g->加载场景(LoadScene::游戏场景);
+};
+
+const BasicConfig& GameDataSystem::全局配置() {
+  static const ::BasicConfig defaults;
+  GameDataSystem* g = Instance();
+  return g && g->BasicConfig ? *g->BasicConfig : defaults;
+}
+
+const BasicConfig& Global::全局配置() { return GameDataSystem::全局配置(); }
+
+void Global::Awake() {
+  Singleton<Global>::Awake();
+  if (IsDestroy()) return;
+  engine::SceneManager::DontDestroyOnLoad(gameObject());
+}
+
+void Global::Start() { 手机模式 = 全局配置().游戏模式 == 游戏模式::手机模式; }
+
+void Global::加载场景(const std::string& sceneName) {
+  if (LoadPlane) LoadPlane->加载场景(sceneName);
+  else engine::SceneManager::LoadSceneAsync(sceneName);
+}
+
+// Until the tip and popup widgets exist these reach the log, so nothing said is lost.
+void Global::提示(const std::string& str, float) { engine::Log::Info(str); }
+void Global::弹窗(const std::string& title, const std::string& info, std::function<void()>) {
+  engine::Log::Info(title == info ? info : title + ": " + info);
+}
+void Global::弹窗(const std::string& info, std::function<void()> fun) { 弹窗(info, info, std::move(fun)); }
