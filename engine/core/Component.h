@@ -1,5 +1,7 @@
 #pragma once
+#include <cstdint>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -60,8 +62,24 @@ class Component : public Object {
   bool started_ = false;
   bool startQueued_ = false;
   bool enabledNotified_ = false;  // OnEnable ran without a matching OnDisable
-  int updateSlot_ = -1;
+  // Which per-frame hooks the concrete type overrides; the frame loop visits only those.
+  enum HookList { kUpdate, kFixedUpdate, kLateUpdate, kOnGUI, kHookLists };
+  uint8_t hooks_ = 0xFF;
+  int slots_[kHookLists] = {-1, -1, -1, -1};
 };
+
+namespace detail {
+template <class T>
+constexpr uint8_t HookMask() {
+  using Hook = void (Component::*)();
+  uint8_t m = 0;
+  if constexpr (!std::is_same_v<decltype(&T::Update), Hook>) m |= 1u << 0;
+  if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), Hook>) m |= 1u << 1;
+  if constexpr (!std::is_same_v<decltype(&T::LateUpdate), Hook>) m |= 1u << 2;
+  if constexpr (!std::is_same_v<decltype(&T::OnGUI), Hook>) m |= 1u << 3;
+  return m;
+}
+}  // namespace detail
 
 }  // namespace engine
 

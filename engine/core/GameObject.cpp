@@ -35,7 +35,9 @@ GameObject* GameObject::Allocate(std::string name, GameObject* parent) {
 
 GameObject* GameObject::Create(std::string name, GameObject* parent) {
   GameObject* go = Allocate(std::move(name), parent);
-  go->InstallTransform(std::make_unique<Transform>());
+  auto t = std::make_unique<Transform>();
+  static_cast<Component*>(t.get())->hooks_ = detail::HookMask<Transform>();
+  go->InstallTransform(std::move(t));
   go->FinishCreate();
   return go;
 }

@@ -28,7 +28,9 @@ class GameObject final : public Object {
   static GameObject* CreateWith(std::string name, GameObject* parent = nullptr) {
     static_assert(std::is_base_of_v<Transform, TTransform>);
     GameObject* go = Allocate(std::move(name), parent);
-    go->InstallTransform(std::make_unique<TTransform>());
+    auto t = std::make_unique<TTransform>();
+    static_cast<Component*>(t.get())->hooks_ = detail::HookMask<TTransform>();
+    go->InstallTransform(std::move(t));
     go->FinishCreate();
     return go;
   }
@@ -68,6 +70,7 @@ class GameObject final : public Object {
     static_assert(std::is_base_of_v<Component, T>);
     auto c = std::make_unique<T>(std::forward<Args>(args)...);
     T* raw = c.get();
+    static_cast<Component*>(raw)->hooks_ = detail::HookMask<T>();
     Attach(std::move(c));
     return raw;
   }

@@ -104,12 +104,12 @@ void World::Step(float dt, std::optional<float> realDt) {
   RunPhase(FramePhase::Input);
   RunFixedSteps();
   RunStarts();
-  RunUpdates(&Component::Update);
+  RunUpdates(Component::kUpdate, &Component::Update);
   ResumeRoutines(false);
   RunPhase(FramePhase::Tweens);
-  RunUpdates(&Component::LateUpdate);
+  RunUpdates(Component::kLateUpdate, &Component::LateUpdate);
   RunPhase(FramePhase::Layout);
-  RunUpdates(&Component::OnGUI);
+  RunUpdates(Component::kOnGUI, &Component::OnGUI);
   RunPhase(FramePhase::Draw);
   ResumeRoutines(true);
   RunPhase(FramePhase::EndOfFrame);
@@ -131,7 +131,7 @@ void World::RunFixedSteps() {
     t.fixedAccumulator -= t.fixedDeltaTime;
     t.fixedTime += t.fixedDeltaTime;
     t.inFixedStep = true;
-    RunUpdates(&Component::FixedUpdate);
+    RunUpdates(Component::kFixedUpdate, &Component::FixedUpdate);
     RunPhase(FramePhase::AfterFixedStep);
     t.inFixedStep = false;
   }
@@ -147,16 +147,20 @@ void World::RunStarts() {
     // A component disabled before its first frame starts when it is next enabled.
     if (!c->isActiveAndEnabled()) continue;
     c->started_ = true;
-    c->updateSlot_ = static_cast<int>(updatables_.size());
-    updatables_.push_back(c);
+    for (int k = 0; k < Component::kHookLists; ++k) {
+      if (!(c->hooks_ & (1u << k))) continue;
+      c->slots_[k] = static_cast<int>(hookLists_[k].size());
+      hookLists_[k].push_back(c);
+    }
     CallHook(c, &Component::Start);
   }
 }
 
-void World::RunUpdates(void (Component::*hook)()) {
-  const std::size_t n = updatables_.size();
+void World::RunUpdates(int list, void (Component::*hook)()) {
+  auto& v = hookLists_[list];
+  const std::size_t n = v.size();
   for (std::size_t i = 0; i < n; ++i) {
-    Component* c = updatables_[i];
+    Component* c = v[i];
     if (c && c->enabled_ && c->gameObject_->activeInHierarchy_) CallHook(c, hook);
   }
 }
@@ -171,16 +175,28 @@ void World::CallHook(Component* c, void (Component::*hook)()) {
   }
 }
 
+void World::Unlist(Component* c) {
+  for (int k = 0; k < Component::kHookLists; ++k) {
+    if (c->slots_[k] < 0) continue;
+    hookLists_[k][c->slots_[k]] = nullptr;
+    c->slots_[k] = -1;
+    updatablesDirty_ = true;
+  }
+}
+
 void World::CompactUpdatables() {
   if (!updatablesDirty_) return;
   updatablesDirty_ = false;
-  std::size_t w = 0;
-  for (std::size_t r = 0; r < updatables_.size(); ++r) {
-    if (!updatables_[r]) continue;
-    updatables_[r]->updateSlot_ = static_cast<int>(w);
-    updatables_[w++] = updatables_[r];
+  for (int k = 0; k < Component::kHookLists; ++k) {
+    auto& v = hookLists_[k];
+    std::size_t w = 0;
+    for (std::size_t r = 0; r < v.size(); ++r) {
+      if (!v[r]) continue;
+      v[r]->slots_[k] = static_cast<int>(w);
+      v[w++] = v[r];
+    }
+    v.resize(w);
   }
-  updatables_.resize(w);
   std::erase_if(routines_, [](const std::shared_ptr<RoutineState>& s) { return s->done || s->killed; });
 }
 
@@ -339,11 +355,7 @@ void World::Teardown(GameObject* go) {
       CallHook(c, &Component::OnDestroy);
     }
     StopRoutinesOf(c);
-    if (c->updateSlot_ >= 0) {
-      updatables_[c->updateSlot_] = nullptr;
-      c->updateSlot_ = -1;
-      updatablesDirty_ = true;
-    }
+    Unlist(c);
     c->life_->alive = false;
   }
   go->life_->alive = false;
@@ -367,11 +379,7 @@ void World::DestroyComponentNow(Component* c) {
     CallHook(c, &Component::OnDestroy);
   }
   StopRoutinesOf(c);
-  if (c->updateSlot_ >= 0) {
-    updatables_[c->updateSlot_] = nullptr;
-    c->updateSlot_ = -1;
-    updatablesDirty_ = true;
-  }
+  Unlist(c);
   c->life_->alive = false;
   auto& list = go->components_;
   for (auto it = list.begin(); it != list.end(); ++it)
@@ -398,11 +406,11 @@ RoutineHandle World::StartRoutine(Component* owner, Routine r) {
   s->owner = owner;
   s->ownerToken = owner->lifeToken();
   routines_.push_back(s);
-  Resume(s);
+  Resume(s.get());
   return RoutineHandle(s);
 }
 
-void World::Resume(const std::shared_ptr<RoutineState>& s) {
+void World::Resume(RoutineState* s) {
   s->running = true;
   s->wait = WaitKind::None;
   s->leaf.resume();
@@ -442,9 +450,11 @@ void detail::SuspendOn(RoutineState* root, std::coroutine_handle<> leaf, WaitKin
 void World::ResumeRoutines(bool endOfFrame) {
   if (routines_.empty()) return;
   // Only routines that were waiting when the pass began; anything that starts or re-waits
-  // during the pass belongs to a later pass.
-  std::vector<std::shared_ptr<RoutineState>> batch = routines_;
-  for (auto& s : batch) {
+  // during the pass belongs to a later pass. Entries are only erased between frames, so the
+  // states stay put while the list grows.
+  const std::size_t n = routines_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    RoutineState* s = routines_[i].get();
     if (s->done || s->killed || s->running || !s->root) continue;
     if (!s->ownerToken->alive) {
       s->killed = true;

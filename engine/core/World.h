@@ -115,10 +115,11 @@ class World {
  private:
   void RunFixedSteps();
   void RunStarts();
-  void RunUpdates(void (Component::*hook)());
+  void RunUpdates(int list, void (Component::*hook)());
+  void Unlist(Component* c);
   void RunPhase(FramePhase p);
   void ResumeRoutines(bool endOfFrame);
-  void Resume(const std::shared_ptr<RoutineState>& s);
+  void Resume(RoutineState* s);
   void ProcessDestroys();
   void ProcessLoads();
   void ActivateScene(const std::string& name);
@@ -137,7 +138,7 @@ class World {
   int buildDepth_ = 0;
   std::vector<Ref<Component>> pendingAwake_;
   std::vector<Ref<Component>> pendingStart_;
-  std::vector<Component*> updatables_;
+  std::vector<Component*> hookLists_[Component::kHookLists];
   bool updatablesDirty_ = false;
   std::vector<std::shared_ptr<RoutineState>> routines_;
   std::vector<Object*> destroyQueue_;
