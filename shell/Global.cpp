@@ -1,5 +1,6 @@
 #include "shell/Global.h"
 
+#include "audio/AudioFile.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "shell/GameDataSystem.h"
@@ -29,6 +30,8 @@ void Global::Awake() {
 void Global::Start() { 手机模式 = 全局配置().游戏模式 == 游戏模式::手机模式; }
 
 void Global::加载场景(const std::string& sceneName) {
+  AudioFile::停止音乐();
+  AudioFile::停止音效();
   if (LoadPlane) LoadPlane->加载场景(sceneName);
   else engine::SceneManager::LoadSceneAsync(sceneName);
 }

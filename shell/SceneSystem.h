@@ -1,0 +1,36 @@
+#pragma once
+#include <array>
+#include <cstdint>
+
+#include "audio/AudioFile.h"
+#include "engine/core/Enum.h"
+#include "engine/core/Object.h"
+#include "shell/Global.h"
+#include "shell/Singleton.h"
+
+enum class SceneType : int32_t { 主界面 = 0, 游戏界面 = 1 };
+
+template <>
+struct engine::EnumTraits<SceneType> {
+  static constexpr std::array<EnumMember<SceneType>, 2> members{{
+      {SceneType::主界面, "主界面", "main screen"},
+      {SceneType::游戏界面, "游戏界面", "game screen"},
+  }};
+};
+
+// Base of the two scene controllers: at its first frame the scene's canvas becomes the global
+// canvas and the scene's music starts.
+template <class T>
+class SceneSystem : public Singleton<T> {
+ public:
+  ::SceneType SceneType = ::SceneType::主界面;
+  engine::Ref<engine::ui::Canvas> UICanvas;
+
+  void Start() override {
+    if (Global* g = Global::Instance()) g->UICanvas = UICanvas;
+    switch (SceneType) {
+      case ::SceneType::游戏界面: AudioMusic::播放游戏界面音乐(); break;
+      case ::SceneType::主界面: AudioMusic::播放主界面音乐(); break;
+    }
+  }
+};
