@@ -1,0 +1,295 @@
+#include "engine/audio/AudioEngine.h"
+
+#include <algorithm>
+
+#include <SDL.h>
+#include <fmt/format.h>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+
+std::string_view ToString(AudioEventKind kind) {
+  switch (kind) {
+    case AudioEventKind::Play: return "Play";
+    case AudioEventKind::PlayOneShot: return "PlayOneShot";
+    case AudioEventKind::Stop: return "Stop";
+    case AudioEventKind::Pause: return "Pause";
+    case AudioEventKind::UnPause: return "UnPause";
+    case AudioEventKind::End: return "End";
+  }
+  return "?";
+}
+
+namespace {
+bool Matches(const AudioEvent& e, std::string_view clipName, const AudioSource* source) {
+  return (clipName.empty() || e.clipName == clipName) && (!source || e.sourceId == source->id());
+}
+}  // namespace
+
+std::vector<AudioEvent> AudioEventLog::Find(AudioEventKind kind, std::string_view clipName,
+                                            const AudioSource* source) const {
+  std::vector<AudioEvent> out;
+  for (const AudioEvent& e : events_)
+    if (e.kind == kind && Matches(e, clipName, source)) out.push_back(e);
+  return out;
+}
+
+int AudioEventLog::Count(AudioEventKind kind, std::string_view clipName, const AudioSource* source) const {
+  return static_cast<int>(std::count_if(events_.begin(), events_.end(), [&](const AudioEvent& e) {
+    return e.kind == kind && Matches(e, clipName, source);
+  }));
+}
+
+int AudioEventLog::CountStarts(std::string_view clipName, const AudioSource* source) const {
+  return Count(AudioEventKind::Play, clipName, source) + Count(AudioEventKind::PlayOneShot, clipName, source);
+}
+
+// While a device is open its callback mixes the voices on the audio thread; SDL holds this same lock
+// around every callback, so the main thread takes it for each change.
+struct AudioEngine::Lock {
+  explicit Lock(const AudioEngine& e) : device(e.device_) {
+    if (device) SDL_LockAudioDevice(device);
+  }
+  ~Lock() {
+    if (device) SDL_UnlockAudioDevice(device);
+  }
+  Lock(const Lock&) = delete;
+  Lock& operator=(const Lock&) = delete;
+  SDL_AudioDeviceID device;
+};
+
+AudioEngine::AudioEngine(World& world) : world_(world) {
+  format_ = MixFormat{44100, 2};
+  // After input, before anything of the frame runs, so Update sees which sounds have ended.
+  hook_ = world_.AddPhaseHook(FramePhase::Input, [this] { Tick(); }, 1000);
+}
+
+AudioEngine::~AudioEngine() {
+  world_.RemovePhaseHook(hook_);
+  CloseDevice();
+  for (auto& [id, s] : sources_) s->engine_ = nullptr;
+}
+
+AudioEngine& AudioEngine::Get() { return World::Current().GetService<AudioEngine>(); }
+
+bool AudioEngine::UseDevice() { return Get().OpenDevice(); }
+
+void AudioEngine::UseNull() { Get().CloseDevice(); }
+
+bool AudioEngine::OpenDevice() {
+  if (device_) return true;
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    Log::Warning(fmt::format("No audio device: {}; the game stays silent", SDL_GetError()));
+    return false;
+  }
+  SDL_AudioSpec want{};
+  want.freq = 44100;
+  want.format = AUDIO_F32SYS;
+  want.channels = 2;
+  want.samples = 512;  // about 12 ms: a tap is heard at once
+  want.callback = &AudioEngine::DeviceCallback;
+  want.userdata = this;
+  SDL_AudioSpec have{};
+  // Any rate the device likes: the mixer resamples. SDL converts channels and sample format.
+  const SDL_AudioDeviceID dev = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+  if (dev == 0) {
+    Log::Warning(fmt::format("No audio device could be opened: {}; the game stays silent", SDL_GetError()));
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return false;
+  }
+  // The callback is still paused, so nothing reads the voices while the format changes.
+  format_ = MixFormat{have.freq, have.channels};
+  device_ = dev;
+  SDL_PauseAudioDevice(dev, 0);
+  Log::Info(fmt::format("Audio device open: {} Hz, {} channels", have.freq, have.channels));
+  return true;
+}
+
+void AudioEngine::CloseDevice() {
+  if (!device_) return;
+  // Closing waits for a running callback, so the voices are the main thread's alone afterwards.
+  SDL_CloseAudioDevice(device_);
+  device_ = 0;
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  format_ = MixFormat{44100, 2};
+}
+
+void AudioEngine::DeviceCallback(void* self, uint8_t* stream, int len) {
+  auto* e = static_cast<AudioEngine*>(self);
+  const int channels = std::max(1, e->format_.channels);
+  const int frames = len / static_cast<int>(sizeof(float) * static_cast<std::size_t>(channels));
+  MixVoices(e->voices_, reinterpret_cast<float*>(stream), frames, e->format_);
+}
+
+void AudioEngine::Render(float* out, int frames) {
+  if (device_) {
+    Log::Error("AudioEngine::Render called while the device is mixing");
+    return;
+  }
+  MixVoices(voices_, out, frames, format_);
+}
+
+std::size_t AudioEngine::voiceCount() const {
+  Lock lock(*this);
+  return voices_.size();
+}
+
+void AudioEngine::Tick() {
+  std::vector<Voice> ended;
+  {
+    Lock lock(*this);
+    if (!device_) {
+      const double dt = world_.time().unscaledDeltaTime;
+      for (Voice& v : voices_) AdvanceVoice(v, dt);
+    }
+    for (auto it = voices_.begin(); it != voices_.end();) {
+      if (it->finished) {
+        ended.push_back(std::move(*it));
+        it = voices_.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
+  if (!recording()) return;
+  for (const Voice& v : ended) {
+    auto it = sources_.find(v.sourceId);
+    if (it != sources_.end()) Record(AudioEventKind::End, *it->second, v.clip, v.volumeScale);
+  }
+}
+
+void AudioEngine::Record(AudioEventKind kind, const AudioSource& s, const AudioClipPtr& clip, float volumeScale) {
+  if (!recording()) return;
+  AudioEvent e;
+  e.kind = kind;
+  e.sourceId = s.id();
+  e.sourceName = s.gameObject() ? s.gameObject()->name : s.name;
+  e.clip = clip;
+  e.clipName = clip ? clip->name() : std::string();
+  e.volume = s.volume();
+  e.volumeScale = volumeScale;
+  e.mute = s.mute();
+  e.pitch = s.pitch();
+  e.loop = kind == AudioEventKind::PlayOneShot ? false : s.loop();
+  e.group = s.outputAudioMixerGroup() ? s.outputAudioMixerGroup()->name() : std::string();
+  e.gain = s.mute() ? 0.f
+                    : s.volume() * volumeScale * (s.outputAudioMixerGroup() ? s.outputAudioMixerGroup()->gain() : 1.f);
+  e.frame = world_.time().frameCount;
+  e.time = world_.time().unscaledTime;
+  log_.Add(std::move(e));
+}
+
+void AudioEngine::Refresh(Voice& v, const AudioSource& s) const {
+  v.group = s.outputAudioMixerGroup();
+  v.gain = s.mute() ? 0.f : s.volume() * v.volumeScale;
+  v.pitch = s.pitch();
+  if (!v.oneShot) v.loop = s.loop();
+}
+
+Voice AudioEngine::MakeVoice(const AudioSource& s, AudioClipPtr clip, bool oneShot, float volumeScale) const {
+  Voice v;
+  v.clip = std::move(clip);
+  v.oneShot = oneShot;
+  v.volumeScale = volumeScale;
+  v.sourceId = s.id();
+  Refresh(v, s);
+  return v;
+}
+
+uint64_t AudioEngine::Register(AudioSource* s) {
+  const uint64_t id = nextId_++;
+  sources_[id] = s;
+  return id;
+}
+
+void AudioEngine::Unregister(uint64_t id) {
+  StopVoices(id, false);
+  sources_.erase(id);
+}
+
+void AudioEngine::PlayMain(const AudioSource& s, double startSeconds) {
+  Voice v = MakeVoice(s, s.clip(), false, 1.f);
+  v.position = std::clamp(startSeconds, 0.0, static_cast<double>(s.clip()->length())) * s.clip()->frequency();
+  {
+    Lock lock(*this);
+    std::erase_if(voices_, [&](const Voice& o) { return o.sourceId == s.id() && !o.oneShot; });
+    voices_.push_back(std::move(v));
+  }
+  Record(AudioEventKind::Play, s, s.clip(), 1.f);
+}
+
+void AudioEngine::PlayOneShot(const AudioSource& s, AudioClipPtr clip, float volumeScale) {
+  Voice v = MakeVoice(s, clip, true, volumeScale);
+  {
+    Lock lock(*this);
+    voices_.push_back(std::move(v));
+  }
+  Record(AudioEventKind::PlayOneShot, s, clip, volumeScale);
+}
+
+bool AudioEngine::StopVoices(uint64_t id, bool mainOnly) {
+  Lock lock(*this);
+  bool any = false;
+  std::erase_if(voices_, [&](const Voice& v) {
+    if (v.sourceId != id || (mainOnly && v.oneShot)) return false;
+    any = any || !v.finished;
+    return true;
+  });
+  return any;
+}
+
+bool AudioEngine::SetPaused(uint64_t id, bool paused) {
+  Lock lock(*this);
+  bool changed = false;
+  for (Voice& v : voices_)
+    if (v.sourceId == id && v.paused != paused && !v.finished) {
+      v.paused = paused;
+      changed = true;
+    }
+  return changed;
+}
+
+void AudioEngine::RefreshSource(const AudioSource& s) {
+  Lock lock(*this);
+  for (Voice& v : voices_)
+    if (v.sourceId == s.id()) Refresh(v, s);
+}
+
+bool AudioEngine::IsPlaying(uint64_t id) const {
+  Lock lock(*this);
+  return std::any_of(voices_.begin(), voices_.end(),
+                     [id](const Voice& v) { return v.sourceId == id && !v.finished && !v.paused; });
+}
+
+bool AudioEngine::HasVoices(uint64_t id) const {
+  Lock lock(*this);
+  return std::any_of(voices_.begin(), voices_.end(),
+                     [id](const Voice& v) { return v.sourceId == id && !v.finished; });
+}
+
+double AudioEngine::MainPosition(uint64_t id) const {
+  Lock lock(*this);
+  for (const Voice& v : voices_)
+    if (v.sourceId == id && !v.oneShot && !v.finished) return v.position / v.clip->frequency();
+  return -1;
+}
+
+bool AudioEngine::SeekMain(uint64_t id, double seconds) {
+  Lock lock(*this);
+  for (Voice& v : voices_)
+    if (v.sourceId == id && !v.oneShot && !v.finished) {
+      v.position = std::clamp(seconds * v.clip->frequency(), 0.0, static_cast<double>(v.clip->frames()));
+      // A seek to the very end of a one-time sound ends it; a loop starts over.
+      if (v.position >= static_cast<double>(v.clip->frames())) {
+        if (v.loop) v.position = 0;
+        else v.finished = true;
+      }
+      return true;
+    }
+  return false;
+}
+
+}  // namespace engine

@@ -1,0 +1,123 @@
+#pragma once
+// The world's audio service: the voices of every AudioSource and the backend that makes them heard.
+//
+// Two backends. The null backend (the default: headless runs and tests) makes no sound, moves every
+// voice on by the frame's unscaled delta so sounds end on time, and records every play, one-shot, stop,
+// pause and natural end in a log tests can query. The device backend (UseDevice) mixes the same voices
+// on SDL's audio thread with MixVoices; a machine without sound keeps the null backend.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioMix.h"
+#include "engine/core/World.h"
+
+namespace engine {
+
+class AudioSource;
+
+enum class AudioEventKind { Play, PlayOneShot, Stop, Pause, UnPause, End };
+std::string_view ToString(AudioEventKind kind);
+
+struct AudioEvent {
+  AudioEventKind kind = AudioEventKind::Play;
+  uint64_t sourceId = 0;
+  std::string sourceName;  // the source's object name at the time
+  AudioClipPtr clip;       // null for Stop/Pause/UnPause of a source without a clip
+  std::string clipName;
+  float volume = 1;       // the source's volume
+  float volumeScale = 1;  // a one-shot's scale; 1 otherwise
+  bool mute = false;
+  float pitch = 1;
+  bool loop = false;
+  std::string group;  // output group's name; empty when none
+  float gain = 1;     // what reaches the output: 0 when muted, else volume × scale × group gains
+  int64_t frame = 0;
+  double time = 0;  // unscaled seconds
+};
+
+// What the null backend heard. Queries take an empty clip name or a null source as "any".
+class AudioEventLog {
+ public:
+  const std::vector<AudioEvent>& events() const { return events_; }
+  std::vector<AudioEvent> Find(AudioEventKind kind, std::string_view clipName = {},
+                               const AudioSource* source = nullptr) const;
+  int Count(AudioEventKind kind, std::string_view clipName = {}, const AudioSource* source = nullptr) const;
+  // Play and PlayOneShot together: how often a sound was started.
+  int CountStarts(std::string_view clipName = {}, const AudioSource* source = nullptr) const;
+  void Clear() { events_.clear(); }
+  void Add(AudioEvent e) { events_.push_back(std::move(e)); }
+
+ private:
+  std::vector<AudioEvent> events_;
+};
+
+class AudioEngine : public Service {
+ public:
+  explicit AudioEngine(World& world);
+  ~AudioEngine() override;
+
+  // The current world's engine.
+  static AudioEngine& Get();
+  // Opens the default output device on the current world's engine. False, with a warning, when no
+  // device can be opened: the null backend stays. Sounds already playing carry over either way.
+  static bool UseDevice();
+  // Back to the null backend (closes the device if one is open).
+  static void UseNull();
+
+  bool OpenDevice();
+  void CloseDevice();
+  bool usingDevice() const { return device_ != 0; }
+  // The output the voices are mixed for: the device's, or 44100 Hz stereo with the null backend.
+  MixFormat format() const { return format_; }
+
+  // Mixes the next `frames` of output (frames × format().channels floats) from every voice: exactly
+  // what the device callback does. With the null backend tests and tools call it directly; it consumes
+  // playback as a device would. With a device open it must not be called (the device is mixing).
+  void Render(float* out, int frames);
+
+  // The null backend's record. The device backend records nothing.
+  AudioEventLog& log() { return log_; }
+  bool recording() const { return device_ == 0; }
+  std::size_t voiceCount() const;
+
+ private:
+  friend class AudioSource;
+  struct Lock;
+
+  void Tick();
+  void Record(AudioEventKind kind, const AudioSource& s, const AudioClipPtr& clip, float volumeScale);
+  Voice MakeVoice(const AudioSource& s, AudioClipPtr clip, bool oneShot, float volumeScale) const;
+  void Refresh(Voice& v, const AudioSource& s) const;
+
+  // Used by AudioSource.
+  uint64_t Register(AudioSource* s);
+  void Unregister(uint64_t id);
+  void PlayMain(const AudioSource& s, double startSeconds);
+  void PlayOneShot(const AudioSource& s, AudioClipPtr clip, float volumeScale);
+  // Ends the source's voices (only the main one when `mainOnly`); true if one was sounding.
+  bool StopVoices(uint64_t id, bool mainOnly);
+  // True if a voice changed state.
+  bool SetPaused(uint64_t id, bool paused);
+  void RefreshSource(const AudioSource& s);
+  bool IsPlaying(uint64_t id) const;
+  bool HasVoices(uint64_t id) const;
+  double MainPosition(uint64_t id) const;  // seconds; < 0 when there is no main voice
+  bool SeekMain(uint64_t id, double seconds);
+
+  static void DeviceCallback(void* self, uint8_t* stream, int len);
+
+  World& world_;
+  int hook_ = 0;
+  uint32_t device_ = 0;
+  MixFormat format_{};
+  std::vector<Voice> voices_;  // guarded by the device lock while a device is open
+  std::unordered_map<uint64_t, AudioSource*> sources_;
+  uint64_t nextId_ = 1;
+  AudioEventLog log_;
+};
+
+}  // namespace engine
