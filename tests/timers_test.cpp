@@ -246,6 +246,8 @@ TEST_F(TimersTest, NonPositiveDurationFinishesInsideTheCall) {
   bool ended = false;
   ComponentExtensions::Transition(host, 0.f, [&] { ended = true; });
   EXPECT_TRUE(ended);
+  // A captureless completion must pick the progress form, never convert to the reverse flag.
+  ComponentExtensions::Transition(host, [](float) {}, 0.f, [] {});
 }
 
 TEST_F(TimersTest, TransitionWithoutOwnerDoesNothingAndDiesWithItsOwner) {

@@ -1,6 +1,6 @@
 #include "util/LoopDelaySystem.h"
 
-namespace LoopDelaySystem {
+namespace LoopDelaySystem::detail {
 namespace {
 
 engine::Routine CountRoutine(int num, std::function<void(int)> fun, std::function<float(int)> delayTime,
@@ -8,7 +8,7 @@ engine::Routine CountRoutine(int num, std::function<void(int)> fun, std::functio
   for (int i = 0; i < num; ++i) {
     const float w = delayTime(i);
     if (funPriority && fun) fun(i);
-    co_await engine::Seconds{detail::Pause(w)};
+    co_await engine::Seconds{Pause(w)};
     if (!funPriority && fun) fun(i);
   }
   if (endFun) endFun();
@@ -16,24 +16,11 @@ engine::Routine CountRoutine(int num, std::function<void(int)> fun, std::functio
 
 }  // namespace
 
-void LoopDelay(Owner owner, int num, std::function<void(int)> fun, std::function<float(int)> delayTime,
-               bool funPriority, std::function<void()> endFun) {
+void Counted(Owner owner, int num, std::function<void(int)> fun, std::function<float(int)> delayTime,
+             bool funPriority, std::function<void()> endFun) {
   engine::Component* host = owner.get();
   if (!host) return;
   host->StartRoutine(CountRoutine(num, std::move(fun), std::move(delayTime), funPriority, std::move(endFun)));
 }
 
-void LoopDelay(Owner owner, int num, std::function<void(int)> fun, float delayTime, bool funPriority,
-               std::function<void()> endFun) {
-  LoopDelay(std::move(owner), num, std::move(fun), std::function<float(int)>([delayTime](int) { return delayTime; }),
-            funPriority, std::move(endFun));
-}
-
-void LoopDelay(Owner owner, int num, std::function<void()> fun, float delayTime, bool funPriority,
-               std::function<void()> endFun) {
-  std::function<void(int)> wrapped;
-  if (fun) wrapped = [f = std::move(fun)](int) { f(); };
-  LoopDelay(std::move(owner), num, std::move(wrapped), delayTime, funPriority, std::move(endFun));
-}
-
-}  // namespace LoopDelaySystem
+}  // namespace LoopDelaySystem::detail
