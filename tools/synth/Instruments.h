@@ -78,9 +78,10 @@ inline std::vector<float> Zheng(const Pluck& p) {
   const double startRatio = p.ornament == Ornament::SlideUp ? lowRatio : 1.0;
   const size_t m = static_cast<size_t>(std::ceil(period / startRatio)) + 4;
   std::vector<float> ex(m);
-  OnePoleLowPass lp;
-  lp.SetCutoff(p.freq * (3.0 + 25.0 * p.brightness));
-  for (float& e : ex) e = lp.Tick(rng.Bipolar());
+  OnePoleLowPass lp1, lp2;
+  lp1.SetCutoff(p.freq * (2.0 + 22.0 * p.brightness));
+  lp2.a = lp1.a;
+  for (float& e : ex) e = lp2.Tick(lp1.Tick(rng.Bipolar()));
   const size_t pos = std::max<size_t>(1, static_cast<size_t>(std::lround(p.position * period)));
   for (size_t k = m; k-- > pos;) ex[k] -= ex[k - pos];
   double mean = 0;

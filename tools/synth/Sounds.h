@@ -70,7 +70,7 @@ inline Stereo MusicLobby() {
     0 0 0 0 0 0 0 0 | 0 0 0 0 0 0 0 0 | 0 0 0 0 0 0 0 0 | 0 0 0 0 0 0 0 0 |
     6 - - - 5 - - - | 3 - - - 2 - 3 - | 5 - - - 6 - - - | 5~ - - - - - 0 0 )");
   PlayZheng(mix, melody, 0.0, 0, {0.55f, 3.0f, 0.14f}, {0.6f, 0.05f, 0.25f, 0.3f}, 201);
-  PlayZheng(mix, walk, 0.0, 0, {0.3f, 2.2f, 0.2f, 4.0, 0.01, 0.15f}, {0.32f, -0.2f, 0.0f, 0.2f}, 202);
+  PlayZheng(mix, walk, 0.0, 0, {0.3f, 1.6f, 0.2f, 3.0, 0.01, 0.15f}, {0.32f, -0.2f, 0.0f, 0.2f}, 202);
   PlayXiao(mix, xiao, 0.0, 0, {0.32f, -0.25f, 0.1f, 0.4f}, 203);
   const double b = f.Bar();
   PlayPad(mix,
@@ -208,8 +208,8 @@ inline std::vector<float> Lose() {
     p.freq = PitchHz(semis);
     p.amp = last ? 1.0f : 0.75f;
     p.t60 = last ? 1.8 : 0.9;
-    p.brightness = 0.25f;
-    p.position = 0.2f;
+    p.brightness = 0.15f;
+    p.position = 0.22f;
     p.ornament = last ? Ornament::SlideDown : Ornament::None;
     p.bend = PentatonicStepDown(semis);
     p.noteSeconds = 0.55;
