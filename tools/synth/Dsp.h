@@ -1,5 +1,5 @@
 #pragma once
-// Building blocks of the synthesiser: noise, oscillators, filters, delay lines, echo and reverb.
+// Building blocks of the synthesiser: noise, oscillators, filters, echo and reverb.
 // Everything is plain single-threaded arithmetic on float buffers, seeded by hand, so that two builds
 // write the same bytes. Inner loops work on raw pointers: the sound set is also rendered in
 // unoptimised sanitizer builds, where every operator[] is a call.
@@ -143,39 +143,6 @@ struct Biquad {
     z2 = b2 * x - a2 * y;
     return y;
   }
-};
-
-// Circular delay line; Tap(d) is the sample pushed d pushes ago (d >= 1).
-class DelayLine {
- public:
-  explicit DelayLine(size_t maxDelay) {
-    size_t n = 1;
-    while (n < maxDelay + 4) n <<= 1;
-    buf_.assign(n, 0.0f);
-    mask_ = n - 1;
-  }
-  float Tap(size_t d) const { return buf_[(w_ - d) & mask_]; }
-  // Fractional delay by third-order Lagrange interpolation; d >= 2. Keeps plucked strings in tune and
-  // lets their pitch bend smoothly.
-  float TapFrac(double d) const {
-    const size_t i = static_cast<size_t>(d);
-    const float x = static_cast<float>(d - static_cast<double>(i)) + 1.0f;  // in [1, 2)
-    const float* b = buf_.data();
-    const float y0 = b[(w_ - i + 1) & mask_], y1 = b[(w_ - i) & mask_];
-    const float y2 = b[(w_ - i - 1) & mask_], y3 = b[(w_ - i - 2) & mask_];
-    const float xm1 = x - 1, xm2 = x - 2, xm3 = x - 3;
-    return -y0 * xm1 * xm2 * xm3 * (1.0f / 6) + y1 * x * xm2 * xm3 * 0.5f - y2 * x * xm1 * xm3 * 0.5f +
-           y3 * x * xm1 * xm2 * (1.0f / 6);
-  }
-  void Push(float x) {
-    buf_[w_] = x;
-    w_ = (w_ + 1) & mask_;
-  }
-
- private:
-  std::vector<float> buf_;
-  size_t mask_ = 0;
-  size_t w_ = 0;
 };
 
 struct Stereo {
