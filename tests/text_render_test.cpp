@@ -367,6 +367,40 @@ TEST_F(TextRender, FilledQuadsLandExactlyWhereAsked) {
   EXPECT_EQ(r->GetPixel(214, 214), bg);
 }
 
+// The renderer skips what an opaque full-canvas fill hides; it must not skip anything else.
+TEST_F(TextRender, OnlyWhatAFullCanvasFillHidesIsSkipped) {
+  auto r = OffscreenRenderer::Create(100, 100);
+  ASSERT_TRUE(r);
+  r->SetBackground(Color::FromRGBA8(0, 0, 255));
+  struct Case {
+    const char* what;
+    Color cover;
+    bool clipped;
+    Rgba8 atCorner;  // (95, 95): under the cover, away from the red square
+    Rgba8 atSquare;  // (5, 5): the red square drawn before the cover
+  };
+  const Case cases[] = {
+      {"opaque", Color::white(), false, {255, 255, 255, 255}, {255, 255, 255, 255}},
+      {"translucent", Color(1, 1, 1, 0.5f), false, {128, 128, 255, 255}, {255, 128, 128, 255}},
+      {"clipped", Color::white(), true, {0, 0, 255, 255}, {255, 255, 255, 255}},
+  };
+  for (const auto& c : cases) {
+    DrawList list;
+    list.AddRect(Rect(0, 0, 10, 10), Color::red());
+    if (c.clipped) list.PushClip(Rect(0, 0, 50, 50));
+    list.AddRect(Rect(-10, -10, 200, 200), c.cover);
+    if (c.clipped) list.PopClip();
+    list.AddRect(Rect(40, 40, 10, 10), Color::FromRGBA8(0, 255, 0));  // drawn after: always visible
+    r->Render(list);
+    EXPECT_EQ(r->GetPixel(95, 95), c.atCorner) << c.what;
+    const Rgba8 sq = r->GetPixel(5, 5);
+    EXPECT_NEAR(sq.r, c.atSquare.r, 1) << c.what;
+    EXPECT_NEAR(sq.g, c.atSquare.g, 1) << c.what;
+    EXPECT_NEAR(sq.b, c.atSquare.b, 1) << c.what;
+    EXPECT_EQ(r->GetPixel(45, 45), (Rgba8{0, 255, 0, 255})) << c.what;
+  }
+}
+
 TEST_F(TextRender, ClipsAndTexturedQuads) {
   auto r = OffscreenRenderer::Create(200, 200);
   ASSERT_TRUE(r);
@@ -403,12 +437,22 @@ TEST_F(TextRender, RotatedAndMirroredTextStillDraws) {
   const auto layout = MakeTextLayout("道", Settings(60, 60, 50));
   for (const Affine2& m : {Affine2::TRS(Vec2(150, 150), 90, Vec2(1, 1)), Affine2::TRS(Vec2(150, 150), 0, Vec2(-1, 1))}) {
     DrawList list;
-    list.AddText(layout, m);
+    list.AddText(layout, m, Color::red());
     r->Render(list);
     // Both transforms carry the text rectangle to the left of x = 150.
-    const Ink ink = CountInk(*r->ReadPixels(), Rect(85, 145, 70, 70), {0, 0, 0, 255});
+    const auto shot = r->ReadPixels();
+    const Ink ink = CountInk(*shot, Rect(85, 145, 70, 70), {0, 0, 0, 255});
     EXPECT_GT(ink.inside, 300);
     EXPECT_EQ(ink.outside, 0);
+    int tinted = 0;
+    for (int y = 0; y < shot->height(); ++y) {
+      for (int x = 0; x < shot->width(); ++x) {
+        const Rgba8 p = shot->GetPixel(x, y);
+        EXPECT_EQ(p.g + p.b, 0) << "the tint reaches rotated glyphs too";
+        tinted += p.r > 200;
+      }
+    }
+    EXPECT_GT(tinted, 100);
   }
 }
 

@@ -86,13 +86,8 @@ bool OffscreenRenderer::SetSize(int width, int height, std::string* error) {
 }
 
 void OffscreenRenderer::Render(const DrawList& list) {
-  const SDL_Color bg{Color::To8(background_.r), Color::To8(background_.g), Color::To8(background_.b),
-                     Color::To8(background_.a)};
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, bg.a);
-  SDL_RenderClear(renderer_);
   const Vec2 size(static_cast<float>(width_), static_cast<float>(height_));
-  drawer_->Draw(list, Letterbox::Fit(size, size));
+  drawer_->Draw(list, Letterbox::Fit(size, size), background_, false);
   SDL_RenderFlush(renderer_);
   drawer_->EndFrame();
 }

@@ -10,6 +10,7 @@ namespace {
 // otherwise keep every character ever shown on the GPU.
 constexpr uint64_t kIdleFrames = 600;
 constexpr uint64_t kSweepEvery = 60;
+constexpr size_t kMaxUploads = 4096;
 
 constexpr float kEps = 1e-3f;
 
@@ -38,36 +39,69 @@ SDL_Rect PixelRect(float x0, float y0, float x1, float y1) {
 
 }  // namespace
 
-SdlDrawer::SdlDrawer(SDL_Renderer* renderer, SDL_ScaleMode scaleMode) : renderer_(renderer), scaleMode_(scaleMode) {}
+SdlDrawer::SdlDrawer(SDL_Renderer* renderer, SDL_ScaleMode scaleMode) : renderer_(renderer), scaleMode_(scaleMode) {
+  SDL_RendererInfo info;
+  bakeTint_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
 
 SdlDrawer::~SdlDrawer() {
   for (auto& [id, e] : cache_) SDL_DestroyTexture(e.texture);
 }
 
-SDL_Texture* SdlDrawer::Acquire(const std::shared_ptr<const Texture>& t) {
+SDL_Texture* SdlDrawer::Acquire(const std::shared_ptr<const Texture>& t, SDL_Color tint) {
   if (!t || t->width() == 0 || t->height() == 0) return nullptr;
-  auto it = cache_.find(t->id());
-  if (it == cache_.end()) {
+  // Software blits with a colour modulation take SDL's slow generic path, while plain alpha
+  // blending has a fast one; so there the tint's colour is multiplied into the upload (one
+  // upload per texture and colour in use), and only its alpha is left to the blit.
+  const uint32_t rgb = bakeTint_ ? (uint32_t{tint.r} << 16 | uint32_t{tint.g} << 8 | tint.b) : 0xFFFFFFu;
+  const uint64_t key = t->id() << 24 | rgb;
+  auto it = cache_.find(key);
+  const bool fresh = it == cache_.end();
+  if (fresh) {
     SDL_Texture* tex =
         SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, t->width(), t->height());
     if (!tex) return nullptr;
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(tex, scaleMode_);
-    SDL_UpdateTexture(tex, nullptr, t->pixels(), t->pitch());
-    it = cache_.emplace(t->id(), Entry{tex, t, t->version(), frame_}).first;
-  } else if (it->second.version != t->version()) {
-    SDL_UpdateTexture(it->second.texture, nullptr, t->pixels(), t->pitch());
-    it->second.version = t->version();
+    it = cache_.emplace(key, Entry{tex, t, t->version(), frame_}).first;
   }
-  it->second.lastUsed = frame_;
-  return it->second.texture;
+  Entry& e = it->second;
+  if (fresh || e.version != t->version()) {
+    if (rgb == 0xFFFFFFu) {
+      SDL_UpdateTexture(e.texture, nullptr, t->pixels(), t->pitch());
+    } else {
+      const size_t n = static_cast<size_t>(t->pitch()) * t->height();
+      scratch_.resize(n);
+      const uint8_t* src = t->pixels();
+      for (size_t i = 0; i < n; i += 4) {
+        scratch_[i] = static_cast<uint8_t>((src[i] * tint.r + 127) / 255);
+        scratch_[i + 1] = static_cast<uint8_t>((src[i + 1] * tint.g + 127) / 255);
+        scratch_[i + 2] = static_cast<uint8_t>((src[i + 2] * tint.b + 127) / 255);
+        scratch_[i + 3] = src[i + 3];
+      }
+      SDL_UpdateTexture(e.texture, nullptr, scratch_.data(), t->pitch());
+    }
+    e.version = t->version();
+  }
+  e.lastUsed = frame_;
+  if (bakeTint_) {
+    SDL_SetTextureColorMod(e.texture, 255, 255, 255);
+  } else {
+    SDL_SetTextureColorMod(e.texture, tint.r, tint.g, tint.b);
+  }
+  SDL_SetTextureAlphaMod(e.texture, tint.a);
+  return e.texture;
 }
 
 void SdlDrawer::EndFrame() {
   ++frame_;
-  if (frame_ % kSweepEvery != 0) return;
+  // A colour tween on a text makes a new upload per glyph per frame; past the cap, keep only
+  // what the last frames drew.
+  const bool crowded = cache_.size() > kMaxUploads;
+  if (frame_ % kSweepEvery != 0 && !crowded) return;
+  const uint64_t idle = crowded ? 2 : kIdleFrames;
   for (auto it = cache_.begin(); it != cache_.end();) {
-    if (it->second.source.expired() || frame_ - it->second.lastUsed > kIdleFrames) {
+    if (it->second.source.expired() || frame_ - it->second.lastUsed > idle) {
       SDL_DestroyTexture(it->second.texture);
       it = cache_.erase(it);
     } else {
@@ -107,12 +141,9 @@ void SdlDrawer::Textured(SDL_Texture* tex, const Texture& src, const Quad& q, co
                          const Letterbox& lb) {
   if (tint.a <= 0) return;
   const Vec2 o[4] = {lb.ToOutput(q.p[0]), lb.ToOutput(q.p[1]), lb.ToOutput(q.p[2]), lb.ToOutput(q.p[3])};
-  const SDL_Color col = ToSdl(tint);
-  SDL_SetTextureColorMod(tex, col.r, col.g, col.b);
-  SDL_SetTextureAlphaMod(tex, col.a);
   const Shape shape = Classify(o);
   if (shape == Shape::Other) {
-    Geometry(tex, o, uv, Color::white());
+    Geometry(tex, o, uv, VertexTint(tint));
     return;
   }
   const float w = static_cast<float>(src.width()), h = static_cast<float>(src.height());
@@ -140,11 +171,8 @@ void SdlDrawer::Glyphs(const text::TextLayout& layout, const Affine2& m, Color t
   for (const auto& g : layout.glyphs) {
     const Color c = g.color * tint;
     if (c.a <= 0) continue;
-    SDL_Texture* tex = Acquire(g.bitmap);
+    SDL_Texture* tex = Acquire(g.bitmap, ToSdl(c));
     if (!tex) continue;
-    const SDL_Color col = ToSdl(c);
-    SDL_SetTextureColorMod(tex, col.r, col.g, col.b);
-    SDL_SetTextureAlphaMod(tex, col.a);
     if (straight) {
       const int x0 = Round(g.rect.xMin() * sx), x1 = Round(g.rect.xMax() * sx);
       const int y0 = Round(g.rect.yMin() * sy), y1 = Round(g.rect.yMax() * sy);
@@ -153,7 +181,7 @@ void SdlDrawer::Glyphs(const text::TextLayout& layout, const Affine2& m, Color t
       SDL_RenderCopy(renderer_, tex, nullptr, &d);
     } else {
       const Quad q = Quad::FromRect(g.rect, toOutput);
-      Geometry(tex, q.p, Rect(0, 0, 1, 1), Color::white());
+      Geometry(tex, q.p, Rect(0, 0, 1, 1), VertexTint(c));
     }
   }
 }
@@ -170,22 +198,57 @@ void SdlDrawer::ApplyClip() {
   }
 }
 
-void SdlDrawer::Draw(const DrawList& list, const Letterbox& lb, bool clipToDesign) {
-  clips_.clear();
-  if (clipToDesign) {
-    const Rect a = lb.DesignArea();
-    clips_.push_back(PixelRect(a.xMin(), a.yMin(), a.xMax(), a.yMax()));
+size_t SdlDrawer::FirstVisible(const DrawList& list, const Letterbox& lb) const {
+  const Rect a = lb.DesignArea();
+  const SDL_Rect area = PixelRect(a.xMin(), a.yMin(), a.xMax(), a.yMax());
+  const auto& cmds = list.commands();
+  int depth = 0;
+  size_t first = 0;
+  for (size_t i = 0; i < cmds.size(); ++i) {
+    const DrawCommand& c = cmds[i];
+    if (c.op == DrawOp::PushClip) ++depth;
+    if (c.op == DrawOp::PopClip && depth > 0) --depth;
+    if (c.op != DrawOp::Fill || depth != 0 || Color::To8(c.color.a) != 255) continue;
+    const Vec2 o[4] = {lb.ToOutput(c.quad.p[0]), lb.ToOutput(c.quad.p[1]), lb.ToOutput(c.quad.p[2]),
+                       lb.ToOutput(c.quad.p[3])};
+    if (Classify(o) == Shape::Other) continue;
+    const SDL_Rect r = PixelRect(o[0].x, o[0].y, o[2].x, o[2].y);
+    if (r.x <= area.x && r.y <= area.y && r.x + r.w >= area.x + area.w && r.y + r.h >= area.y + area.h) first = i + 1;
   }
+  return first;
+}
+
+void SdlDrawer::Draw(const DrawList& list, const Letterbox& lb, Color background, bool clipToDesign) {
+  clips_.clear();
+  const Rect a = lb.DesignArea();
+  const SDL_Rect area = PixelRect(a.xMin(), a.yMin(), a.xMax(), a.yMax());
+  if (clipToDesign) clips_.push_back(area);
   const size_t base = clips_.size();
   ApplyClip();
-  for (const DrawCommand& cmd : list.commands()) {
+  // Everything under an opaque fill over the whole canvas (the usual full-screen panel) is
+  // never seen: start at that fill and skip the background, which saves a full-frame pass.
+  const size_t first = FirstVisible(list, lb);
+  if (first == 0) {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, Color::To8(background.r), Color::To8(background.g), Color::To8(background.b),
+                           Color::To8(background.a));
+    if (clipToDesign) {
+      SDL_RenderFillRect(renderer_, &area);
+    } else {
+      SDL_RenderClear(renderer_);
+    }
+  }
+  const auto& cmds = list.commands();
+  for (size_t i = first == 0 ? 0 : first - 1; i < cmds.size(); ++i) {
+    const DrawCommand& cmd = cmds[i];
     switch (cmd.op) {
       case DrawOp::Fill:
         Fill(cmd.quad, cmd.color, lb);
         break;
       case DrawOp::Textured: {
         const auto& t = list.texture(cmd.resource);
-        if (SDL_Texture* tex = Acquire(t)) Textured(tex, *t, cmd.quad, cmd.uv, cmd.color, lb);
+        if (cmd.color.a <= 0) break;
+        if (SDL_Texture* tex = Acquire(t, ToSdl(cmd.color))) Textured(tex, *t, cmd.quad, cmd.uv, cmd.color, lb);
         break;
       }
       case DrawOp::Text:

@@ -74,14 +74,7 @@ void WindowRenderer::DrawFrame(const DrawList& list) {
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
-  const Rect area = lb.DesignArea();
-  const SDL_Rect a{static_cast<int>(area.x), static_cast<int>(area.y), static_cast<int>(std::lround(area.width)),
-                   static_cast<int>(std::lround(area.height))};
-  SDL_SetRenderDrawColor(renderer_, Color::To8(background_.r), Color::To8(background_.g), Color::To8(background_.b),
-                         255);
-  SDL_RenderFillRect(renderer_, &a);
-  // Nothing spills into the bars, whatever the list draws outside the canvas.
-  drawer_->Draw(list, lb, true);
+  drawer_->Draw(list, lb, Color(background_.r, background_.g, background_.b, 1), true);
 }
 
 void WindowRenderer::Render(const DrawList& list) {
