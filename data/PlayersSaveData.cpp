@@ -1,0 +1,95 @@
+#include "data/PlayersSaveData.h"
+
+#include <cstdlib>
+#include <regex>
+
+#include <fmt/format.h>
+
+#include "data/Asset.h"
+#include "data/DataShell.h"
+
+namespace {
+
+// The marked spans "#...#" of a notice, wrapped in a rich-text colour tag.
+std::string ColourMarked(const std::string& text, std::string_view colorHex) {
+  static const std::regex marked("#(.*?)#");
+  return std::regex_replace(text, marked, "<color=" + std::string(colorHex) + ">$1</color>");
+}
+
+}  // namespace
+
+std::string PlayersSaveData::文件所处文件夹() const {
+  return Asset::PathData(std::string(SaveFilesName), "FileData", "");
+}
+
+int32_t PlayersSaveData::上次的空记录块数() const {
+  for (const GameRecord& r : 最佳游戏记录)
+    if (r.mode == 游戏mode::空) return r.块数;
+  return 0;
+}
+
+bool PlayersSaveData::Save(const std::optional<std::string>& 保存文件名) {
+  LastSaveTime = SaveClock::LocalNow().ToInvariantString();
+  return SaveRecord<PlayersSaveData>::Save(保存文件名);
+}
+
+void PlayersSaveData::数据改变(const std::function<void(PlayersSaveData&)>& fun) {
+  // Only the energy of the snapshot is ever compared, so that is all the snapshot keeps.
+  const int32_t before = Energy.体力;
+  if (fun) fun(*this);
+  体力改变(before, Energy.体力);
+  等待存档();
+}
+
+PlayersSaveData PlayersSaveData::新数据(const DateTime& dateTime, std::optional<DateTime> utc) {
+  PlayersSaveData record;
+  const std::string stamp = dateTime.ToInvariantString();
+  record.FileName = dateTime.ToFileStamp() + ".json";
+  record.Time = stamp;
+  record.LastSaveTime = stamp;
+  record.上次离线时间 = utc.value_or(SaveClock::UtcNow()).ToInvariantString();
+  record.PlayerName = "新存档";
+  return record;
+}
+
+bool PlayersSaveData::点数改变提示(int32_t newV, int32_t oldV, const std::string& str) const {
+  if (newV == oldV) return false;
+  const int64_t diff = int64_t{newV} - oldV;
+  const std::string text = fmt::format("#{0} {1}{2}#", str, diff > 0 ? "+" : "-", diff < 0 ? -diff : diff);
+  DataShell::提示(ColourMarked(text, diff > 0 ? "#00FF00" : "#FF0000"), 3.0f);
+  Log(fmt::format("{0}前后对比:{1}=>{2}", str, oldV, newV));
+  return true;
+}
+
+void PlayersSaveData::获得金币(int32_t 数量) {
+  数据改变([数量](PlayersSaveData& r) { r.金币 += 数量; });
+}
+
+void PlayersSaveData::体力改变(int32_t, int32_t) { DataShell::设置体力值(); }
+
+void PlayersSaveData::是否新纪录(游戏mode mode, int32_t 块数, float 时间, int32_t 分数) {
+  GameRecord* entry = nullptr;
+  for (GameRecord& r : 最佳游戏记录)
+    if (r.mode == mode) {
+      entry = &r;
+      break;
+    }
+  if (entry == nullptr) {
+    最佳游戏记录.push_back(GameRecord{mode, 块数, 时间, 分数});
+    return;
+  }
+  switch (mode) {
+    case 游戏mode::道:
+      if (时间 < entry->时间) entry->时间 = 时间;
+      break;
+    case 游戏mode::空:
+      if (块数 > entry->块数 || (块数 == entry->块数 && 时间 < entry->时间)) {
+        entry->块数 = 块数;
+        entry->时间 = 时间;
+      }
+      break;
+    case 游戏mode::悟:
+      if (块数 > entry->块数) entry->块数 = 块数;
+      break;
+  }
+}

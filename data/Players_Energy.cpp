@@ -1,0 +1,87 @@
+#include "data/Players_Energy.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <limits>
+
+#include <fmt/format.h>
+
+#include "data/DataShell.h"
+#include "data/PlayersSaveData.h"
+#include "data/SaveClock.h"
+#include "engine/core/Log.h"
+#include "util/TimeExtensions.h"
+
+namespace {
+
+bool Blank(const std::string& s) {
+  return std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isspace(c) != 0; });
+}
+
+constexpr int64_t kAccumulatorMax = std::numeric_limits<int32_t>::max();
+
+}  // namespace
+
+int32_t Players_Energy::体力恢复间隔秒() {
+  float seconds = DataShell::体力恢复间隔分钟() * 60.0f;
+  if (!(seconds >= 1.0f)) seconds = 1.0f;  // NaN too
+  if (seconds >= 2147483520.0f) return std::numeric_limits<int32_t>::max();
+  return static_cast<int32_t>(seconds);
+}
+
+int32_t Players_Energy::下次恢复倒计时() const {
+  const int64_t left = int64_t{体力恢复间隔秒()} - 体力恢复累计秒;
+  return left < 0 ? 0 : static_cast<int32_t>(left);
+}
+
+std::string Players_Energy::下次恢复倒计时mmss() const { return TimeExtensions::SecondsToTimeString(下次恢复倒计时()); }
+
+void Players_Energy::扣除体力(PlayersSaveData& record, int32_t num, const std::function<void()>& fun) {
+  if (体力 < num) {
+    DataShell::弹窗("体力不足",
+                    "体力不足\r\n<size=24><color=#00FF00>下次恢复体力(" + 下次恢复倒计时mmss() + ")</color></size>");
+    return;
+  }
+  record.数据改变([num](PlayersSaveData& r) { r.Energy.体力 -= num; });
+  if (fun) fun();
+}
+
+int32_t Players_Energy::增加体力(PlayersSaveData& record, int32_t num) {
+  const int32_t value = static_cast<int32_t>(std::min<int64_t>(int64_t{体力} + num, 体力上限));
+  record.数据改变([value](PlayersSaveData& r) { r.Energy.体力 = value; });
+  return 体力;
+}
+
+void Players_Energy::体力恢复计算(PlayersSaveData& record) {
+  const int32_t interval = 体力恢复间隔秒();
+  if (体力 >= 体力上限) {
+    体力恢复累计秒 = 0;
+    return;
+  }
+  // The accumulator stops at the 32-bit maximum instead of wrapping round to a negative count.
+  if (体力恢复累计秒 < kAccumulatorMax) 体力恢复累计秒 += 1;
+  if (体力恢复累计秒 < interval) return;
+  const int32_t n = static_cast<int32_t>(std::min<int64_t>(体力恢复累计秒 / interval, int64_t{体力上限} - 体力));
+  if (n < 1) return;
+  体力恢复累计秒 -= interval * n;
+  增加体力(record, n);
+  engine::Log::Warning(fmt::format("恢复体力{0}点", n));
+}
+
+void Players_Energy::应用启动离线体力累计(PlayersSaveData& record) {
+  if (Blank(record.FileName) || Blank(record.上次离线时间)) return;
+  if (体力 >= 体力上限) {
+    体力恢复累计秒 = 0;
+    return;
+  }
+  const std::optional<DateTime> last = DateTime::ParseInvariant(record.上次离线时间);
+  if (!last) {
+    engine::Log::Warning("上次离线时间无法识别,不计离线体力: " + record.上次离线时间);
+    return;
+  }
+  int64_t seconds = SaveClock::UtcNow().ToEpochSeconds() - last->ToEpochSeconds();
+  if (seconds < 0) seconds = 0;
+  engine::Log::Warning(fmt::format("距离上次已经离线了{0}秒", seconds));
+  体力恢复累计秒 = static_cast<int32_t>(std::min(int64_t{体力恢复累计秒} + seconds, kAccumulatorMax));
+}

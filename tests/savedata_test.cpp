@@ -1,0 +1,387 @@
+// Save records and their files: the record file form, every load outcome, the atomic writer and
+// what a failed save leaves behind.
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "data/Asset.h"
+#include "data/AtomicFile.h"
+#include "data/PlayersSaveData.h"
+#include "data/SaveClock.h"
+#include "data/SaveDataSystem.h"
+#include "data/SettingData.h"
+#include "engine/core/Log.h"
+#include "savetest_support.h"
+
+using engine::LogLevel;
+using savetest::Exists;
+using savetest::ReadBytes;
+using savetest::WriteBytes;
+
+namespace {
+
+struct SaveDataTest : savetest::DataFolderTest {
+  engine::ScopedLogCapture log;
+};
+
+// 7 March 2024, 18:05:09 local time in a zone eight hours ahead of UTC.
+constexpr DateTime kLocal{2024, 3, 7, 18, 5, 9};
+constexpr DateTime kUtc{2024, 3, 7, 10, 5, 9};
+
+SettingData ChangedSettings() {
+  SettingData s;
+  s.MainVolume = 7;
+  s.MusicVolume = 8;
+  s.SFXVolume = 9;
+  s.UIVolume = 10;
+  s.音乐静音 = true;
+  s.音效静音 = true;
+  s.自定义游戏 = true;
+  return s;
+}
+
+bool HasDefaults(const SettingData& s) {
+  const SettingData d;
+  return s.MainVolume == d.MainVolume && s.MusicVolume == d.MusicVolume && s.SFXVolume == d.SFXVolume &&
+         s.UIVolume == d.UIVolume && s.音乐静音 == d.音乐静音 && s.音效静音 == d.音效静音 && s.自定义游戏 == d.自定义游戏;
+}
+
+}  // namespace
+
+TEST_F(SaveDataTest, PlayerRecordFileIsIndentedUtf8InDeclarationOrder) {
+  ScopedSaveClock clock(kUtc, 8 * 3600);
+  PlayersSaveData p = PlayersSaveData::新数据(kLocal, kUtc);
+  p.金币 = 12;
+  p.Energy.体力恢复累计秒 = 42;
+  p.是否新纪录(游戏mode::空, 30, 20.5f, 0);
+  p.是否新纪录(游戏mode::道, 40, 12.25f, 0);
+  p.需要存档 = true;
+  ASSERT_TRUE(p.Save());
+  EXPECT_FALSE(p.需要存档);
+  EXPECT_EQ(ReadBytes(PlayerPath("20240307_180509.json")),
+            "{\n"
+            "  \"FileName\": \"20240307_180509.json\",\n"
+            "  \"Time\": \"03/07/2024 18:05:09\",\n"
+            "  \"LastSaveTime\": \"03/07/2024 18:05:09\",\n"
+            "  \"上次离线时间\": \"03/07/2024 10:05:09\",\n"
+            "  \"PlayerName\": \"新存档\",\n"
+            "  \"Energy\": {\n"
+            "    \"体力\": 5,\n"
+            "    \"体力上限\": 5,\n"
+            "    \"体力恢复累计秒\": 42\n"
+            "  },\n"
+            "  \"金币\": 12,\n"
+            "  \"钻石\": 0,\n"
+            "  \"最佳游戏记录\": [\n"
+            "    {\n"
+            "      \"mode\": 1,\n"
+            "      \"块数\": 30,\n"
+            "      \"时间\": 20.5,\n"
+            "      \"分数\": 0\n"
+            "    },\n"
+            "    {\n"
+            "      \"mode\": 0,\n"
+            "      \"块数\": 40,\n"
+            "      \"时间\": 12.25,\n"
+            "      \"分数\": 0\n"
+            "    }\n"
+            "  ]\n"
+            "}");
+  EXPECT_TRUE(log->Contains(LogLevel::Info, "创建目录: " + SavePath("FileData")));
+  EXPECT_TRUE(log->Contains(LogLevel::Info,
+                            "20240307_180509.json 保存数据成功,Type:[<color=#00F9FF>PlayersSaveData</color>]"));
+}
+
+TEST_F(SaveDataTest, SettingsFileWithDefaults) {
+  SettingData s;
+  ASSERT_TRUE(s.Save());
+  EXPECT_EQ(ReadBytes(SavePath("SettingData.json")),
+            "{\n  \"MainVolume\": 100,\n  \"MusicVolume\": 100,\n  \"SFXVolume\": 100,\n  \"UIVolume\": 100,\n"
+            "  \"音乐静音\": false,\n  \"音效静音\": false,\n  \"自定义游戏\": false\n}");
+  EXPECT_EQ(s.文件类名(), "SettingData");
+  EXPECT_EQ(s.文件保存路径(), SavePath("SettingData.json"));
+  EXPECT_TRUE(s.IsExists());
+}
+
+TEST_F(SaveDataTest, SavedRecordLoadsBackIntoTheSameObject) {
+  PlayersSaveData saved = PlayersSaveData::新数据(kLocal, kUtc);
+  saved.钻石 = 3;
+  saved.Energy = {2, 7, 99};
+  saved.是否新纪录(游戏mode::悟, 25, 10.0f, 0);
+  ASSERT_TRUE(saved.Save());
+
+  PlayersSaveData live;
+  live.FileName = saved.FileName;
+  live.需要存档 = true;
+  const PlayersSaveData* address = &live;
+  live.Load();
+  EXPECT_EQ(&live, address);
+  EXPECT_FALSE(live.需要存档);
+  EXPECT_EQ(engine::json::ToRecordText(live), engine::json::ToRecordText(saved));
+  EXPECT_TRUE(log->Contains(LogLevel::Info, "获取存档:" + PlayerPath(saved.FileName)));
+  EXPECT_TRUE(log->Contains(LogLevel::Info,
+                            saved.FileName + " 存档加载成功,Type:[<color=#00F9FF>PlayersSaveData</color>]"));
+}
+
+// Missing, empty and non-JSON files all reset the live record; a damaged file is kept first.
+TEST_F(SaveDataTest, UnusableFileResetsToDefaultsAndKeepsTheDamagedCopy) {
+  struct Case {
+    const char* label;
+    std::optional<std::string> bytes;  // nothing: no file
+    LogLevel level;
+    std::string message;  // exact, or the start of the message when `prefix`
+    bool prefix;
+  };
+  const std::vector<Case> cases = {
+      {"missing", std::nullopt, LogLevel::Info, "SettingData.json 没有存档文件", false},
+      {"empty", std::string(), LogLevel::Warning, "SettingData.json 存档文件损坏", false},
+      {"white space", std::string(" \n\t "), LogLevel::Warning, "SettingData.json 存档文件损坏", false},
+      {"not JSON", std::string("MainVolume=3"), LogLevel::Error, "SettingData.json 加载存档时出错: ", true},
+      {"an array", std::string("[1,2]"), LogLevel::Error, "SettingData.json 加载存档时出错: ", true},
+  };
+  const std::string path = SavePath("SettingData.json");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    std::filesystem::remove_all(SavePath());
+    log->Clear();
+    if (c.bytes) WriteBytes(path, *c.bytes);
+    SettingData s = ChangedSettings();
+    s.需要存档 = true;
+    s.Load();
+    EXPECT_TRUE(HasDefaults(s));
+    EXPECT_FALSE(s.需要存档);
+    EXPECT_TRUE(c.prefix ? log->ContainsSubstring(c.level, c.message) : log->Contains(c.level, c.message));
+    if (c.bytes) {
+      EXPECT_EQ(ReadBytes(path + ".damaged"), *c.bytes);
+      EXPECT_TRUE(log->Contains(LogLevel::Warning, "SettingData.json 损坏的存档已另存为: " + path + ".damaged"));
+      // The next save replaces the record file only; the player's old bytes stay in the copy.
+      ASSERT_TRUE(s.Save());
+      EXPECT_EQ(ReadBytes(path + ".damaged"), *c.bytes);
+    } else {
+      EXPECT_FALSE(Exists(path + ".damaged"));
+    }
+  }
+}
+
+TEST_F(SaveDataTest, ExtraMembersAreIgnoredAndMissingOnesKeepTheirDefaults) {
+  WriteBytes(SavePath("SettingData.json"), R"({"音乐静音": true, "Unknown": [1, {"x": 2}], "UIVolume": 40})");
+  SettingData s = ChangedSettings();
+  s.Load();
+  EXPECT_TRUE(s.音乐静音);
+  EXPECT_EQ(s.UIVolume, 40);
+  EXPECT_EQ(s.MainVolume, 100);
+  EXPECT_FALSE(s.音效静音);
+  EXPECT_FALSE(s.自定义游戏);
+
+  WriteBytes(PlayerPath("a.json"), R"({"FileName": "a.json", "金币": 9})");
+  PlayersSaveData p = PlayersSaveData::新数据(kLocal, kUtc);
+  p.Energy = {1, 9, 5};
+  p.是否新纪录(游戏mode::道, 40, 12.5f, 0);
+  p.FileName = "a.json";
+  p.Load();
+  EXPECT_EQ(p.金币, 9);
+  EXPECT_EQ(p.Energy, Players_Energy{});
+  EXPECT_TRUE(p.最佳游戏记录.empty());
+  EXPECT_EQ(p.PlayerName, "");
+}
+
+TEST_F(SaveDataTest, StoredShowLogFlagSilencesTheRecord) {
+  WriteBytes(SavePath("SettingData.json"), R"({"显示Log": false, "MainVolume": 1})");
+  SettingData s;
+  s.Load();
+  EXPECT_FALSE(s.显示Log);
+  EXPECT_EQ(s.MainVolume, 1);
+  log->Clear();
+  ASSERT_TRUE(s.Save());
+  EXPECT_TRUE(log->Texts(LogLevel::Info).empty());
+  // The flag itself is not part of the written form.
+  EXPECT_EQ(ReadBytes(SavePath("SettingData.json")).find("显示Log"), std::string::npos);
+}
+
+TEST_F(SaveDataTest, EmptyFileNameLeavesTheLiveRecordAlone) {
+  PlayersSaveData p;
+  p.金币 = 77;
+  p.需要存档 = true;
+  p.Load();
+  EXPECT_EQ(p.金币, 77);
+  EXPECT_TRUE(p.需要存档);
+  EXPECT_TRUE(log->Contains(LogLevel::Info, "获取存档失败:" + SavePath("FileData") + "/"));
+}
+
+TEST_F(SaveDataTest, SaveUnderAGivenNameKeepsTheRecordsOwnName) {
+  ScopedSaveClock clock(kUtc, 8 * 3600);
+  PlayersSaveData p = PlayersSaveData::新数据(kLocal, kUtc);
+  ASSERT_TRUE(p.Save("copy.json"));
+  EXPECT_EQ(p.FileName, "20240307_180509.json");
+  EXPECT_TRUE(Exists(PlayerPath("copy.json")));
+  EXPECT_FALSE(Exists(PlayerPath("20240307_180509.json")));
+  // The player folder is created, and announced, once.
+  ASSERT_TRUE(p.Save());
+  EXPECT_EQ(log->Count(LogLevel::Info, "创建目录: " + SavePath("FileData")), 1);
+}
+
+TEST_F(SaveDataTest, DeleteSave) {
+  SettingData s;
+  s.DeleteSave();
+  EXPECT_TRUE(log->Contains(LogLevel::Info, "SettingData 没有存档文件可删除"));
+  ASSERT_TRUE(s.Save());
+  s.DeleteSave();
+  EXPECT_TRUE(log->Contains(LogLevel::Info, "SettingData 存档已删除"));
+  EXPECT_FALSE(s.IsExists());
+}
+
+TEST_F(SaveDataTest, ChangeMarksAndCopyTakesEverything) {
+  SettingData s;
+  SaveDataSystem::数据改变<SettingData>(s, [](SettingData& r) { r.UIVolume = 5; });
+  EXPECT_EQ(s.UIVolume, 5);
+  EXPECT_TRUE(s.需要存档);
+  SaveDataSystem::数据改变(s);
+  EXPECT_TRUE(s.需要存档);
+
+  SettingData source = ChangedSettings();
+  source.显示Log = false;
+  SaveDataSystem::CopyDataFrom(s, source);
+  EXPECT_FALSE(s.需要存档);
+  EXPECT_FALSE(s.显示Log);
+  EXPECT_EQ(s.MainVolume, 7);
+}
+
+namespace {
+struct MarkedRecord {
+  int32_t a = 0, b = 0, c = 0;
+  static constexpr IncludeField IncludeFields[] = {{"c"}, {"a"}};
+  template <class V>
+  void Fields(V& v) {
+    v("a", a);
+    v("b", b);
+    v("c", c);
+  }
+};
+}  // namespace
+
+TEST_F(SaveDataTest, MarkedFieldNamesComeInDeclarationOrder) {
+  MarkedRecord m;
+  EXPECT_EQ(SaveDataSystem::GetAllFieldNames(m), (std::vector<std::string>{"a", "c"}));
+  PlayersSaveData p;
+  EXPECT_TRUE(SaveDataSystem::GetAllFieldNames(p).empty());
+}
+
+TEST_F(SaveDataTest, AssetPathsAndLists) {
+  EXPECT_EQ(Asset::PathData("Save", "", ""), root + "/Save");
+  EXPECT_FALSE(Exists(root + "/Save"));
+  EXPECT_EQ(Asset::PathData("Save", "FileData", ".json"), root + "/Save/FileData.json");
+  EXPECT_TRUE(std::filesystem::is_directory(root + "/Save"));
+  EXPECT_EQ(Asset::PathData(root + "/other", "x", ".txt"), root + "/other/x.txt");
+
+  ASSERT_TRUE(Asset::ToJsonFile(std::vector<std::string>{"a", "存档"}, "Save", "list", ".json"));
+  EXPECT_EQ(ReadBytes(root + "/Save/list.json"), R"(["a","存档"])");
+  EXPECT_EQ(Asset::ConversionJson(std::vector<std::string>{"😀"}), R"(["😀"])");
+  EXPECT_EQ(Asset::LoadJsonList<std::string>("Save", "list", ".json"), (std::vector<std::string>{"a", "存档"}));
+
+  EXPECT_EQ(Asset::LoadJsonList<std::string>("Save", "nothing", ".json"), std::nullopt);
+  EXPECT_TRUE(log->Contains(LogLevel::Warning, "文件不存在"));
+  WriteBytes(root + "/Save/bad.json", R"({"a":1})");
+  EXPECT_EQ(Asset::LoadJsonList<std::string>("Save", "bad", ".json"), std::nullopt);
+  EXPECT_EQ(Asset::LoadJson<SettingData>("Save", "bad", ".json").MainVolume, 100);
+  EXPECT_EQ(Asset::CopyObject<SettingData>(R"({"SFXVolume":3})").SFXVolume, 3);
+}
+
+TEST_F(SaveDataTest, ClearDirectoryContents) {
+  const std::string dir = root + "/Save/FileData";
+  Asset::ClearDirectoryContents(dir);
+  EXPECT_TRUE(log->Contains(LogLevel::Warning, "目录不存在: " + dir));
+  WriteBytes(dir + "/a.json", "{}");
+  WriteBytes(dir + "/sub/b.json", "{}");
+  Asset::ClearDirectoryContents(dir);
+  EXPECT_TRUE(log->Contains(LogLevel::Info, "已清空目录内容: " + dir));
+  EXPECT_TRUE(std::filesystem::is_empty(dir));
+}
+
+// A write that cannot finish leaves the old file as it was, says where and why, and keeps the
+// record marked so that the next auto-save tries again.
+TEST_F(SaveDataTest, FailedSaveKeepsTheOldFileAndTheMark) {
+  SettingData s;
+  ASSERT_TRUE(s.Save());
+  const std::string path = SavePath("SettingData.json");
+  const std::string before = ReadBytes(path);
+
+  // Something in the way of the temporary file.
+  std::filesystem::create_directories(AtomicFile::TempPathFor(path) + "/blocker");
+  s.数据改变([](SettingData& r) { r.MainVolume = 1; });
+  log->Clear();
+  EXPECT_FALSE(s.Save());
+  EXPECT_TRUE(s.需要存档);
+  EXPECT_EQ(ReadBytes(path), before);
+  EXPECT_TRUE(log->ContainsSubstring(LogLevel::Error, "SettingData.json 保存数据失败: " + path + " ("));
+  EXPECT_FALSE(log->ContainsSubstring(LogLevel::Info, "保存数据成功"));
+
+  std::filesystem::remove_all(AtomicFile::TempPathFor(path));
+  EXPECT_TRUE(s.Save());
+  EXPECT_FALSE(s.需要存档);
+  EXPECT_NE(ReadBytes(path).find("\"MainVolume\": 1,"), std::string::npos);
+}
+
+TEST_F(SaveDataTest, SaveIntoAnUnusableFolderFailsCleanly) {
+  // The player folder's place is taken by a file: no folder can be made there.
+  WriteBytes(SavePath("FileData"), "not a folder");
+  PlayersSaveData p = PlayersSaveData::新数据(kLocal, kUtc);
+  EXPECT_FALSE(p.Save());
+  EXPECT_TRUE(p.需要存档);
+  EXPECT_TRUE(log->ContainsSubstring(LogLevel::Error, "20240307_180509.json 保存数据失败: " +
+                                                          PlayerPath("20240307_180509.json")));
+  EXPECT_EQ(ReadBytes(SavePath("FileData")), "not a folder");
+  // A record without a name is refused rather than written over its folder.
+  PlayersSaveData unnamed;
+  EXPECT_FALSE(unnamed.Save());
+}
+
+// A full disk: the child process may write only a few bytes, so the new text cannot be written
+// whole. The old record must survive untouched and no temporary file may stay behind.
+TEST_F(SaveDataTest, FullDiskLeavesTheOldFile) {
+  PlayersSaveData p = PlayersSaveData::新数据(kLocal, kUtc);
+  ASSERT_TRUE(p.Save());
+  const std::string path = PlayerPath(p.FileName);
+  const std::string before = ReadBytes(path);
+
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{64, 64};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    p.金币 = 123456;
+    const bool written = p.Save();
+    _exit(!written && p.需要存档 ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(ReadBytes(path), before);
+  EXPECT_FALSE(Exists(AtomicFile::TempPathFor(path)));
+}
+
+TEST(AtomicFileTest, ReplacesWholeAndReportsMissingFolders) {
+  std::string tmpl = (std::filesystem::temp_directory_path() / "tiles-atomic-XXXXXX").string();
+  ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+  const std::string path = tmpl + "/f.json";
+  ASSERT_TRUE(AtomicFile::Write(path, "long old text"));
+  ASSERT_TRUE(AtomicFile::Write(path, "new"));
+  EXPECT_EQ(ReadBytes(path), "new");
+  EXPECT_FALSE(Exists(AtomicFile::TempPathFor(path)));
+  std::string error;
+  EXPECT_FALSE(AtomicFile::Write(tmpl + "/no/such/f.json", "x", &error));
+  EXPECT_NE(error.find("No such file or directory"), std::string::npos);
+  std::string text;
+  EXPECT_EQ(AtomicFile::Read(tmpl + "/none", text, 100), AtomicFile::ReadStatus::Missing);
+  EXPECT_EQ(AtomicFile::Read(path, text, 2), AtomicFile::ReadStatus::TooLarge);
+  EXPECT_EQ(AtomicFile::Read(tmpl, text, 100), AtomicFile::ReadStatus::Failed);
+  std::filesystem::remove_all(tmpl);
+}

@@ -1,0 +1,57 @@
+#pragma once
+// A private data folder per test, and small file helpers, for the save data suites.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+
+#include "data/DataShell.h"
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+
+namespace savetest {
+
+inline std::string ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Plain (non-atomic) write: the tests set up files the way anything else might have left them.
+inline void WriteBytes(const std::string& path, const std::string& bytes) {
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+inline bool Exists(const std::string& path) { return std::filesystem::exists(path); }
+
+// Points the application's data folder at a fresh temporary folder and removes it afterwards.
+class DataFolderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::Log::SetConsoleEnabled(false);
+    std::string tmpl = (std::filesystem::temp_directory_path() / "tiles-save-XXXXXX").string();
+    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+    root = tmpl;
+    engine::Application::SetPersistentDataPath(root);
+    // Tips, popups and the lobby's display go nowhere unless a test routes them.
+    routes.emplace(DataShell::Routes{});
+  }
+  void TearDown() override {
+    routes.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(root, ec);
+  }
+
+  std::string SavePath(const std::string& rel = "") const { return rel.empty() ? root + "/Save" : root + "/Save/" + rel; }
+  std::string PlayerPath(const std::string& name) const { return root + "/Save/FileData/" + name; }
+
+  std::string root;
+  std::optional<DataShell::ScopedRoutes> routes;
+};
+
+}  // namespace savetest
