@@ -16,6 +16,7 @@ typedef struct _TTF_Font TTF_Font;
 
 namespace engine::text {
 
+// Bold and italic combine as bits.
 enum class FontStyle : uint8_t { Normal = 0, Bold = 1, Italic = 2, BoldAndItalic = 3 };
 
 constexpr FontStyle operator|(FontStyle a, FontStyle b) {

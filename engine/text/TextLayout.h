@@ -17,12 +17,15 @@
 
 namespace engine::text {
 
+// Where lines sit in the rectangle: row (upper, middle, lower) × column (left, center, right).
 enum class TextAnchor : uint8_t {
   UpperLeft, UpperCenter, UpperRight,
   MiddleLeft, MiddleCenter, MiddleRight,
   LowerLeft, LowerCenter, LowerRight,
 };
+// Wrap: lines break at the rectangle's width. Overflow: only line feeds break lines.
 enum class HorizontalWrapMode : uint8_t { Wrap, Overflow };
+// Truncate: lines that do not fit the rectangle's height are dropped. Overflow: all are kept.
 enum class VerticalWrapMode : uint8_t { Truncate, Overflow };
 
 // The generation settings of one text. Sizes are design pixels.
