@@ -1,0 +1,32 @@
+#include "gameplay/GameScene.h"
+
+#include "engine/ui/Selectable.h"
+#include "gameplay/GameProcess.h"
+#include "shell/Global.h"
+#include "shell/LoadPlane.h"
+
+void GameScene::Awake() {
+  if (LoadPlane* plane = LoadPlane::Instance()) {
+    plane->加载完成Fun = [self = engine::Ref<GameScene>(this)] {
+      if (self) self->进入游戏界面();
+    };
+  }
+}
+
+void GameScene::Start() {
+  SceneSystem<GameScene>::Start();
+  if (返回按钮) {
+    返回按钮->onClick.RemoveAllListeners();
+    返回按钮->onClick.AddListener([self = engine::Ref<GameScene>(this)] {
+      if (self) self->返回大厅();
+    });
+  }
+}
+
+void GameScene::进入游戏界面() {
+  if (GameProcess* p = GameProcess::Instance()) p->游戏开始();
+}
+
+void GameScene::返回大厅() {
+  if (Global::加载主场景) Global::加载主场景();
+}

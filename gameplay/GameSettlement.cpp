@@ -1,0 +1,80 @@
+#include "gameplay/GameSettlement.h"
+
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
+#include "engine/ui/Text.h"
+#include "gameplay/GameProcess.h"
+#include "util/Calc.h"
+
+namespace {
+
+bool RunWon() {
+  const GameProcess* p = GameProcess::Instance();
+  return p && p->游戏Win;
+}
+
+// The lists are built afresh for every pick: there is no memory of earlier picks.
+std::string Pick(const std::vector<std::string>& list) { return Calc::RanList(list).value_or(std::string{}); }
+
+}  // namespace
+
+void GameSettlement::数据结算() {
+  gameObject()->SetActive(true);
+  const GameProcess* p = GameProcess::Instance();
+  const bool won = RunWon();
+  // The result is the HUD's last taps-per-minute text, character for character.
+  if (centerCpsText) centerCpsText->text = p && p->topRightCpsText ? p->topRightCpsText->text : std::string{};
+  if (centerStatusTitleText) {
+    centerStatusTitleText->text = 标题();
+    centerStatusTitleText->color = won ? engine::Color(0, 0, 0, 1) : engine::Color(1, 0, 0, 1);
+  }
+  if (quoteText) quoteText->text = won ? 游戏语_胜() : 游戏语_败();
+}
+
+std::string GameSettlement::标题() const {
+  const std::vector<std::string> won{"得道", "居先", "功成", "至矣"};
+  const std::vector<std::string> lost{"未至", "失手", "功亏", "差矣"};
+  return Pick(RunWon() ? won : lost);
+}
+
+std::string GameSettlement::游戏语_胜() const {
+  std::vector<std::string> list;
+  switch (GameProcess::游戏mode) {
+    case 游戏mode::道:
+      list = {"道虽迩，不行不至；事虽小，不为不成。 — 《荀子·修身》", "千里之行，始于足下。 — 《老子·六十四章》",
+              "慎终如始，则无败事。 — 《老子·六十四章》"};
+      break;
+    case 游戏mode::空:
+      list = {"若夫乘天地之正，而御六气之辨，以游无穷者，彼且恶乎待哉！ — 《庄子·逍遥游》",
+              "至人无己，神人无功，圣人无名。 — 《庄子·逍遥游》",
+              "鹏之徙于南冥也，水击三千里，抟扶摇而上者九万里。 — 《庄子·逍遥游》"};
+      break;
+    case 游戏mode::悟:
+      list = {"迷闻经累劫，悟则刹那间。 — 《六祖坛经》", "惠能言下大悟，一切万法，不离自性。 — 《六祖坛经》",
+              "直指人心，见性成佛。 — 禅宗语（《六祖坛经》等）"};
+      break;
+    default: break;  // no sayings for a mode the lobby never sets
+  }
+  return Pick(list);
+}
+
+std::string GameSettlement::游戏语_败() const {
+  std::vector<std::string> list;
+  switch (GameProcess::游戏mode) {
+    case 游戏mode::道:
+      list = {"差之毫厘，谬以千里。 — 《汉书》", "欲速则不达。 — 《论语·子路》", " 行百里者半九十。 — 《战国策·秦策》"};
+      break;
+    case 游戏mode::空:
+      list = {"为山九仞，功亏一篑。 — 《尚书·旅獒》", "差之毫厘，失之千里。 — 《礼记·经解》",
+              "毫厘之差，或致弊于寰海。 — 《唐会要》"};
+      break;
+    case 游戏mode::悟:
+      list = {"一念之差，丧身失命。 — 《宗门武库》等", "欲速则不达。 — 《论语·子路》",
+              "心不在焉，视而不见，听而不闻。 — 《礼记·大学》"};
+      break;
+    default: break;
+  }
+  return Pick(list);
+}

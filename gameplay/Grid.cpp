@@ -1,0 +1,29 @@
+#include "gameplay/Grid.h"
+
+#include "audio/AudioFile.h"
+#include "engine/ui/Selectable.h"
+#include "gameplay/GridController.h"
+
+void Grid::Setup(GridController* controller, int row, int col) {
+  _controller = engine::Ref<GridController>(controller);
+  _row = row;
+  _col = col;
+  if (!Button) return;
+  Button->onClick.RemoveAllListeners();
+  Button->onClick.AddListener([self = engine::Ref<Grid>(this)] {
+    if (self) self->OnClick();
+  });
+}
+
+void Grid::OnClick() {
+  GridController* c = _controller.get();
+  if (!c) return;
+  // The sound comes first, whatever the run is doing.
+  if (c->IsWrongBottomRowClick(_row, _col)) {
+    AudioSFX::点击白块音效();
+    c->OnWrongGridClick();
+  } else {
+    AudioSFX::点击黑块音效();
+    c->OnGridClicked(_row, _col);
+  }
+}

@@ -1,0 +1,49 @@
+#pragma once
+// The playing field: a rows × columns array of tiles filling the grid's rectangle, one black tile
+// per row. Only the bottom row takes taps. Moving the rows means recolouring the tiles from the
+// array of black columns; the tiles themselves stay where they are.
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/core/Resources.h"
+
+class Grid;
+
+class GridController : public engine::Component {
+ public:
+  engine::Template Grid_Template;  // one tile; its copies carry a Grid
+  int32_t columns = 4;
+  int32_t rows = 5;
+  float horizontalSpacing = 10;
+  float verticalSpacing = 10;
+
+  bool IsWrongBottomRowClick(int row, int col) const;
+  void OnWrongGridClick();
+  void OnGridClicked(int row, int col);
+
+  void Start() override;
+
+  // Read access for the HUD, the autoplay bot and tests.
+  bool built() const { return !_cells.empty(); }
+  Grid* cell(int row, int col) const;
+  const std::vector<int32_t>& blackColumnPerRow() const { return _blackColumnPerRow; }
+  float cellWidth() const { return _cellWidth; }
+  float cellHeight() const { return _cellHeight; }
+  float startX() const { return _startX; }
+  float startY() const { return _startY; }
+
+ private:
+  void BuildGrid();
+  void RefreshAllCells();
+
+  std::vector<std::vector<engine::Ref<Grid>>> _cells;  // [row][column]
+  std::vector<int32_t> _blackColumnPerRow;
+  float _cellWidth = 0;
+  float _cellHeight = 0;
+  float _startX = 0;
+  float _startY = 0;
+
+  friend struct GridControllerTestAccess;
+};

@@ -1,0 +1,376 @@
+// The run itself: states, the three modes and their targets, the HUD texts and the end of a run.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/ui/UI.h"
+#include "gameplay/GameProcess.h"
+#include "gameplay/GameScene.h"
+#include "gameplay/GameSettlement.h"
+#include "shell/Global.h"
+#include "shell/LoadPlane.h"
+
+namespace ui = engine::ui;
+using engine::LogLevel;
+
+namespace {
+
+ui::Text* MakeText(const std::string& name, engine::GameObject* parent) {
+  return ui::CreateUIObject(name, parent)->AddComponent<ui::Text>();
+}
+
+// A game process wired the way the game scene wires it, without the grid: the tests stand in
+// for the grid by calling 点击黑块 and 游戏结束 as the grid does.
+struct RunTest : ::testing::Test {
+  std::optional<engine::World> world{std::in_place};
+  engine::ScopedLogCapture log;
+  engine::GameObject* canvas = nullptr;
+  GameProcess* process = nullptr;
+  GameSettlement* settlement = nullptr;
+  ui::Text *time = nullptr, *score = nullptr, *cps = nullptr, *title = nullptr, *subtitle = nullptr;
+
+  RunTest() {
+    engine::Log::SetConsoleEnabled(false);
+    GameProcess::游戏mode = 游戏mode::道;
+    GameProcess::目标块数 = 40;
+    GameProcess::目标时间 = 10.0f;
+  }
+  ~RunTest() override {
+    GameProcess::游戏mode = 游戏mode::道;
+    GameProcess::目标块数 = 40;
+    GameProcess::目标时间 = 10.0f;
+  }
+
+  // Builds the process after the class-level values are set, as the lobby sets them before the load.
+  void Build(bool hud = true, float firstDt = 1.0f / 60) {
+    canvas = ui::CreateCanvas("Canvas")->gameObject();
+    engine::GameObject* panel = ui::CreateUIObject("Settlement", canvas);
+    settlement = panel->AddComponent<GameSettlement>();
+    settlement->centerStatusTitleText = engine::Ref<ui::Text>(MakeText("Verdict", panel));
+    settlement->centerCpsText = engine::Ref<ui::Text>(MakeText("Cps", panel));
+    settlement->quoteText = engine::Ref<ui::Text>(MakeText("Quote", panel));
+    panel->SetActive(false);
+
+    process = engine::GameObject::Create("GameProcess")->AddComponent<GameProcess>();
+    if (hud) {
+      time = MakeText("Time", canvas);
+      score = MakeText("Score", canvas);
+      cps = MakeText("Cps", canvas);
+      process->topRightTimeText = engine::Ref<ui::Text>(time);
+      process->topRightScoreText = engine::Ref<ui::Text>(score);
+      process->topRightCpsText = engine::Ref<ui::Text>(cps);
+    }
+    title = MakeText("Title", canvas);
+    subtitle = MakeText("Subtitle", canvas);
+    process->Title = engine::Ref<ui::Text>(title);
+    process->Subtitle = engine::Ref<ui::Text>(subtitle);
+    process->GameSettlement = engine::Ref<GameSettlement>(settlement);
+    world->Step(firstDt);  // Start hooks
+  }
+
+  void Start(bool hud = true, float firstDt = 1.0f / 60) {
+    Build(hud, firstDt);
+    process->游戏开始();
+  }
+  void Taps(int n) {
+    for (int i = 0; i < n; ++i) process->点击黑块();
+  }
+  void Seconds(float s, float dt = 1.0f / 60) { world->StepSeconds(s, dt); }
+  bool Shown() const { return settlement->gameObject()->activeSelf(); }
+  int EndLogs() { return log->Count(LogLevel::Error, "游戏结束!"); }
+};
+
+TEST_F(RunTest, DaoEndsAsWonOnTheThirtiethTap) {
+  GameProcess::目标块数 = 30;
+  Start();
+  Seconds(2.0f);
+  Taps(29);
+  EXPECT_EQ(process->游戏Status, 游戏状态::进行中);
+  EXPECT_FALSE(process->游戏Win);
+  EXPECT_EQ(score->text, "29/30");
+  Taps(1);
+  EXPECT_EQ(process->游戏Status, 游戏状态::游戏结束);
+  EXPECT_TRUE(process->游戏Win);
+  EXPECT_TRUE(GameProcess::游戏结束了());
+  EXPECT_EQ(score->text, "30/30");
+  EXPECT_TRUE(std::regex_match(time->text, std::regex(R"(\d+\.\ds)"))) << time->text;
+  EXPECT_EQ(time->text, "2.0s");
+  EXPECT_TRUE(Shown());
+  EXPECT_EQ(settlement->centerStatusTitleText->color, engine::Color(0, 0, 0, 1));
+  EXPECT_EQ(EndLogs(), 1);
+  EXPECT_TRUE(log->Contains(LogLevel::Info, "游戏模式:道"));
+  // After the end the HUD keeps its last values and taps count nothing.
+  Seconds(1.0f);
+  Taps(3);
+  EXPECT_EQ(process->_correctBlackClicks, 30);
+  EXPECT_EQ(time->text, "2.0s");
+}
+
+TEST_F(RunTest, WuEndsByItselfOnTheFirstFrameThatReachesTheLimit) {
+  GameProcess::游戏mode = 游戏mode::悟;
+  GameProcess::目标时间 = 8.0f;
+  Start();
+  Taps(5);
+  float lastRunning = 0;
+  int frames = 0;
+  while (process->游戏Status == 游戏状态::进行中 && frames < 1000) {
+    lastRunning = process->_liveTime;
+    world->Step(1.0f / 60);
+    ++frames;
+  }
+  ASSERT_EQ(process->游戏Status, 游戏状态::游戏结束);
+  EXPECT_LT(lastRunning, 8.0f);
+  EXPECT_GE(process->_liveTime, 8.0f);
+  EXPECT_LT(process->_liveTime, 8.0f + 1.0f / 60 + 1e-4f);
+  EXPECT_TRUE(process->游戏Win);
+  EXPECT_TRUE(time->text == "8.0/8.0s" || time->text == "8.1/8.0s") << time->text;
+  EXPECT_EQ(score->text, "5");
+  EXPECT_TRUE(Shown());
+}
+
+TEST_F(RunTest, WuMissBeforeTheLimitLoses) {
+  GameProcess::游戏mode = 游戏mode::悟;
+  GameProcess::目标时间 = 8.0f;
+  Start();
+  Taps(10);
+  Seconds(5.0f);
+  process->游戏结束();  // the grid's wrong tap
+  EXPECT_FALSE(process->游戏Win);
+  EXPECT_EQ(process->游戏Status, 游戏状态::游戏结束);
+  EXPECT_EQ(settlement->centerStatusTitleText->color, engine::Color(1, 0, 0, 1));
+  Seconds(4.0f);  // the limit passing afterwards changes nothing
+  EXPECT_FALSE(process->游戏Win);
+  EXPECT_EQ(EndLogs(), 1);
+}
+
+TEST_F(RunTest, KongWithoutRecordIsWonAtTheStartAndEndsWonAtTheMiss) {
+  GameProcess::游戏mode = 游戏mode::空;
+  GameProcess::目标块数 = 0;
+  Start();
+  EXPECT_TRUE(process->游戏Win);
+  EXPECT_EQ(process->游戏Status, 游戏状态::进行中);
+  Taps(7);
+  Seconds(1.0f);
+  EXPECT_EQ(process->游戏Status, 游戏状态::进行中);
+  EXPECT_EQ(score->text, "7");
+  process->游戏结束();
+  EXPECT_TRUE(process->游戏Win);
+  EXPECT_EQ(settlement->centerStatusTitleText->color, engine::Color(0, 0, 0, 1));
+}
+
+TEST_F(RunTest, KongAgainstAnEarlierRecordOf25) {
+  struct Case {
+    int missAt;
+    bool won;
+  };
+  for (const Case c : {Case{24, false}, Case{25, true}, Case{31, true}}) {
+    SCOPED_TRACE(c.missAt);
+    GameProcess::游戏mode = 游戏mode::空;
+    GameProcess::目标块数 = 25;
+    world.emplace();  // every run begins with a fresh scene
+    Start();
+    Taps(c.missAt);
+    EXPECT_EQ(process->游戏Status, 游戏状态::进行中);
+    EXPECT_EQ(process->游戏Win, c.won);
+    process->游戏结束();
+    EXPECT_EQ(process->游戏Win, c.won);
+    EXPECT_EQ(process->游戏Status, 游戏状态::游戏结束);
+  }
+}
+
+TEST_F(RunTest, TapsPerMinute) {
+  Start(true, 0.5f);
+  EXPECT_EQ(cps->text, "0.00CPM");
+  EXPECT_EQ(time->text, "0.0s");
+  EXPECT_EQ(score->text, "0/40");
+  Taps(12);
+  EXPECT_EQ(cps->text, "0.00CPM");  // no time has passed yet
+  Seconds(6.0f, 0.5f);
+  EXPECT_EQ(process->_liveTime, 6.0f);
+  EXPECT_EQ(cps->text, "120.00CPM");
+  EXPECT_EQ(time->text, "6.0s");
+}
+
+TEST_F(RunTest, WrongTapBeforeTheStartEndsTheRunAsLost) {
+  Build();
+  EXPECT_TRUE(GameProcess::游戏未开始());
+  process->点击黑块();  // ignored before the start
+  EXPECT_EQ(process->_correctBlackClicks, 0);
+  process->游戏结束();
+  EXPECT_EQ(process->游戏Status, 游戏状态::游戏结束);
+  EXPECT_FALSE(process->游戏Win);
+  EXPECT_TRUE(Shown());
+}
+
+TEST_F(RunTest, SecondEndFillsNothingAgain) {
+  GameProcess::目标块数 = 3;
+  Start();
+  Taps(3);
+  ASSERT_EQ(process->游戏Status, 游戏状态::游戏结束);
+  settlement->centerStatusTitleText->text = "marker";
+  settlement->quoteText->text = "marker";
+  process->游戏结束();
+  process->游戏结束();
+  EXPECT_EQ(settlement->centerStatusTitleText->text, "marker");
+  EXPECT_EQ(settlement->quoteText->text, "marker");
+  EXPECT_EQ(EndLogs(), 1);
+}
+
+TEST_F(RunTest, TitleAndMottoFollowTheMode) {
+  struct Case {
+    游戏mode mode;
+    const char* title;
+    const char* motto;
+  };
+  const Case cases[] = {
+      {游戏mode::道, "道", "行满则至，速者居先"},
+      {游戏mode::空, "空", "游于无穷，一失即止"},
+      {游戏mode::悟, "悟", "悟在刹那，多点见功"},
+      {static_cast<游戏mode>(7), "7", "行满则至，速者居先"},
+  };
+  for (const Case& c : cases) {
+    world.emplace();
+    GameProcess::游戏mode = c.mode;
+    Build();
+    EXPECT_EQ(title->text, c.title);
+    EXPECT_EQ(subtitle->text, c.motto);
+  }
+}
+
+TEST_F(RunTest, UnlistedModeNeverMeetsATarget) {
+  GameProcess::游戏mode = static_cast<游戏mode>(3);
+  GameProcess::目标块数 = 0;
+  GameProcess::目标时间 = 0.0f;
+  Start();
+  Taps(50);
+  Seconds(3.0f);
+  EXPECT_EQ(process->游戏Status, 游戏状态::进行中);
+  EXPECT_FALSE(process->游戏Win);
+  EXPECT_EQ(score->text, "50");
+  EXPECT_EQ(time->text, "3.0s");
+  process->游戏结束();
+  EXPECT_FALSE(process->游戏Win);
+  EXPECT_TRUE(Shown());
+  EXPECT_EQ(settlement->quoteText->text, "");  // there are no sayings for such a mode
+}
+
+TEST_F(RunTest, TargetsAtOrBelowZeroAreReachedAtTheStart) {
+  struct Case {
+    游戏mode mode;
+    int target;
+    float time;
+  };
+  for (const Case c : {Case{游戏mode::道, 0, 10}, Case{游戏mode::道, -5, 10}, Case{游戏mode::悟, 40, 0}}) {
+    world.emplace();
+    GameProcess::游戏mode = c.mode;
+    GameProcess::目标块数 = c.target;
+    GameProcess::目标时间 = c.time;
+    Start();
+    EXPECT_EQ(process->游戏Status, 游戏状态::游戏结束);
+    EXPECT_TRUE(process->游戏Win);
+  }
+}
+
+TEST_F(RunTest, WithoutAnyHudTextTheRefreshDoesNothing) {
+  GameProcess::游戏mode = 游戏mode::悟;
+  GameProcess::目标时间 = 1.0f;
+  Start(/*hud=*/false);
+  Seconds(3.0f);
+  EXPECT_EQ(process->_liveTime, 0.0f);
+  EXPECT_EQ(process->游戏Status, 游戏状态::进行中);  // 悟 cannot time out
+  // A counted tap still runs the target check once; the elapsed time stays 0.
+  process->点击黑块();
+  EXPECT_EQ(process->游戏Status, 游戏状态::进行中);
+}
+
+TEST_F(RunTest, OneMissingHudTextIsSkipped) {
+  GameProcess::目标块数 = 2;
+  Build();
+  process->topRightCpsText = nullptr;
+  process->游戏开始();
+  Seconds(1.0f);
+  Taps(2);
+  EXPECT_EQ(score->text, "2/2");
+  EXPECT_EQ(process->游戏Status, 游戏状态::游戏结束);
+  // The settlement copies an empty result when there is no taps-per-minute display.
+  EXPECT_EQ(settlement->centerCpsText->text, "");
+}
+
+TEST_F(RunTest, MissingSettlementIsSkipped) {
+  GameProcess::目标块数 = 1;
+  Build();
+  process->GameSettlement = nullptr;
+  process->游戏开始();
+  Taps(1);
+  EXPECT_EQ(process->游戏Status, 游戏状态::游戏结束);
+  EXPECT_FALSE(Shown());
+}
+
+// ---------------------------------------------------------------------------------------------
+// The game scene's controller
+
+struct SceneControllerTest : RunTest {
+  engine::GameObject* shell = nullptr;
+  LoadPlane* plane = nullptr;
+  Global* global = nullptr;
+  GameScene* controller = nullptr;
+  ui::Button* back = nullptr;
+
+  void BuildShell() {
+    shell = engine::GameObject::Create("Global");
+    global = shell->AddComponent<Global>();
+    plane = engine::GameObject::Create("LoadPlane", shell)->AddComponent<LoadPlane>();
+    global->LoadPlane = plane;
+  }
+  void BuildController() {
+    world->BeginBuild();
+    auto* go = engine::GameObject::Create("GameScene");
+    controller = go->AddComponent<GameScene>();
+    controller->SceneType = SceneType::游戏界面;
+    back = ui::CreateUIObject("Back", canvas)->AddComponent<ui::Button>();
+    controller->返回按钮 = engine::Ref<ui::Button>(back);
+    world->EndBuild();
+  }
+};
+
+TEST_F(SceneControllerTest, TheLoadingPanelsActionStartsTheRunOnce) {
+  BuildShell();
+  Build();
+  BuildController();
+  ASSERT_TRUE(static_cast<bool>(plane->加载完成Fun));
+  EXPECT_EQ(GameScene::Instance(), nullptr);  // the game scene does not register as the scene singleton
+  world->Step(1.0f / 60);
+  EXPECT_TRUE(GameProcess::游戏未开始());
+  plane->完成加载();
+  EXPECT_TRUE(GameProcess::游戏进行中());
+  EXPECT_FALSE(static_cast<bool>(plane->加载完成Fun));
+  EXPECT_EQ(log->Count(LogLevel::Info, "游戏模式:道"), 1);
+}
+
+TEST_F(SceneControllerTest, BackButtonLoadsTheLobbyAndAbandonsTheRun) {
+  bool lobbyBuilt = false;
+  engine::SceneManager::Register("MainScene", [&] {
+    lobbyBuilt = true;
+    engine::GameObject::Create("Lobby");
+  });
+  BuildShell();
+  Build();
+  BuildController();
+  world->Step(1.0f / 60);  // the controller's first frame sets the click action
+  plane->完成加载();
+  EXPECT_EQ(back->onClick.GetListenerCount(), 1u);
+  back->Press();
+  for (int i = 0; i < 10 && !lobbyBuilt; ++i) world->Step(1.0f / 60);
+  EXPECT_TRUE(lobbyBuilt);
+  EXPECT_EQ(EndLogs(), 0);  // no end, no settlement, no sound
+}
+
+}  // namespace
