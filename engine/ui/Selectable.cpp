@@ -1,0 +1,152 @@
+#include "engine/ui/Selectable.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/UISystem.h"
+
+namespace engine::ui {
+
+void Selectable::Awake() {
+  if (!targetGraphic) targetGraphic = Ref<Graphic>(GetComponent<Graphic>());
+}
+
+void Selectable::OnEnable() {
+  UISystem::Current().AddSelectable(this);
+  EventSystem* es = EventSystem::current();
+  hasSelection_ = es && es->currentSelectedGameObject() == gameObject();
+  EvaluateAndTransitionToSelectionState(true);
+}
+
+void Selectable::OnDisable() {
+  if (UISystem* s = UISystem::Find()) s->RemoveSelectable(this);
+  isPointerInside_ = isPointerDown_ = hasSelection_ = false;
+  // The look goes back to normal at once, so an object shown again does not start mid-press.
+  DoStateTransition(SelectionState::Normal, true);
+  stateApplied_ = false;
+}
+
+void Selectable::SetInteractable(bool on) {
+  if (interactable_ == on) return;
+  interactable_ = on;
+  if (!on) {
+    EventSystem* es = EventSystem::current();
+    if (es && es->currentSelectedGameObject() == gameObject()) es->SetSelectedGameObject(nullptr);
+  }
+  EvaluateAndTransitionToSelectionState();
+}
+
+bool Selectable::IsInteractable() const {
+  return interactable_ && CanvasGroup::GroupsAllowInteraction(gameObject());
+}
+
+Selectable::SelectionState Selectable::currentSelectionState() const {
+  if (!IsInteractable()) return SelectionState::Disabled;
+  if (isPointerDown_) return SelectionState::Pressed;
+  if (hasSelection_) return SelectionState::Selected;
+  if (isPointerInside_) return SelectionState::Highlighted;
+  return SelectionState::Normal;
+}
+
+void Selectable::EvaluateAndTransitionToSelectionState(bool instant) {
+  if (!isActiveAndEnabled()) return;
+  const SelectionState s = currentSelectionState();
+  if (stateApplied_ && s == lastState_ && !instant) return;
+  lastState_ = s;
+  stateApplied_ = true;
+  DoStateTransition(s, instant);
+}
+
+void Selectable::RefreshState() { EvaluateAndTransitionToSelectionState(false); }
+
+void Selectable::DoStateTransition(SelectionState state, bool instant) {
+  if (!gameObject()->activeInHierarchy()) return;
+  Color tint;
+  std::shared_ptr<render::Sprite> sprite;
+  switch (state) {
+    case SelectionState::Normal: tint = colors.normalColor; break;
+    case SelectionState::Highlighted:
+      tint = colors.highlightedColor;
+      sprite = spriteState.highlightedSprite;
+      break;
+    case SelectionState::Pressed:
+      tint = colors.pressedColor;
+      sprite = spriteState.pressedSprite;
+      break;
+    case SelectionState::Selected:
+      tint = colors.selectedColor;
+      sprite = spriteState.selectedSprite;
+      break;
+    case SelectionState::Disabled:
+      tint = colors.disabledColor;
+      sprite = spriteState.disabledSprite;
+      break;
+  }
+  if (transition == Transition::ColorTint) {
+    if (Graphic* g = targetGraphic.get()) {
+      const Color c(tint.r * colors.colorMultiplier, tint.g * colors.colorMultiplier, tint.b * colors.colorMultiplier,
+                    tint.a * colors.colorMultiplier);
+      g->CrossFadeColor(c, instant ? 0.f : colors.fadeDuration, true, true);
+    }
+  } else if (transition == Transition::SpriteSwap) {
+    if (Image* img = image()) img->overrideSprite = sprite;
+  }
+}
+
+void Selectable::Select() {
+  EventSystem* es = EventSystem::current();
+  if (!es || es->alreadySelecting()) return;
+  es->SetSelectedGameObject(gameObject());
+}
+
+void Selectable::OnPointerDown(PointerEventData& eventData) {
+  if (eventData.button != PointerEventData::InputButton::Left) return;
+  if (IsInteractable() && navigation.mode != Navigation::Mode::None) {
+    if (EventSystem* es = EventSystem::current()) es->SetSelectedGameObject(gameObject(), &eventData);
+  }
+  isPointerDown_ = true;
+  EvaluateAndTransitionToSelectionState();
+}
+
+void Selectable::OnPointerUp(PointerEventData& eventData) {
+  if (eventData.button != PointerEventData::InputButton::Left) return;
+  isPointerDown_ = false;
+  EvaluateAndTransitionToSelectionState();
+}
+
+void Selectable::OnPointerEnter(PointerEventData&) {
+  isPointerInside_ = true;
+  EvaluateAndTransitionToSelectionState();
+}
+
+void Selectable::OnPointerExit(PointerEventData&) {
+  isPointerInside_ = false;
+  EvaluateAndTransitionToSelectionState();
+}
+
+void Selectable::OnSelect(BaseEventData&) {
+  hasSelection_ = true;
+  EvaluateAndTransitionToSelectionState();
+}
+
+void Selectable::OnDeselect(BaseEventData&) {
+  hasSelection_ = false;
+  EvaluateAndTransitionToSelectionState();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Button
+
+void Button::Press() {
+  if (!IsActive() || !IsInteractable()) return;
+  onClick.Invoke();
+}
+
+void Button::OnPointerClick(PointerEventData& eventData) {
+  if (eventData.button != PointerEventData::InputButton::Left) return;
+  Press();
+}
+
+void Button::OnSubmit(BaseEventData&) { Press(); }
+
+}  // namespace engine::ui

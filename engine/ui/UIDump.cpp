@@ -1,0 +1,89 @@
+#include "engine/ui/UIDump.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UISystem.h"
+
+namespace engine::ui {
+
+namespace {
+Rect ScreenBounds(const UINode& n) {
+  const Rect& r = n.rect;
+  const Vec2 c[4] = {n.world.Apply({r.xMin(), r.yMin()}), n.world.Apply({r.xMin(), r.yMax()}),
+                     n.world.Apply({r.xMax(), r.yMax()}), n.world.Apply({r.xMax(), r.yMin()})};
+  float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
+  for (int i = 1; i < 4; ++i) {
+    x0 = std::min(x0, c[i].x);
+    x1 = std::max(x1, c[i].x);
+    y0 = std::min(y0, c[i].y);
+    y1 = std::max(y1, c[i].y);
+  }
+  return Rect(x0, y0, x1 - x0, y1 - y0);
+}
+}  // namespace
+
+std::vector<UIDumpEntry> DumpUI() {
+  std::vector<UIDumpEntry> out;
+  UISystem* ui = UISystem::Find();
+  if (!ui) return out;
+  std::vector<Ref<GameObject>> objects;
+  std::vector<Vec2> centres;
+  const float screenH = float(Screen::height());
+  ui->Walk([&](const UINode& n) {
+    UIDumpEntry e;
+    e.path = n.go->Path();
+    const Rect b = ScreenBounds(n);
+    e.rect = Rect(b.x, screenH - b.yMax(), b.width, b.height);
+    e.alpha = n.alpha;
+    if (n.graphic) {
+      e.color = n.graphic->color;
+      if (auto* t = dynamic_cast<const Text*>(n.graphic)) e.text = t->text;
+    }
+    if (!e.text)
+      if (auto* t = n.go->GetComponent<Text>()) e.text = t->text;
+    if (auto* s = n.go->GetComponent<Selectable>()) e.interactable = s->IsInteractable();
+    out.push_back(std::move(e));
+    objects.emplace_back(n.go);
+    centres.push_back(b.width > 0 && b.height > 0 ? b.center() : Vec2(-1e9f, -1e9f));
+    return true;
+  });
+  std::vector<RaycastResult> hits;
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    hits.clear();
+    if (centres[i].x < -1e8f) continue;
+    ui->Raycast(centres[i], hits);
+    GameObject* top = hits.empty() ? nullptr : hits.front().gameObject.get();
+    out[i].raycast = top && objects[i] && top->IsChildOf(objects[i].get());
+  }
+  return out;
+}
+
+std::string DumpUIJson(int indent) {
+  nlohmann::ordered_json arr = nlohmann::ordered_json::array();
+  for (const UIDumpEntry& e : DumpUI()) {
+    nlohmann::ordered_json j;
+    j["path"] = e.path;
+    j["rect"] = {e.rect.x, e.rect.y, e.rect.width, e.rect.height};
+    j["alpha"] = e.alpha;
+    if (e.text) j["text"] = *e.text;
+    if (e.color) j["color"] = {e.color->r, e.color->g, e.color->b, e.color->a};
+    if (e.interactable) j["interactable"] = *e.interactable;
+    j["raycast"] = e.raycast;
+    arr.push_back(std::move(j));
+  }
+  return arr.dump(indent, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+const UIDumpEntry* FindInDump(const std::vector<UIDumpEntry>& dump, const std::string& path) {
+  for (const UIDumpEntry& e : dump)
+    if (e.path == path) return &e;
+  return nullptr;
+}
+
+}  // namespace engine::ui
