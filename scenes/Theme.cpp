@@ -1,0 +1,80 @@
+#include "scenes/Theme.h"
+
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+namespace theme {
+namespace {
+
+// Small deterministic hash noise, so the paper looks the same on every run.
+uint32_t Hash(uint32_t x) {
+  x ^= x >> 16;
+  x *= 0x7feb352dU;
+  x ^= x >> 15;
+  x *= 0x846ca68bU;
+  x ^= x >> 16;
+  return x;
+}
+float Noise(int x, int y, uint32_t seed) {
+  return static_cast<float>(Hash(static_cast<uint32_t>(x) * 73856093u ^ static_cast<uint32_t>(y) * 19349663u ^ seed) & 0xFFFF) /
+         65535.f;
+}
+// Value noise with smooth interpolation over a grid of `cell` pixels.
+float Smooth(float x, float y, float cell, uint32_t seed) {
+  const float fx = x / cell, fy = y / cell;
+  const int ix = static_cast<int>(std::floor(fx)), iy = static_cast<int>(std::floor(fy));
+  float tx = fx - ix, ty = fy - iy;
+  tx = tx * tx * (3 - 2 * tx);
+  ty = ty * ty * (3 - 2 * ty);
+  const float a = Noise(ix, iy, seed), b = Noise(ix + 1, iy, seed);
+  const float c = Noise(ix, iy + 1, seed), d = Noise(ix + 1, iy + 1, seed);
+  return (a + (b - a) * tx) * (1 - ty) + (c + (d - c) * tx) * ty;
+}
+uint8_t To8(float v) { return static_cast<uint8_t>(std::lround(std::fmin(1.f, std::fmax(0.f, v)) * 255.f)); }
+
+}  // namespace
+
+std::shared_ptr<engine::render::Sprite> PaperSprite() {
+  static std::shared_ptr<engine::render::Sprite> sprite = [] {
+    // A quarter of the design size; the canvas scales it up, which softens the grain nicely.
+    const int w = 270, h = 480;
+    auto tex = std::make_shared<engine::render::Texture>(w, h);
+    for (int y = 0; y < h; ++y) {
+      for (int x = 0; x < w; ++x) {
+        const float cloud = Smooth(float(x), float(y), 60.f, 11u) * 0.6f + Smooth(float(x), float(y), 17.f, 23u) * 0.4f;
+        // Fibres: long, thin streaks running mostly along the sheet.
+        const float fibre = Smooth(x * 0.35f, y * 3.0f, 6.f, 37u);
+        const float grain = Noise(x, y, 53u);
+        const float dx = (x - w * 0.5f) / (w * 0.5f), dy = (y - h * 0.5f) / (h * 0.5f);
+        const float vignette = 1.f - 0.06f * (dx * dx + dy * dy);
+        float shade = 1.f - 0.035f * cloud - 0.02f * (fibre > 0.82f ? (fibre - 0.82f) * 5.f : 0.f) - 0.012f * grain;
+        shade *= vignette;
+        tex->SetPixel(x, y, {To8(kPaper.r * shade), To8(kPaper.g * shade), To8(kPaper.b * shade), 255});
+      }
+    }
+    return engine::render::Sprite::FromTexture(tex, "paper");
+  }();
+  return sprite;
+}
+
+std::shared_ptr<engine::render::Sprite> SealSprite() {
+  static std::shared_ptr<engine::render::Sprite> sprite = [] {
+    const int n = 96;
+    auto tex = std::make_shared<engine::render::Texture>(n, n);
+    for (int y = 0; y < n; ++y) {
+      for (int x = 0; x < n; ++x) {
+        // Worn ink: the edge wavers and the ground lets a little paper through.
+        const float edge = 4.f + 3.f * Smooth(float(x + y), float(x - y), 9.f, 71u);
+        const bool inside = x > edge && y > edge && x < n - edge && y < n - edge;
+        const float wear = Smooth(float(x), float(y), 5.f, 83u);
+        const float alpha = inside ? (wear > 0.86f ? 0.55f : 0.93f) : 0.f;
+        tex->SetPixel(x, y, {To8(kVermilion.r), To8(kVermilion.g), To8(kVermilion.b), To8(alpha)});
+      }
+    }
+    return engine::render::Sprite::FromTexture(tex, "seal");
+  }();
+  return sprite;
+}
+
+}  // namespace theme
