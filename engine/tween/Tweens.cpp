@@ -107,6 +107,7 @@ struct Tweens::Entry {
   float overshoot = kDefaultOvershoot;
   float elasticity = 1;
   double duration = 0;  // one cycle; a sequence's timeline
+  double invDuration = 0;  // tweens: 1 / duration, 0 for none
   double position = 0;  // play head: delay plus every cycle
   float from[4] = {};
   float to[4] = {};  // the end value, or the punch
@@ -150,7 +151,7 @@ struct Tweens::Entry {
 
 // Writes the value at `local` seconds into cycle `loop`.
 void Tweens::Render(const Entry& e, double local, int64_t loop) {
-  float frac = e.duration > 0 ? static_cast<float>(local / e.duration) : 1.f;
+  float frac = e.duration > 0 ? static_cast<float>(local * e.invDuration) : 1.f;
   if (e.Yoyo() && (loop & 1)) frac = 1 - frac;
   const float k = EaseValue(e.ease, frac, e.overshoot);
   float v[4];
@@ -324,16 +325,19 @@ bool Tweens::Goto(uint32_t id, double pos, bool events) {
 }
 
 bool Tweens::StartTween(uint32_t id) {
-  Entry& e = At(id);
-  if (!(e.flags & kCaptured)) {
-    if (e.kind == kValue || e.kind == kPunch) {
-      e.get(e.obj, e.from);
+  if (!(At(id).flags & kCaptured)) {
+    Entry& g = At(id);
+    if (g.kind == kValue || g.kind == kPunch) {
+      float now[4] = {};
+      g.get(g.obj, now);  // a getter is user code too: look the entry up again afterwards
+      Entry& e = At(id);
+      std::copy(now, now + e.n, e.from);
       if (e.kind == kValue && (e.flags & kRelative))
         for (int i = 0; i < e.n; ++i) e.to[i] += e.from[i];
     }
-    e.flags |= kCaptured;
+    At(id).flags |= kCaptured;
   }
-  e.flags |= kStarted;
+  At(id).flags |= kStarted;
   return Fire(id, &Extra::onStart);
 }
 
@@ -375,7 +379,11 @@ bool Tweens::GotoTween(uint32_t id, double pos, bool events) {
   const bool forward = pos >= prev;
   if (atEnd && e->loops > 0) e->position = e->Total();
 
-  if (e->kind != kCall) Render(*e, local, loop);
+  if (e->kind != kCall) {
+    Render(*e, local, loop);
+    if (!Alive(id, gen, serial)) return false;
+    e = &At(id);
+  }
   const bool wasComplete = e->flags & kComplete;
   if (atEnd) e->flags |= kComplete;
   else e->flags &= ~kComplete;
@@ -541,6 +549,7 @@ Tween Tweens::MakeGeneric(std::function<void(float*)> get, std::function<void(co
   e.n = static_cast<uint8_t>(n);
   std::copy(end, end + n, e.to);
   e.duration = std::max(0.f, duration);
+  e.invDuration = e.duration > 0 ? 1 / e.duration : 0;
   e.vibrato = static_cast<int16_t>(std::clamp(vibrato, 1, 1000));
   e.elasticity = elasticity;
   if (target) {
@@ -563,6 +572,7 @@ Tween Tweens::To(const TweenAccess& a, const float* end, float duration, const O
   e.n = static_cast<uint8_t>(std::clamp(a.n, 1, 4));
   std::copy(end, end + e.n, e.to);
   e.duration = std::max(0.f, duration);
+  e.invDuration = e.duration > 0 ? 1 / e.duration : 0;
   if (target) {
     e.target = target;
     e.token = target->lifeToken();
@@ -1018,8 +1028,9 @@ Tween Tween::From() const {
     Log::Warning("From ignored: only a value tween that has not started can be reversed");
     return *this;
   }
-  float now[4];
+  float now[4] = {};
   e->get(e->obj, now);
+  if (!(e = m->Resolve(id_, gen_))) return *this;
   for (int i = 0; i < e->n; ++i) {
     e->from[i] = (e->flags & kRelative) ? now[i] + e->to[i] : e->to[i];
     e->to[i] = now[i];
