@@ -487,6 +487,12 @@ TEST_F(UiTest, ButtonTintFollowsHoverPressAndInteractable) {
   b->gameObject()->AddComponent<CanvasGroup>()->interactable = false;
   world.StepSeconds(0.2f);
   EXPECT_EQ(g->canvasRendererColor(), b->colors.disabledColor);
+
+  // A target graphic given after the state was set takes the current look by the next frame.
+  GameObject* face = Box("Face", b->gameObject(), {0, 0}, {50, 50});
+  b->targetGraphic = face->GetComponent<Image>();
+  world.Step(kFrame);
+  EXPECT_EQ(face->GetComponent<Image>()->canvasRendererColor(), b->colors.disabledColor);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -51,10 +51,13 @@ Selectable::SelectionState Selectable::currentSelectionState() const {
 void Selectable::EvaluateAndTransitionToSelectionState(bool instant) {
   if (!isActiveAndEnabled()) return;
   const SelectionState s = currentSelectionState();
-  if (stateApplied_ && s == lastState_ && !instant) return;
+  const bool newTarget = appliedTo_ != targetGraphic.get();
+  if (stateApplied_ && s == lastState_ && !instant && !newTarget) return;
   lastState_ = s;
   stateApplied_ = true;
-  DoStateTransition(s, instant);
+  appliedTo_ = targetGraphic.get();
+  // A graphic that has just become the target takes the look at once rather than fading into it.
+  DoStateTransition(s, instant || newTarget);
 }
 
 void Selectable::RefreshState() { EvaluateAndTransitionToSelectionState(false); }

@@ -75,8 +75,8 @@ class Selectable : public UIBehaviour,
   void OnSelect(BaseEventData& eventData) override;
   void OnDeselect(BaseEventData& eventData) override;
 
-  // Re-applies the transition when the state changed (a canvas group above may have changed);
-  // the UI system calls it every frame.
+  // Re-applies the transition when the state or the target graphic changed (a canvas group above
+  // may have changed); the UI system calls it every frame.
   void RefreshState();
 
  protected:
@@ -93,6 +93,7 @@ class Selectable : public UIBehaviour,
   bool hasSelection_ = false;
   SelectionState lastState_ = SelectionState::Normal;
   bool stateApplied_ = false;
+  const Graphic* appliedTo_ = nullptr;  // a target graphic set later still gets the current look
 };
 
 class Button : public Selectable, public IPointerClickHandler, public ISubmitHandler {
