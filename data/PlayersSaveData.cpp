@@ -33,6 +33,11 @@ bool PlayersSaveData::Save(const std::optional<std::string>& 保存文件名) {
   return SaveRecord<PlayersSaveData>::Save(保存文件名);
 }
 
+void PlayersSaveData::Load() {
+  const std::string name = FileName;
+  if (!ReadRecord()) FileName = name;
+}
+
 void PlayersSaveData::数据改变(const std::function<void(PlayersSaveData&)>& fun) {
   // Only the energy of the snapshot is ever compared, so that is all the snapshot keeps.
   const int32_t before = Energy.体力;

@@ -55,6 +55,9 @@ class PlayersSaveData final : public SaveRecord<PlayersSaveData> {
 
   // Stamps LastSaveTime (local time), then writes the record.
   bool Save(const std::optional<std::string>& 保存文件名 = std::nullopt) override;
+  // The base load. A record reset because its file was missing or damaged keeps its FileName,
+  // so that it is saved back into its own file rather than nowhere.
+  void Load() override;
 
   // Applies a change and marks the record for saving; the lobby's energy display is refreshed.
   void 数据改变(const std::function<void(PlayersSaveData&)>& fun = {});

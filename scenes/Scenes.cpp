@@ -2,6 +2,9 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "gameplay/GameScene.h"
+#include "scenes/GameScene.h"
+#include "shell/LoadPlane.h"
 
 namespace scenes {
 
@@ -10,10 +13,25 @@ void RegisterAll() {
   if (done) return;
   done = true;
   engine::SceneManager::Register("StartScene", [] { engine::GameObject::Create("Start"); });
+  engine::SceneManager::Register("GameScene", BuildGameScene);
 }
 
 std::string FirstScene() { return "StartScene"; }
 
-void OnStartedDirectly(const std::string&) {}
+void OnStartedDirectly(const std::string& name) {
+  // As if the loading panel had just closed over the game scene: its start action runs once.
+  if (name != "GameScene") return;
+  if (LoadPlane* plane = LoadPlane::Instance()) {
+    plane->完成加载();
+    return;
+  }
+  // Without the global object there was no panel to leave the action with: run it directly.
+  if (engine::Scene* scene = engine::SceneManager::GetActiveScene())
+    for (auto& root : scene->roots())
+      if (auto* controller = root->GetComponentInChildren<GameScene>()) {
+        controller->进入游戏界面();
+        return;
+      }
+}
 
 }  // namespace scenes

@@ -170,6 +170,26 @@ TEST_F(SaveDataTest, UnusableFileResetsToDefaultsAndKeepsTheDamagedCopy) {
   }
 }
 
+// A damaged player record is reset but keeps its name, so the session is saved back into its own
+// file, while the old bytes stay in the copy beside it.
+TEST_F(SaveDataTest, DamagedPlayerRecordKeepsItsNameAndTheOldBytes) {
+  const std::string path = PlayerPath("a.json");
+  WriteBytes(path, "{\"FileName\": \"a.json\", \"金币\": 12");
+  PlayersSaveData p;
+  p.FileName = "a.json";
+  p.金币 = 5;
+  p.Load();
+  EXPECT_EQ(p.FileName, "a.json");
+  EXPECT_EQ(p.金币, 0);
+  p.获得金币(1);
+  ASSERT_TRUE(p.Save());
+  PlayersSaveData again;
+  again.FileName = "a.json";
+  again.Load();
+  EXPECT_EQ(again.金币, 1);
+  EXPECT_EQ(ReadBytes(path + ".damaged"), "{\"FileName\": \"a.json\", \"金币\": 12");
+}
+
 TEST_F(SaveDataTest, ExtraMembersAreIgnoredAndMissingOnesKeepTheirDefaults) {
   WriteBytes(SavePath("SettingData.json"), R"({"音乐静音": true, "Unknown": [1, {"x": 2}], "UIVolume": 40})");
   SettingData s = ChangedSettings();
