@@ -1,7 +1,58 @@
 #include "app/Autoplay.h"
 
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/RectTransform.h"
+#include "gameplay/GameProcess.h"
+#include "gameplay/Grid.h"
+#include "gameplay/GridController.h"
+
 namespace app {
 
-void AutoplayBot::BeforeFrame(double, engine::Input&) {}
+GridController* AutoplayBot::FindGrid() {
+  if (grid_) return grid_.get();
+  if (engine::Scene* scene = engine::SceneManager::GetActiveScene())
+    for (auto& root : scene->roots())
+      if (auto* g = root->GetComponentInChildren<GridController>()) {
+        grid_ = engine::Ref<GridController>(g);
+        return g;
+      }
+  return nullptr;
+}
+
+void AutoplayBot::BeforeFrame(double frameTime, engine::Input& input) {
+  if (settings_.rate <= 0) return;
+  GridController* grid = FindGrid();
+  if (!grid || !grid->built() || !GameProcess::游戏进行中()) return;
+  if (nextTap_ < 0) nextTap_ = frameTime;  // the first tap as soon as the run can take one
+
+  const int bottom = grid->rows - 1;
+  // The black columns as they will be after each tap of this frame: a tap moves every row down
+  // one, so the k-th tap of the frame meets the column that is k rows up now. Taps beyond the
+  // rows we can see wait for the next frame, when the new top rows are known.
+  std::vector<int32_t> columns = grid->blackColumnPerRow();
+  int shifted = 0;
+  while (nextTap_ <= frameTime + 1e-9 && shifted <= bottom) {
+    const int tapNumber = taps_ + 1;
+    const int black = columns[static_cast<std::size_t>(bottom - shifted)];
+    const bool miss = settings_.missAt == tapNumber && grid->columns > 1;
+    const int col = miss ? (black + 1) % grid->columns : black;
+    Grid* tile = grid->cell(bottom, col);
+    auto* rect = tile ? dynamic_cast<engine::ui::RectTransform*>(tile->transform()) : nullptr;
+    if (!rect) return;
+    const engine::Vec2 at = rect->WorldRect().center();
+    input.QueueMouseButton(0, true, at);
+    input.QueueMouseButton(0, false, at);
+    ++taps_;
+    nextTap_ += 1.0 / settings_.rate;
+    if (miss) {
+      nextTap_ = 1e300;  // the run ends with the miss
+      return;
+    }
+    ++shifted;
+  }
+}
 
 }  // namespace app

@@ -1,8 +1,16 @@
 #include "app/GameHooks.h"
 
+#include "gameplay/GameProcess.h"
+
 namespace app {
 
-void ApplyRunSetup(const Options&) {}
+void ApplyRunSetup(const Options& options) {
+  // The lobby writes these before it loads the game scene; a run started from the command line
+  // gets them the same way. A mode number outside the list is passed on as it is.
+  if (options.mode) GameProcess::游戏mode = static_cast<::游戏mode>(*options.mode);
+  if (options.target) GameProcess::目标块数 = *options.target;
+  if (options.timeLimit) GameProcess::目标时间 = static_cast<float>(*options.timeLimit);
+}
 void StartAudio(bool) {}
 void StopAudio() {}
 
