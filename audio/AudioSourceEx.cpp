@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include <fmt/format.h>
+
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
 
@@ -27,8 +29,8 @@ double AudioSourceEx::ConvertDecibelsToLinear(const engine::AudioSource*, float 
 std::string AudioSourceEx::GetStatusName(const engine::AudioSource* source) {
   if (!source) return {};
   const auto& group = source->outputAudioMixerGroup();
-  std::string name = group ? group->name() : std::string();
-  name += "_" + std::to_string(GetMixerGroupVolume(source));
-  if (const auto& clip = source->clip()) name += "_" + clip->name();
-  return name;
+  const std::string groupName = group ? group->name() : std::string();
+  const int volume = GetMixerGroupVolume(source);
+  if (const auto& clip = source->clip()) return fmt::format("{}_{}_{}", groupName, volume, clip->name());
+  return fmt::format("{}_{}", groupName, volume);
 }
