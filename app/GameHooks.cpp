@@ -1,5 +1,6 @@
 #include "app/GameHooks.h"
 
+#include "engine/audio/AudioEngine.h"
 #include "gameplay/GameProcess.h"
 
 namespace app {
@@ -11,7 +12,11 @@ void ApplyRunSetup(const Options& options) {
   if (options.target) GameProcess::目标块数 = *options.target;
   if (options.timeLimit) GameProcess::目标时间 = static_cast<float>(*options.timeLimit);
 }
-void StartAudio(bool) {}
-void StopAudio() {}
+void StartAudio(bool device) {
+  // Without a sound card the recording backend keeps the game running silently.
+  if (device) engine::AudioEngine::UseDevice();
+  else engine::AudioEngine::UseNull();
+}
+void StopAudio() { engine::AudioEngine::UseNull(); }
 
 }  // namespace app

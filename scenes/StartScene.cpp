@@ -1,5 +1,6 @@
 #include "scenes/StartScene.h"
 
+#include "audio/GameAudio.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/UI.h"
 #include "scenes/Theme.h"
@@ -36,6 +37,7 @@ void BuildGlobal() {
   go->AddComponent<GameDataSystem>();
   global->LoadPlane = go->AddComponent<LoadPlane>();
   ui::CreateEventSystem("EventSystem", go);
+  CreateGameAudioSystem(go);
 }
 
 void BuildTitle() {
