@@ -1,5 +1,7 @@
 #include "engine/ui/UIDump.h"
 
+#include <cmath>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Application.h"
@@ -64,15 +66,24 @@ std::vector<UIDumpEntry> DumpUI() {
   return out;
 }
 
+namespace {
+// Floats printed as the shortest decimals that round-trip, after rounding away float noise.
+double Tidy(float v, double step) {
+  const double k = std::round(1 / step);
+  return std::round(double(v) * k) / k;
+}
+}  // namespace
+
 std::string DumpUIJson(int indent) {
   nlohmann::ordered_json arr = nlohmann::ordered_json::array();
   for (const UIDumpEntry& e : DumpUI()) {
     nlohmann::ordered_json j;
     j["path"] = e.path;
-    j["rect"] = {e.rect.x, e.rect.y, e.rect.width, e.rect.height};
-    j["alpha"] = e.alpha;
+    j["rect"] = {Tidy(e.rect.x, 0.01), Tidy(e.rect.y, 0.01), Tidy(e.rect.width, 0.01), Tidy(e.rect.height, 0.01)};
+    j["alpha"] = Tidy(e.alpha, 1e-4);
     if (e.text) j["text"] = *e.text;
-    if (e.color) j["color"] = {e.color->r, e.color->g, e.color->b, e.color->a};
+    if (e.color)
+      j["color"] = {Tidy(e.color->r, 1e-4), Tidy(e.color->g, 1e-4), Tidy(e.color->b, 1e-4), Tidy(e.color->a, 1e-4)};
     if (e.interactable) j["interactable"] = *e.interactable;
     j["raycast"] = e.raycast;
     arr.push_back(std::move(j));

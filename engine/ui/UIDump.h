@@ -21,7 +21,7 @@ struct UIDumpEntry {
 // Every active object under a canvas, in drawing order.
 std::vector<UIDumpEntry> DumpUI();
 // The same as a JSON array of objects: {"path", "rect": [x, y, w, h], "alpha", "text"?, "color"?: [r, g, b, a],
-// "interactable"?, "raycast"}.
+// "interactable"?, "raycast"}; rects rounded to 0.01, alpha and colours to 0.0001.
 std::string DumpUIJson(int indent = 2);
 // The entry with exactly this path, or null.
 const UIDumpEntry* FindInDump(const std::vector<UIDumpEntry>& dump, const std::string& path);
