@@ -125,10 +125,10 @@ Header BuildHeader(GameObject* canvas) {
 GridController* BuildGrid(GameObject* canvas) {
   constexpr Rect area(60, 500, 960, 1340);
   constexpr float border = 8;
+  // The frame shows through the gaps between the tiles as thin ink lines.
   Panel("GridFrame", canvas, Rect(area.x - border, area.y - border, area.width + 2 * border, area.height + 2 * border),
         kGridGap);
   GameObject* go = Box("Grid", canvas, area);
-  Fill(go, kGridGap);  // the gaps between the tiles read as thin ink lines
   auto* grid = go->AddComponent<GridController>();
   grid->Grid_Template = GridTileTemplate();
   grid->horizontalSpacing = 8;

@@ -1,11 +1,15 @@
 // The run itself: states, the three modes and their targets, the HUD texts and the end of a run.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
 #include <regex>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
+#include "data/PlayersDataController.h"
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -312,6 +316,38 @@ TEST_F(RunTest, MissingSettlementIsSkipped) {
   Taps(1);
   EXPECT_EQ(process->游戏Status, 游戏状态::游戏结束);
   EXPECT_FALSE(Shown());
+}
+
+TEST_F(RunTest, OnlyAWonRunReachesThePlayersRecord) {
+  const auto dir = std::filesystem::temp_directory_path() / ("tiles-gameplay-" + std::to_string(::getpid()));
+  engine::Application::SetPersistentDataPath(dir.string());
+  struct Case {
+    游戏mode mode;
+    bool miss;
+  };
+  for (const Case c : {Case{游戏mode::道, true}, Case{游戏mode::悟, false}}) {
+    world.emplace();
+    auto* data = engine::GameObject::Create("Data")->AddComponent<PlayersDataController>();
+    data->PlayersSaveData->最佳游戏记录.clear();
+    GameProcess::游戏mode = c.mode;
+    GameProcess::目标块数 = 30;
+    GameProcess::目标时间 = 2.0f;
+    Start();
+    Taps(9);
+    if (c.miss) process->游戏结束();
+    Seconds(2.5f);
+    ASSERT_TRUE(GameProcess::游戏结束了());
+    const auto& records = data->PlayersSaveData->最佳游戏记录;
+    if (c.miss) {
+      EXPECT_TRUE(records.empty());
+    } else {
+      ASSERT_EQ(records.size(), 1u);
+      EXPECT_EQ(records[0], (GameRecord{游戏mode::悟, 9, process->_liveTime, 0}));
+      EXPECT_GE(records[0].时间, 2.0f);
+    }
+  }
+  world.reset();
+  std::filesystem::remove_all(dir);
 }
 
 // ---------------------------------------------------------------------------------------------
