@@ -1,22 +1,11 @@
 #include "data/PlayersSaveData.h"
 
-#include <cstdlib>
-#include <regex>
-
 #include <fmt/format.h>
 
 #include "data/Asset.h"
 #include "data/DataShell.h"
-
-namespace {
-
-// The marked spans "#...#" of a notice, wrapped in a rich-text colour tag.
-std::string ColourMarked(const std::string& text, std::string_view colorHex) {
-  static const std::regex marked("#(.*?)#");
-  return std::regex_replace(text, marked, "<color=" + std::string(colorHex) + ">$1</color>");
-}
-
-}  // namespace
+#include "engine/core/Math.h"
+#include "util/StringExtensions.h"
 
 std::string PlayersSaveData::文件所处文件夹() const {
   return Asset::PathData(std::string(SaveFilesName), "FileData", "");
@@ -61,7 +50,8 @@ bool PlayersSaveData::点数改变提示(int32_t newV, int32_t oldV, const std::
   if (newV == oldV) return false;
   const int64_t diff = int64_t{newV} - oldV;
   const std::string text = fmt::format("#{0} {1}{2}#", str, diff > 0 ? "+" : "-", diff < 0 ? -diff : diff);
-  DataShell::提示(ColourMarked(text, diff > 0 ? "#00FF00" : "#FF0000"), 3.0f);
+  const engine::Color colour = diff > 0 ? engine::Color(0, 1, 0, 1) : engine::Color(1, 0, 0, 1);
+  DataShell::提示(StringExtensions::ReplaceColorAdvanced(text, "#", colour), 3.0f);
   Log(fmt::format("{0}前后对比:{1}=>{2}", str, oldV, newV));
   return true;
 }
