@@ -1,5 +1,6 @@
 #include "scenes/GameScene.h"
 
+#include <memory>
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -10,6 +11,7 @@
 #include "gameplay/GameSettlement.h"
 #include "gameplay/Grid.h"
 #include "gameplay/GridController.h"
+#include "scenes/Theme.h"
 #include "shell/Global.h"
 
 namespace scenes {
@@ -21,18 +23,22 @@ using engine::GameObject;
 using engine::Rect;
 using engine::Vec2;
 
-// Rice paper, ink and a seal's vermilion.
-constexpr Color kPaper = Color::FromHex(0xF3ECDD);
+// Rice paper, ink and a seal's vermilion, as in the rest of the game.
+constexpr Color kPaper = theme::kPaper;
 constexpr Color kCard = Color::FromHex(0xF8F3E7);
 constexpr Color kQuoteWash = Color::FromHex(0xEDE3CE);
-constexpr Color kInk = Color::FromHex(0x1E1B18);
+constexpr Color kInk = theme::kInk;
 constexpr Color kInkSoft = Color::FromHex(0x3A342E);
 constexpr Color kInkGrey = Color::FromHex(0x6E655B);
 constexpr Color kGridGap = Color::FromHex(0x3C3833);
 constexpr Color kRule = Color::FromHex(0xCDBFA5);
-constexpr Color kSeal = Color::FromHex(0xB3261E);
+constexpr Color kSeal = theme::kVermilion;
 constexpr Color kButtonWash = Color::FromHex(0xE7DCC5);
 constexpr Color kScrim{0.10f, 0.09f, 0.08f, 0.55f};
+
+// The grid's rectangle and the ink frame around it.
+constexpr Rect kGridArea(60, 500, 960, 1340);
+constexpr float kGridBorder = 8;
 
 // A rectangle placed by its top-left corner inside the parent's rectangle, in design pixels with
 // y growing downward, as the layout below is drawn up.
@@ -104,7 +110,8 @@ Header BuildHeader(GameObject* canvas) {
   Header h;
   h.back = TextButton("BackButton", canvas, Rect(40, 60, 180, 84), "‹ 返回", 38, kButtonWash, kInk);
 
-  ui::Image* seal = Panel("Seal", canvas, Rect(474, 44, 132, 132), kSeal);
+  ui::Image* seal = Panel("Seal", canvas, Rect(474, 44, 132, 132), Color::white());
+  seal->sprite = theme::SealSprite();
   h.title = Label("Title", seal->gameObject(), Rect(0, 0, 132, 132), "道", 92, kPaper);
   h.subtitle = Label("Subtitle", canvas, Rect(140, 196, 800, 60), "", 40, kInkGrey);
 
@@ -123,8 +130,8 @@ Header BuildHeader(GameObject* canvas) {
 }
 
 GridController* BuildGrid(GameObject* canvas) {
-  constexpr Rect area(60, 500, 960, 1340);
-  constexpr float border = 8;
+  constexpr Rect area = kGridArea;
+  constexpr float border = kGridBorder;
   // The frame shows through the gaps between the tiles as thin ink lines.
   Panel("GridFrame", canvas, Rect(area.x - border, area.y - border, area.width + 2 * border, area.height + 2 * border),
         kGridGap);
@@ -150,7 +157,8 @@ GameSettlement* BuildSettlement(GameObject* canvas) {
 
   s->topRightTimeText = Label("topRightTimeText", c, Rect(64, 60, 500, 50), "一局终了", 34, kInkGrey,
                               ui::TextAnchor::MiddleLeft);
-  ui::Image* seal = Panel("Seal", c, Rect(740, 44, 110, 110), kSeal);
+  ui::Image* seal = Panel("Seal", c, Rect(740, 44, 110, 110), Color::white());
+  seal->sprite = theme::SealSprite();
   s->topRightScoreText = Label("topRightScoreText", seal->gameObject(), Rect(0, 0, 110, 110), "结算", 40, kPaper);
 
   s->centerStatusTitleText = Label("centerStatusTitleText", c, Rect(0, 160, 900, 230), "", 190, kInk);
@@ -178,6 +186,26 @@ GameSettlement* BuildSettlement(GameObject* canvas) {
   return s;
 }
 
+// The rice paper shows only around the grid, so it is laid in four strips cut from the one sheet
+// rather than under the whole screen: a software-drawn frame then scales far fewer textured pixels.
+void LayPaper(GameObject* canvas) {
+  const std::shared_ptr<engine::render::Sprite> sheet = theme::PaperSprite();
+  const float kx = sheet->rect.width / 1080.f, ky = sheet->rect.height / 1920.f;
+  const Rect strips[] = {
+      Rect(0, 0, 1080, kGridArea.y - kGridBorder),
+      Rect(0, kGridArea.y - kGridBorder, kGridArea.x - kGridBorder, kGridArea.height + 2 * kGridBorder),
+      Rect(kGridArea.xMax() + kGridBorder, kGridArea.y - kGridBorder, 1080 - kGridArea.xMax() - kGridBorder,
+           kGridArea.height + 2 * kGridBorder),
+      Rect(0, kGridArea.yMax() + kGridBorder, 1080, 1920 - kGridArea.yMax() - kGridBorder),
+  };
+  GameObject* paper = Stretch("Paper", canvas);
+  for (const Rect& r : strips) {
+    auto piece = std::make_shared<engine::render::Sprite>(*sheet);
+    piece->rect = Rect(sheet->rect.x + r.x * kx, sheet->rect.y + r.y * ky, r.width * kx, r.height * ky);
+    Panel("Strip", paper, r, Color::white())->sprite = std::move(piece);
+  }
+}
+
 }  // namespace
 
 engine::Template GridTileTemplate() {
@@ -197,9 +225,10 @@ engine::Template GridTileTemplate() {
 
 void BuildGameScene() {
   ui::Canvas* canvas = ui::CreateCanvas("Canvas", {1080, 1920}, 0.5f);
-  ui::CreateEventSystem();
+  // The global object brings the event system; a scene started on its own brings its own.
+  if (!ui::EventSystem::current()) ui::CreateEventSystem();
   GameObject* root = canvas->gameObject();
-  Fill(Stretch("Paper", root), kPaper);
+  LayPaper(root);
 
   const Header header = BuildHeader(root);
   BuildGrid(root);
