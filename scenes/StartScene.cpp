@@ -1,6 +1,8 @@
 #include "scenes/StartScene.h"
 
 #include "audio/GameAudio.h"
+#include "data/ListenController.h"
+#include "data/PlayersDataController.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/UI.h"
 #include "scenes/Theme.h"
@@ -36,6 +38,9 @@ void BuildGlobal() {
   auto* global = go->AddComponent<Global>();
   go->AddComponent<GameDataSystem>();
   global->LoadPlane = go->AddComponent<LoadPlane>();
+  // The records load first: the audio system reads its volumes from the settings.
+  go->AddComponent<PlayersDataController>();
+  go->AddComponent<ListenController>();
   ui::CreateEventSystem("EventSystem", go);
   CreateGameAudioSystem(go);
 }
