@@ -8,7 +8,11 @@
 #include <unistd.h>
 #include <vector>
 
+#include "audio/AudioFile.h"
+#include "audio/AudioSystem.h"
+#include "audio/GameAudio.h"
 #include "data/PlayersDataController.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -316,6 +320,45 @@ TEST_F(RunTest, MissingSettlementIsSkipped) {
   Taps(1);
   EXPECT_EQ(process->游戏Status, 游戏状态::游戏结束);
   EXPECT_FALSE(Shown());
+}
+
+// Short silent clips named after their roles, so the recorded log reads which sound played.
+std::shared_ptr<AudioConfig> NamedClips() {
+  auto c = std::make_shared<AudioConfig>();
+  auto clip = [](const char* name) { return engine::AudioClip::Create(name, std::vector<float>(800, 0.f), 1, 8000); };
+  c->游戏界面bgm = clip("game_bgm");
+  c->游戏胜利sfx = clip("win");
+  c->游戏失败sfx = clip("lose");
+  c->点击黑块sfx = clip("black");
+  c->点击白块sfx = clip("white");
+  return c;
+}
+
+TEST_F(RunTest, EndSoundsFollowTheOutcomeAndPlayOnce) {
+  using engine::AudioEventKind;
+  for (const bool won : {true, false}) {
+    SCOPED_TRACE(won ? "won" : "lost");
+    world.emplace();
+    AudioSystem* audio = CreateGameAudioSystem(engine::GameObject::Create("Audio"), NamedClips());
+    auto& heard = engine::AudioEngine::Get().log();
+    GameProcess::目标块数 = 3;
+    Start();
+    AudioMusic::播放游戏界面音乐();
+    heard.Clear();
+    Taps(won ? 3 : 2);
+    process->游戏结束();  // the miss, or a second end after the win
+    process->游戏结束();
+    const auto& music = *audio->musicSource;
+    EXPECT_EQ(heard.CountStarts("win"), won ? 1 : 0);
+    EXPECT_EQ(heard.CountStarts("lose"), won ? 0 : 1);
+    // A win keeps the music; a loss stops it before the lose sound.
+    EXPECT_EQ(heard.Count(AudioEventKind::Stop, {}, &music), won ? 0 : 1);
+    if (!won) {
+      ASSERT_EQ(heard.events().size(), 2u);
+      EXPECT_EQ(heard.events()[0].kind, AudioEventKind::Stop);
+      EXPECT_EQ(heard.events()[1].clipName, "lose");
+    }
+  }
 }
 
 TEST_F(RunTest, OnlyAWonRunReachesThePlayersRecord) {

@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "audio/AudioConfig.h"
+#include "audio/GameAudio.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -139,6 +142,21 @@ TEST_F(ShiftTest, WhiteTileOfTheBottomRowEndsTheRunAndKeepsTheColours) {
   EXPECT_EQ(Black()[4], 1);
   EXPECT_EQ(Black()[3], 3);
   EXPECT_EQ(process->_correctBlackClicks, 0);
+}
+
+TEST_F(ShiftTest, EveryTapSoundsItsTileWhateverTheRunIsDoing) {
+  auto config = std::make_shared<AudioConfig>();
+  config->点击黑块sfx = engine::AudioClip::Create("black", std::vector<float>(800, 0.f), 1, 8000);
+  config->点击白块sfx = engine::AudioClip::Create("white", std::vector<float>(800, 0.f), 1, 8000);
+  CreateGameAudioSystem(engine::GameObject::Create("Audio"), config);
+  auto& heard = engine::AudioEngine::Get().log();
+  Click(4, 1);  // black
+  Click(4, 0);  // white: the run ends
+  Click(4, 2);  // white again, after the end
+  Click(4, Black()[4]);  // black after the end still sounds and moves
+  std::vector<std::string> clips;
+  for (const auto& e : heard.Find(engine::AudioEventKind::PlayOneShot)) clips.push_back(e.clipName);
+  EXPECT_EQ(clips, (std::vector<std::string>{"black", "white", "white", "black"}));
 }
 
 TEST_F(ShiftTest, OnlyTheBottomRowAnswers) {
