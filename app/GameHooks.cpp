@@ -1,5 +1,8 @@
 #include "app/GameHooks.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "engine/audio/AudioEngine.h"
 #include "gameplay/GameProcess.h"
 
@@ -10,7 +13,11 @@ void ApplyRunSetup(const Options& options) {
   // gets them the same way. A mode number outside the list is passed on as it is.
   if (options.mode) GameProcess::游戏mode = static_cast<::游戏mode>(*options.mode);
   if (options.target) GameProcess::目标块数 = *options.target;
-  if (options.timeLimit) GameProcess::目标时间 = static_cast<float>(*options.timeLimit);
+  // The limit is a float: a larger number of seconds is held at the largest float, never overflowed.
+  if (options.timeLimit) {
+    constexpr double kMax = std::numeric_limits<float>::max();
+    GameProcess::目标时间 = static_cast<float>(std::clamp(*options.timeLimit, -kMax, kMax));
+  }
 }
 void StartAudio(bool device) {
   // Without a sound card the recording backend keeps the game running silently.
