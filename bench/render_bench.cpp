@@ -1,15 +1,12 @@
 // Frame cost of the engine's drawing path against bare SDL2 for the same game screen.
 //
 // Both sides render, in the offscreen software renderer at 1080 × 1920, a full-screen panel, the
-// 4 × 5 tile grid and three HUD texts whose content changes every frame. The engine side builds
-// a DrawList (glyphs come from the font's cache) and draws it; the bare side issues SDL_Render
+// 4 × 5 tile grid and three HUD texts whose content changes every frame. The engine side is a
+// scene of UI components whose canvas builds the DrawList (glyphs come from the font's cache); the bare side issues SDL_Render
 // calls directly and renders each text with SDL_ttf every frame, as a hand-written game would.
 // The two run interleaved, 600 frames each, and the program prints one line
 //   engine/bare ratio: R
 // (below 1 means the engine is faster), then runs the Google Benchmark cases of each half.
-//
-// EngineSide::Build makes by hand the list the UI produces from its canvases; once the game
-// screen exists as a scene, build it through the canvases here instead.
 #include <SDL.h>
 #include <SDL_ttf.h>
 #include <benchmark/benchmark.h>
@@ -19,10 +16,13 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/Application.h"
+#include "engine/core/World.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/OffscreenRenderer.h"
 #include "engine/text/Font.h"
 #include "engine/text/TextLayout.h"
+#include "engine/ui/UI.h"
 
 namespace {
 
@@ -65,29 +65,57 @@ constexpr TextSpot kSpots[3] = {
 const Color kPanel = Color::FromRGBA8(236, 240, 244), kTile = Color::white(), kBlack = Color::FromRGBA8(20, 20, 24);
 const Color kText = Color::FromRGBA8(230, 60, 60);
 
+// The engine's side is a real scene: a canvas with a full-screen panel, twenty tile images and
+// three texts, updated every frame and drawn through the UI's own draw list.
 struct EngineSide {
   std::unique_ptr<OffscreenRenderer> renderer = OffscreenRenderer::Create(kWidth, kHeight);
+  std::unique_ptr<World> world = std::make_unique<World>();
   DrawList list;
+  ui::Image* tiles[kRows][kColumns] = {};
+  ui::Text* texts[3] = {};
 
-  void Build(int i) {
-    list.Clear();
-    list.AddRect(Rect(0, 0, kWidth, kHeight), kPanel);
-    for (int row = 0; row < kRows; ++row) {
-      for (int col = 0; col < kColumns; ++col) list.AddRect(TileRect(col, row), IsBlack(col, row, i) ? kBlack : kTile);
-    }
-    const Hud hud = HudAt(i);
-    const std::string* texts[3] = {&hud.time, &hud.score, &hud.rate};
-    for (int k = 0; k < 3; ++k) {
-      TextSettings s;
-      s.fontSize = kSpots[k].size;
-      s.alignment = kSpots[k].anchor;
-      s.color = kText;
-      s.size = kSpots[k].rect.size();
-      list.AddText(MakeTextLayout(*texts[k], s), kSpots[k].rect.min());
-    }
+  // Places a rectangle given in top-left design pixels on the y-up canvas.
+  static void Place(GameObject* go, const Rect& r) {
+    auto* rt = ui::RectOf(go);
+    rt->SetAnchors({0, 1}, {0, 1});
+    rt->pivot = {0, 1};
+    rt->sizeDelta = r.size();
+    rt->SetAnchoredPosition({r.x, -r.y});
   }
+
+  EngineSide() {
+    Screen::Set(kWidth, kHeight);
+    ui::Canvas* canvas = ui::CreateCanvas("Canvas", {float(kWidth), float(kHeight)}, 0.5f);
+    GameObject* panel = ui::CreateUIObject("Panel", canvas->gameObject());
+    ui::RectOf(panel)->StretchToParent();
+    panel->AddComponent<ui::Image>()->color = kPanel;
+    for (int row = 0; row < kRows; ++row) {
+      for (int col = 0; col < kColumns; ++col) {
+        GameObject* t = ui::CreateUIObject("Tile", panel);
+        Place(t, TileRect(col, row));
+        tiles[row][col] = t->AddComponent<ui::Image>();
+      }
+    }
+    for (int k = 0; k < 3; ++k) {
+      GameObject* t = ui::CreateUIObject("Text", panel);
+      Place(t, kSpots[k].rect);
+      texts[k] = t->AddComponent<ui::Text>();
+      texts[k]->fontSize = kSpots[k].size;
+      texts[k]->alignment = kSpots[k].anchor;
+      texts[k]->color = kText;
+    }
+    world->Step(1.0f / 60);
+  }
+
   void Frame(int i) {
-    Build(i);
+    for (int row = 0; row < kRows; ++row)
+      for (int col = 0; col < kColumns; ++col) tiles[row][col]->color = IsBlack(col, row, i) ? kBlack : kTile;
+    const Hud hud = HudAt(i);
+    texts[0]->text = hud.time;
+    texts[1]->text = hud.score;
+    texts[2]->text = hud.rate;
+    world->Step(1.0f / 60);
+    ui::UISystem::Current().BuildDrawList(list);
     renderer->Render(list);
   }
 };
