@@ -2,8 +2,9 @@
 //
 // Both sides render, in the offscreen software renderer at 1080 × 1920, a full-screen panel, the
 // 4 × 5 tile grid and three HUD texts whose content changes every frame. The engine side is a
-// scene of UI components whose canvas builds the DrawList (glyphs come from the font's cache); the bare side issues SDL_Render
-// calls directly and renders each text with SDL_ttf every frame, as a hand-written game would.
+// scene of UI components whose canvas builds the DrawList (glyphs come from the font's cache);
+// the bare side issues SDL_Render calls directly and renders each text with SDL_ttf every
+// frame, as a hand-written game would.
 // The two run interleaved, 600 frames each, and the program prints one line
 //   engine/bare ratio: R
 // (below 1 means the engine is faster), then runs the Google Benchmark cases of each half.
