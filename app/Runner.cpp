@@ -140,6 +140,9 @@ struct PendingCapture {
 }  // namespace
 
 int Run(const Options& o) {
+  // First of all, so that a signal during start-up still ends the run cleanly.
+  gStop = 0;
+  InstallSignals();
   std::shared_ptr<engine::FileLogSink> logSink;
   if (o.logFile) {
     logSink = std::make_shared<engine::FileLogSink>(*o.logFile);
@@ -215,8 +218,6 @@ int Run(const Options& o) {
     SDL_StartTextInput();
   }
 
-  InstallSignals();
-  gStop = 0;
   engine::Application::ResetQuit();
   int status = 0;
   {

@@ -1,6 +1,8 @@
 // Black-box tests of the `tiles` runner's command line.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <filesystem>
 
 #include "app/Options.h"
@@ -92,4 +94,18 @@ TEST(Runner, HeadlessFramesWriteScreenshotAndDump) {
   EXPECT_EQ(bad.status, 1);
   EXPECT_NE(bad.output.find("screenshot"), std::string::npos) << bad.output;
   fs::remove_all(dir);
+}
+
+TEST(Runner, TerminationSignalsShutDownCleanly) {
+  for (int sig : {SIGTERM, SIGINT}) {
+    const std::string dir = testsupport::MakeTempDir();
+    // No stop condition: only the signal ends this run; the exit save proves every OnDestroy ran.
+    const auto r = testsupport::RunTilesAndSignal({"--headless", "--data-dir", dir, "--log", dir + "/log.txt"}, sig, 1500);
+    EXPECT_EQ(r.status, 0) << r.output;
+    const std::string log = testsupport::ReadFile(dir + "/log.txt");
+    int saves = 0;
+    for (auto at = log.find("保存数据成功"); at != std::string::npos; at = log.find("保存数据成功", at + 1)) ++saves;
+    EXPECT_EQ(saves, 2) << log;  // the first archive at start, the exit save at the end
+    fs::remove_all(dir);
+  }
 }

@@ -14,6 +14,10 @@
 namespace testsupport {
 
 RunResult RunTiles(const std::vector<std::string>& args, int timeoutSeconds) {
+  return RunTilesAndSignal(args, 0, 0, timeoutSeconds);
+}
+
+RunResult RunTilesAndSignal(const std::vector<std::string>& args, int signal, int afterMs, int timeoutSeconds) {
   RunResult r;
   int pipefd[2];
   if (pipe(pipefd) != 0) return r;
@@ -34,7 +38,9 @@ RunResult RunTiles(const std::vector<std::string>& args, int timeoutSeconds) {
   }
   close(pipefd[1]);
   fcntl(pipefd[0], F_SETFL, O_NONBLOCK);
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
+  const auto start = std::chrono::steady_clock::now();
+  const auto deadline = start + std::chrono::seconds(timeoutSeconds);
+  bool signalled = signal == 0;
   int status = 0;
   bool exited = false;
   char buf[4096];
@@ -42,6 +48,10 @@ RunResult RunTiles(const std::vector<std::string>& args, int timeoutSeconds) {
     ssize_t n;
     while ((n = read(pipefd[0], buf, sizeof buf)) > 0) r.output.append(buf, static_cast<size_t>(n));
     if (!exited && waitpid(pid, &status, WNOHANG) == pid) exited = true;
+    if (!exited && !signalled && std::chrono::steady_clock::now() - start >= std::chrono::milliseconds(afterMs)) {
+      kill(pid, signal);
+      signalled = true;
+    }
     if (exited && n <= 0) break;
     if (std::chrono::steady_clock::now() > deadline) {
       kill(pid, SIGKILL);

@@ -11,6 +11,8 @@ struct RunResult {
 
 // Runs the built `tiles` runner with the arguments and waits (at most `timeoutSeconds`).
 RunResult RunTiles(const std::vector<std::string>& args, int timeoutSeconds = 120);
+// Same, sending `signal` to the runner once `afterMs` milliseconds have passed.
+RunResult RunTilesAndSignal(const std::vector<std::string>& args, int signal, int afterMs, int timeoutSeconds = 120);
 // A fresh empty folder under the system's temp folder, removed by the caller when done.
 std::string MakeTempDir(const std::string& prefix = "tiles-test");
 std::string ReadFile(const std::string& path);
