@@ -4,6 +4,8 @@
 #include "engine/core/Scene.h"
 #include "gameplay/GameScene.h"
 #include "scenes/GameScene.h"
+#include "scenes/LobbyScene.h"
+#include "scenes/StartScene.h"
 #include "shell/LoadPlane.h"
 
 namespace scenes {
@@ -12,8 +14,9 @@ void RegisterAll() {
   static bool done = false;
   if (done) return;
   done = true;
-  engine::SceneManager::Register("StartScene", [] { engine::GameObject::Create("Start"); });
+  engine::SceneManager::Register("StartScene", BuildStartScene);
   engine::SceneManager::Register("GameScene", BuildGameScene);
+  engine::SceneManager::Register("MainScene", BuildLobbyScene);
 }
 
 std::string FirstScene() { return "StartScene"; }

@@ -1,5 +1,6 @@
 #include "scenes/StartScene.h"
 
+#include "audio/AudioFile.h"
 #include "audio/GameAudio.h"
 #include "data/ListenController.h"
 #include "data/PlayersDataController.h"
@@ -45,9 +46,25 @@ void BuildGlobal() {
   CreateGameAudioSystem(go);
 }
 
+// Holds the title a moment with the first screen's music, then hands over to the lobby.
+class TitleHold : public engine::Component {
+ public:
+  void Start() override {
+    AudioMusic::播放登录界面音乐();
+    StartRoutine(Hold());
+  }
+
+ private:
+  static engine::Routine Hold() {
+    co_await engine::Seconds{2.5};
+    Global::加载主场景();
+  }
+};
+
 void BuildTitle() {
   ui::Canvas* canvas = ui::CreateCanvas("Canvas", {1080, 1920}, 0.5f);
   GameObject* root = canvas->gameObject();
+  root->AddComponent<TitleHold>();
 
   GameObject* bg = ui::CreateUIObject("Background", root);
   ui::RectOf(bg)->StretchToParent();
