@@ -1,5 +1,6 @@
 #include "app/Autoplay.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -33,8 +34,12 @@ void AutoplayBot::BeforeFrame(double frameTime, engine::Input& input) {
   // one, so the k-th tap of the frame meets the column that is k rows up now. Taps beyond the
   // rows we can see wait for the next frame, when the new top rows are known.
   std::vector<int32_t> columns = grid->blackColumnPerRow();
+  // A 道 run ends with its target tap; taps after it in the same frame would land on the panel.
+  int left = bottom + 1;
+  if (const GameProcess* p = GameProcess::Instance(); p && GameProcess::游戏mode == 游戏mode::道)
+    left = std::min(left, std::max(0, GameProcess::目标块数 - p->_correctBlackClicks));
   int shifted = 0;
-  while (nextTap_ <= frameTime + 1e-9 && shifted <= bottom) {
+  while (nextTap_ <= frameTime + 1e-9 && shifted < left) {
     const int tapNumber = taps_ + 1;
     const int black = columns[static_cast<std::size_t>(bottom - shifted)];
     const bool miss = settings_.missAt == tapNumber && grid->columns > 1;

@@ -13,6 +13,7 @@
 #include "gameplay/GridController.h"
 #include "scenes/Theme.h"
 #include "shell/Global.h"
+#include "util/ComponentExtensions.h"
 
 namespace scenes {
 namespace {
@@ -95,6 +96,22 @@ ui::Button* TextButton(const std::string& name, GameObject* parent, Rect r, cons
   if (captionOut) *captionOut = t;
   return b;
 }
+
+// The panel appears under a finger that was tapping the bottom row; its button takes taps only
+// after a short moment, so the last rushed taps of a run cannot leave the scene by accident.
+class ArmWhenShown : public engine::Component {
+ public:
+  engine::Ref<ui::Button> button;
+  float delay = 0.6f;
+
+  void OnEnable() override {
+    if (!button) return;
+    button->SetInteractable(false);
+    ComponentExtensions::Transition(engine::Ref<engine::Component>(this), delay, [b = button] {
+      if (b) b->SetInteractable(true);
+    });
+  }
+};
 
 // The header: back button, the mode's seal with its name, the motto, and the three HUD readings.
 struct Header {
@@ -181,6 +198,7 @@ GameSettlement* BuildSettlement(GameObject* canvas) {
     if (Global::加载主场景) Global::加载主场景();
   });
   s->bottomReturnHintText = hint;
+  home->gameObject()->AddComponent<ArmWhenShown>()->button = engine::Ref<ui::Button>(home);
 
   panel->SetActive(false);  // hidden until the run ends
   return s;

@@ -226,4 +226,32 @@ TEST_F(SceneRun, BotTapsAtItsRateAndMissesOnRequest) {
   EXPECT_TRUE(GameProcess::游戏结束了());
 }
 
+TEST_F(SceneRun, RushedTapsOnTheFreshPanelDoNotLeaveTheScene) {
+  const int bottom = grid->rows - 1;
+  const int white = (grid->blackColumnPerRow().back() + 1) % grid->columns;
+  auto& input = engine::Input::Current();
+  auto tap = [&](engine::Vec2 at) {
+    input.QueueMouseButton(0, true, at);
+    input.QueueMouseButton(0, false, at);
+  };
+  tap(ScreenCentre(bottom, white));
+  Frame();
+  ASSERT_TRUE(GameProcess::游戏结束了());
+  engine::GameObject* home = engine::GameObject::Find("Canvas/GameSettlement/Card/ReturnButton");
+  ASSERT_NE(home, nullptr);
+  const engine::Vec2 button = engine::ui::RectOf(home)->WorldRect().center();
+  int clicks = 0;
+  home->GetComponent<engine::ui::Button>()->onClick.AddListener([&clicks] { ++clicks; });
+  auto leaving = [&] { return clicks > 0; };
+  for (int i = 0; i < 20; ++i) {  // a third of a second of taps
+    tap(button);
+    Frame();
+  }
+  EXPECT_FALSE(leaving());
+  for (int i = 0; i < 40; ++i) Frame();
+  tap(button);
+  Frame();
+  EXPECT_TRUE(leaving()) << "the panel's button should lead back once it is armed";
+}
+
 }  // namespace
