@@ -530,7 +530,8 @@ INSTANTIATE_TEST_SUITE_P(
                       UnescapeCase{R"("\u4e2")", R"("\u4e2")"},                 // too short: left alone
                       UnescapeCase{R"(\n\t\")", R"(\n\t\")"},
                       UnescapeCase{"", ""},
-                      UnescapeCase{"plain 中文", "plain 中文"}));
+                      UnescapeCase{"plain 中文", "plain 中文"}),
+    [](const ::testing::TestParamInfo<UnescapeCase>& info) { return "Case" + std::to_string(info.index); });
 
 TEST(JsonCompact, AwkwardStringsSurviveWriteUnescapeRead) {
   const std::vector<std::string> texts = {"quote \" backslash \\ slash /", "literal \\u4e2d and \\U0041",
