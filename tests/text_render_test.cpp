@@ -222,6 +222,9 @@ TEST_F(TextRender, WrappingReportsLineStartIndices) {
       {"hello world foo bar", hello, {0, 12}},
       {"hello hello", PreferredWidth("hello", Settings(0, 0)) + 2, {0, 6}},  // words wrap at spaces
       {"道空abc悟", three, {0, 2}},  // the Latin word moves down whole
+      {"道空悟。道", three, {0, 2}},      // a full stop never starts a line: it takes its word along
+      {"道空《悟》", three, {0, 2}},      // an opening bracket never ends one
+      {"《老子·道》", 4.f * Advance(U'道') + 2, {0, 2}},  // the dot binds 子·道, the bracket binds 《老
   };
   for (const auto& c : cases) {
     const auto layout = LayoutText(c.text, Settings(c.width, 10000));

@@ -1,6 +1,7 @@
 #include "engine/text/TextLayout.h"
 
 #include <cmath>
+#include <string_view>
 
 #include "engine/core/Log.h"
 #include "engine/text/RichText.h"
@@ -36,10 +37,22 @@ struct LineRange {
 
 bool IsBreak(const Item& it) { return it.c.cp == U'\n'; }
 
+// Chinese typesetting keeps closing punctuation off the start of a line and opening brackets off
+// its end; a middle dot binds the two halves of a title such as 《庄子·逍遥游》.
+bool NoLineStart(char32_t c) {
+  static constexpr std::u32string_view kChars = U"，。、；：！？）》」』】〕〉〗”’…·・,.;:!?)]}%";
+  return kChars.find(c) != std::u32string_view::npos;
+}
+bool NoLineEnd(char32_t c) {
+  static constexpr std::u32string_view kChars = U"（《「『【〔〈〖“‘·・([{";
+  return kChars.find(c) != std::u32string_view::npos;
+}
+
 bool CanBreakBefore(const std::vector<Item>& items, size_t i) {
   const char32_t cur = items[i].c.cp, prev = items[i - 1].c.cp;
   if (IsSpace(cur)) return false;  // spaces hang at the end of the line
   if (IsSpace(prev)) return true;
+  if (NoLineStart(cur) || NoLineEnd(prev)) return false;
   return IsCjk(cur) || IsCjk(prev);
 }
 
