@@ -82,8 +82,21 @@ SDL_Texture* SdlDrawer::Acquire(const std::shared_ptr<const Texture>& t, SDL_Col
       SDL_UpdateTexture(e.texture, nullptr, scratch_.data(), t->pitch());
     }
     e.version = t->version();
+    e.opaque = true;
+    const uint8_t* px = t->pixels();
+    for (int y = 0; y < t->height() && e.opaque; ++y) {
+      const uint8_t* row = px + static_cast<size_t>(y) * t->pitch();
+      for (int x = 0; x < t->width(); ++x)
+        if (row[x * 4 + 3] != 255) {
+          e.opaque = false;
+          break;
+        }
+    }
   }
   e.lastUsed = frame_;
+  // An opaque picture drawn at full alpha covers what is under it: copying skips the blend,
+  // which is most of a stretched blit's cost in software.
+  SDL_SetTextureBlendMode(e.texture, e.opaque && tint.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   if (bakeTint_) {
     SDL_SetTextureColorMod(e.texture, 255, 255, 255);
   } else {

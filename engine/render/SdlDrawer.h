@@ -32,6 +32,7 @@ class SdlDrawer {
     std::weak_ptr<const Texture> source;
     uint32_t version = 0;
     uint64_t lastUsed = 0;
+    bool opaque = false;  // every pixel has full alpha
   };
   // The upload of `t` ready to blit with `tint`.
   SDL_Texture* Acquire(const std::shared_ptr<const Texture>& t, SDL_Color tint);
