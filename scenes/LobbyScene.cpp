@@ -18,21 +18,6 @@ using engine::Vec2;
 
 namespace {
 
-ui::Text* AddText(GameObject* parent, const char* name, const std::string& s, int size, engine::Color color,
-                  Vec2 pos, Vec2 box, ui::TextAnchor align = ui::TextAnchor::MiddleCenter) {
-  GameObject* go = ui::CreateUIObject(name, parent);
-  auto* rt = ui::RectOf(go);
-  rt->sizeDelta = box;
-  rt->SetAnchoredPosition(pos);
-  auto* t = go->AddComponent<ui::Text>();
-  t->text = s;
-  t->fontSize = size;
-  t->color = color;
-  t->alignment = align;
-  t->raycastTarget = false;
-  return t;
-}
-
 const GameRecord* BestOf(游戏mode mode) {
   auto* c = PlayersDataController::Instance();
   if (!c || !c->PlayersSaveData) return nullptr;
@@ -70,9 +55,9 @@ void AddModeButton(GameObject* parent, const char* name, 游戏mode mode, const 
   face->color = theme::kInk;
   auto* button = go->AddComponent<ui::Button>();
   button->onClick.AddListener(std::move(onClick));
-  AddText(go, "Word", engine::EnumName(mode), 150, theme::kPaper, {-250, 0}, {220, 220});
-  AddText(go, "Rule", rule, 46, theme::kPaper, {110, 38}, {460, 70}, ui::TextAnchor::MiddleLeft);
-  AddText(go, "Best", BestText(mode), 36, theme::kInkFaint, {110, -42}, {460, 60}, ui::TextAnchor::MiddleLeft);
+  theme::AddText(go, "Word", engine::EnumName(mode), 150, theme::kPaper, {-250, 0}, {220, 220});
+  theme::AddText(go, "Rule", rule, 46, theme::kPaper, {110, 38}, {460, 70}, ui::TextAnchor::MiddleLeft);
+  theme::AddText(go, "Best", BestText(mode), 36, theme::kInkFaint, {110, -42}, {460, 60}, ui::TextAnchor::MiddleLeft);
 }
 
 // The lobby's scene controller: its canvas becomes the global one and the lobby music starts.
@@ -92,8 +77,8 @@ void BuildLobbyScene() {
   paper->sprite = theme::PaperSprite();
   paper->raycastTarget = false;
 
-  AddText(root, "Title", "道 · 空 · 悟", 110, theme::kInk, {0, 640}, {1000, 160});
-  AddText(root, "Motto", "择一而行", 48, theme::kInkSoft, {0, 520}, {1000, 80});
+  theme::AddText(root, "Title", "道 · 空 · 悟", 110, theme::kInk, {0, 640}, {1000, 160});
+  theme::AddText(root, "Motto", "择一而行", 48, theme::kInkSoft, {0, 520}, {1000, 80});
 
   AddModeButton(root, "道", 游戏mode::道, "三十块，速者居先", 260, [] { StartRun(游戏mode::道, 30, 0); });
   AddModeButton(root, "空", 游戏mode::空, "无穷之行，一失即止", -40, [] {
@@ -102,7 +87,7 @@ void BuildLobbyScene() {
   });
   AddModeButton(root, "悟", 游戏mode::悟, "八秒之内，多点见功", -340, [] { StartRun(游戏mode::悟, 0, 8.0f); });
 
-  AddText(root, "Rule", "四列五行，每行一黑，点黑勿白", 36, theme::kInkFaint, {0, -700}, {1000, 70});
+  theme::AddText(root, "Rule", "四列五行，每行一黑，点黑勿白", 36, theme::kInkFaint, {0, -700}, {1000, 70});
 }
 
 }  // namespace scenes

@@ -18,21 +18,6 @@ using engine::Vec2;
 
 namespace {
 
-ui::Text* AddText(GameObject* parent, const char* name, const std::string& s, int size, engine::Color color,
-                  Vec2 pos, Vec2 box) {
-  GameObject* go = ui::CreateUIObject(name, parent);
-  auto* rt = ui::RectOf(go);
-  rt->sizeDelta = box;
-  rt->SetAnchoredPosition(pos);
-  auto* t = go->AddComponent<ui::Text>();
-  t->text = s;
-  t->fontSize = size;
-  t->color = color;
-  t->alignment = ui::TextAnchor::MiddleCenter;
-  t->raycastTarget = false;
-  return t;
-}
-
 // The services every scene relies on, on the one object that survives scene changes.
 void BuildGlobal() {
   GameObject* go = GameObject::Create("Global");
@@ -73,17 +58,17 @@ void BuildTitle() {
   paper->raycastTarget = false;
 
   // Title set vertically, as on a hanging scroll, with the seal beside it.
-  AddText(root, "Title", "道\n空\n悟", 220, theme::kInk, {0, 180}, {320, 900})->lineSpacing = 1.05f;
+  theme::AddText(root, "Title", "道\n空\n悟", 220, theme::kInk, {0, 180}, {320, 900})->lineSpacing = 1.05f;
   GameObject* seal = ui::CreateUIObject("Seal", root);
   ui::RectOf(seal)->sizeDelta = {132, 132};
   ui::RectOf(seal)->SetAnchoredPosition({190, -250});
   auto* sealImage = seal->AddComponent<ui::Image>();
   sealImage->sprite = theme::SealSprite();
   sealImage->raycastTarget = false;
-  AddText(seal, "Mark", "黑\n白", 44, theme::kPaper, {0, 0}, {132, 132})->lineSpacing = 0.85f;
+  theme::AddText(seal, "Mark", "黑\n白", 44, theme::kPaper, {0, 0}, {132, 132})->lineSpacing = 0.85f;
 
-  AddText(root, "Motto", "行满则至 · 一失即止 · 悟在刹那", 44, theme::kInkSoft, {0, -520}, {1000, 80});
-  AddText(root, "Rule", "四列五行，每行一黑，点黑勿白", 36, theme::kInkFaint, {0, -600}, {1000, 70});
+  theme::AddText(root, "Motto", "行满则至 · 一失即止 · 悟在刹那", 44, theme::kInkSoft, {0, -520}, {1000, 80});
+  theme::AddText(root, "Rule", "四列五行，每行一黑，点黑勿白", 36, theme::kInkFaint, {0, -600}, {1000, 70});
 }
 
 }  // namespace

@@ -2,8 +2,12 @@
 // The game's look: rice paper, ink and a vermilion seal. Textures are made here in code.
 #include <memory>
 
+#include <string>
+
+#include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/render/Texture.h"
+#include "engine/ui/Text.h"
 
 namespace theme {
 
@@ -19,5 +23,10 @@ constexpr engine::Color kGold = engine::Color::FromHex(0xB08D57);
 std::shared_ptr<engine::render::Sprite> PaperSprite();
 // A square seal: vermilion ground with a worn edge, for the title's stamp.
 std::shared_ptr<engine::render::Sprite> SealSprite();
+
+// A text that takes no clicks, its box centred at `pos` from the parent's centre (y up).
+engine::ui::Text* AddText(engine::GameObject* parent, const char* name, const std::string& text, int size,
+                          engine::Color color, engine::Vec2 pos, engine::Vec2 box,
+                          engine::ui::TextAnchor align = engine::ui::TextAnchor::MiddleCenter);
 
 }  // namespace theme

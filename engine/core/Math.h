@@ -104,6 +104,19 @@ struct Affine2 {
             a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
   }
   constexpr Vec2 Apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
+  // The axis-aligned bounds of a rectangle carried by this transform.
+  Rect MapRect(const Rect& r) const {
+    const Vec2 c[4] = {Apply({r.xMin(), r.yMin()}), Apply({r.xMin(), r.yMax()}), Apply({r.xMax(), r.yMax()}),
+                       Apply({r.xMax(), r.yMin()})};
+    float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
+    for (int i = 1; i < 4; ++i) {
+      x0 = std::min(x0, c[i].x);
+      x1 = std::max(x1, c[i].x);
+      y0 = std::min(y0, c[i].y);
+      y1 = std::max(y1, c[i].y);
+    }
+    return Rect(x0, y0, x1 - x0, y1 - y0);
+  }
   Affine2 Inverse() const {
     const float det = a * d - b * c;
     if (det == 0) return {};

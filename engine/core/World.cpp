@@ -346,19 +346,21 @@ void World::Teardown(GameObject* go) {
   if (!self) return;
   std::vector<Ref<Component>> comps;
   for (auto& c : go->components_) comps.emplace_back(c.get());
-  for (auto& ref : comps) {
-    Component* c = ref.get();
-    if (!c) continue;
-    StopRoutinesOf(c);
-    if (c->awoken_) {
-      DisableComponent(c);
-      CallHook(c, &Component::OnDestroy);
-    }
-    StopRoutinesOf(c);
-    Unlist(c);
-    c->life_->alive = false;
-  }
+  for (auto& ref : comps)
+    if (ref) RetireComponent(ref.get());
   go->life_->alive = false;
+}
+
+void World::RetireComponent(Component* c) {
+  StopRoutinesOf(c);
+  if (c->awoken_) {
+    DisableComponent(c);
+    CallHook(c, &Component::OnDestroy);
+  }
+  // OnDestroy may have started routines of its own; they go with the component.
+  StopRoutinesOf(c);
+  Unlist(c);
+  c->life_->alive = false;
 }
 
 void World::EraseObject(GameObject* go) {
@@ -373,14 +375,7 @@ void World::DestroyComponentNow(Component* c) {
     c->destroyPending_ = false;
     return;
   }
-  StopRoutinesOf(c);
-  if (c->awoken_) {
-    DisableComponent(c);
-    CallHook(c, &Component::OnDestroy);
-  }
-  StopRoutinesOf(c);
-  Unlist(c);
-  c->life_->alive = false;
+  RetireComponent(c);
   auto& list = go->components_;
   for (auto it = list.begin(); it != list.end(); ++it)
     if (it->get() == c) {

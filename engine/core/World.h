@@ -125,6 +125,8 @@ class World {
   void ActivateScene(const std::string& name);
   void Teardown(GameObject* go);
   void DestroyComponentNow(Component* c);
+  // OnDisable and OnDestroy, routines stopped, out of the frame lists, Refs turned false.
+  void RetireComponent(Component* c);
   void EraseObject(GameObject* go);
   void AwakeComponent(Component* c);
   void CallHook(Component* c, void (Component::*hook)());

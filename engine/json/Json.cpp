@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/text/Utf8.h"
+
 namespace engine::json {
 namespace {
 
@@ -52,23 +54,6 @@ std::size_t DecodeUtf8(std::string_view s, std::size_t i, char32_t& cp) {
   return len;
 }
 
-void AppendUtf8(std::string& out, char32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
 
 constexpr char32_t kReplacement = 0xFFFD;
 
@@ -141,7 +126,7 @@ std::string UnescapeUnicode(std::string_view s) {
     } else if (unit >= 0xDC00 && unit <= 0xDFFF) {
       cp = kReplacement;
     }
-    AppendUtf8(out, cp);
+    engine::text::AppendUtf8(out, cp);
   }
   return out;
 }
@@ -269,7 +254,7 @@ void Writer::String(std::string_view v) {
     }
     if (!ascii_) {
       if (stray)
-        AppendUtf8(out_, cp);
+        engine::text::AppendUtf8(out_, cp);
       else
         out_.append(v.substr(i, len));
     } else if (cp < 0x10000) {

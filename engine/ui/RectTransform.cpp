@@ -128,18 +128,7 @@ void RectTransform::GetWorldCorners(Vec2 out[4]) const {
   for (int i = 0; i < 4; ++i) out[i] = m.Apply(out[i]);
 }
 
-Rect RectTransform::WorldRect() const {
-  Vec2 c[4];
-  GetWorldCorners(c);
-  float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
-  for (int i = 1; i < 4; ++i) {
-    x0 = std::min(x0, c[i].x);
-    x1 = std::max(x1, c[i].x);
-    y0 = std::min(y0, c[i].y);
-    y1 = std::max(y1, c[i].y);
-  }
-  return Rect(x0, y0, x1 - x0, y1 - y0);
-}
+Rect RectTransform::WorldRect() const { return LocalToWorld().MapRect(rect()); }
 
 bool RectTransformUtility::ScreenPointToLocalPointInRectangle(const RectTransform* rect, Vec2 screenPoint,
                                                               Vec2* localPoint) {

@@ -15,19 +15,7 @@
 namespace engine::ui {
 
 namespace {
-Rect ScreenBounds(const UINode& n) {
-  const Rect& r = n.rect;
-  const Vec2 c[4] = {n.world.Apply({r.xMin(), r.yMin()}), n.world.Apply({r.xMin(), r.yMax()}),
-                     n.world.Apply({r.xMax(), r.yMax()}), n.world.Apply({r.xMax(), r.yMin()})};
-  float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
-  for (int i = 1; i < 4; ++i) {
-    x0 = std::min(x0, c[i].x);
-    x1 = std::max(x1, c[i].x);
-    y0 = std::min(y0, c[i].y);
-    y1 = std::max(y1, c[i].y);
-  }
-  return Rect(x0, y0, x1 - x0, y1 - y0);
-}
+Rect ScreenBounds(const UINode& n) { return n.world.MapRect(n.rect); }
 }  // namespace
 
 std::vector<UIDumpEntry> DumpUI() {

@@ -34,18 +34,7 @@ Rect Intersect(const Rect& a, const Rect& b) {
   return Rect(x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0));
 }
 
-Rect Bounds(const Affine2& m, const Rect& r) {
-  const Vec2 c[4] = {m.Apply({r.xMin(), r.yMin()}), m.Apply({r.xMin(), r.yMax()}), m.Apply({r.xMax(), r.yMax()}),
-                     m.Apply({r.xMax(), r.yMin()})};
-  float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
-  for (int i = 1; i < 4; ++i) {
-    x0 = std::min(x0, c[i].x);
-    x1 = std::max(x1, c[i].x);
-    y0 = std::min(y0, c[i].y);
-    y1 = std::max(y1, c[i].y);
-  }
-  return Rect(x0, y0, x1 - x0, y1 - y0);
-}
+Rect Bounds(const Affine2& m, const Rect& r) { return m.MapRect(r); }
 
 // Sibling indices from the scene root down; the scene surviving loads sorts after the active one.
 std::vector<int> HierarchyKey(const GameObject* go) {
