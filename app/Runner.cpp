@@ -132,6 +132,16 @@ void Feed(engine::Input& in, const ScriptEvent& e) {
   }
 }
 
+// Vsync normally holds a window's frames to the display; where it is missing (some software
+// renderers) this keeps the loop from spinning a core at full speed.
+void PaceFrame(std::chrono::steady_clock::time_point frameStart) {
+  const int hz = engine::Application::targetFrameRate > 0 ? engine::Application::targetFrameRate : 60;
+  const auto budget = std::chrono::microseconds(1'000'000 / hz);
+  const auto spent = std::chrono::steady_clock::now() - frameStart;
+  if (spent + std::chrono::milliseconds(1) < budget)
+    SDL_Delay(static_cast<Uint32>(std::chrono::duration_cast<std::chrono::milliseconds>(budget - spent).count()));
+}
+
 struct PendingCapture {
   Capture c;
   bool done = false;
@@ -270,6 +280,7 @@ int Run(const Options& o) {
       if (o.frames && frame >= *o.frames) break;
       if (o.seconds && engine::Time::timeAsDouble() + 1e-9 >= *o.seconds) break;
 
+      const auto frameStart = std::chrono::steady_clock::now();
       double dt = fixedDt;
       if (realClock) {
         const auto now = std::chrono::steady_clock::now();
@@ -305,6 +316,7 @@ int Run(const Options& o) {
       BuildDrawList(list);
       display.Draw(list, needCapture);
       takeCaptures(false);
+      if (display.window) PaceFrame(frameStart);
     }
     takeCaptures(true);
     world.Shutdown();
