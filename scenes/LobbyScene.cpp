@@ -68,9 +68,7 @@ class LobbyController : public SceneSystem<LobbyController> {};
 void BuildLobbyScene() {
   ui::Canvas* canvas = ui::CreateCanvas("Canvas", {1080, 1920}, 0.5f);
   GameObject* root = canvas->gameObject();
-  auto* controller = root->AddComponent<LobbyController>();
-  controller->SceneType = SceneType::主界面;
-  controller->UICanvas = canvas;
+  root->AddComponent<LobbyController>()->SceneType = SceneType::主界面;
   GameObject* bg = ui::CreateUIObject("Background", root);
   ui::RectOf(bg)->StretchToParent();
   auto* paper = bg->AddComponent<ui::Image>();

@@ -5,6 +5,7 @@
 #include "audio/AudioFile.h"
 #include "engine/core/Enum.h"
 #include "engine/core/Object.h"
+#include "engine/ui/Canvas.h"
 #include "shell/Global.h"
 #include "shell/Singleton.h"
 
@@ -25,6 +26,13 @@ class SceneSystem : public Singleton<T> {
  public:
   ::SceneType SceneType = ::SceneType::主界面;
   engine::Ref<engine::ui::Canvas> UICanvas;
+
+  // Registers as the scene's controller and takes the canvas on its own object.
+  void Awake() override {
+    Singleton<T>::Awake();
+    if (this->IsDestroy()) return;
+    if (auto* canvas = this->template GetComponent<engine::ui::Canvas>()) UICanvas = canvas;
+  }
 
   void Start() override {
     if (Global* g = Global::Instance()) g->UICanvas = UICanvas;
