@@ -18,6 +18,11 @@ GridController* AutoplayBot::FindGrid() {
     for (auto& root : scene->roots())
       if (auto* g = root->GetComponentInChildren<GridController>()) {
         grid_ = engine::Ref<GridController>(g);
+        // A new grid comes with a new visit of the game scene, so with a new run: that run gets
+        // its own schedule and count, and never catches up in bursts on the taps the bot skipped
+        // while no run was going.
+        nextTap_ = -1;
+        taps_ = 0;
         return g;
       }
   return nullptr;

@@ -226,6 +226,33 @@ TEST_F(SceneRun, BotTapsAtItsRateAndMissesOnRequest) {
   EXPECT_TRUE(GameProcess::游戏结束了());
 }
 
+TEST_F(SceneRun, ANewRunGivesTheBotAFreshScheduleAndCount) {
+  app::AutoplayBot bot(app::Autoplay{10, 4});
+  auto& input = engine::Input::Current();
+  auto frames = [&](int n) {
+    for (int i = 0; i < n; ++i) {
+      bot.BeforeFrame(engine::Time::timeAsDouble() + 1.0 / 60, input);
+      Frame();
+    }
+  };
+  frames(60);  // the first run ends with the bot's 4th tap
+  ASSERT_TRUE(GameProcess::游戏结束了());
+  frames(120);  // two idle seconds, as on the way to the lobby and back
+
+  grid = nullptr;
+  ASSERT_TRUE(world->LoadSceneNow("GameScene"));
+  scenes::OnStartedDirectly("GameScene");
+  while (!Grid()) frames(1);
+  frames(1);
+  // The idle seconds are not made up for in a burst: the new run's first frame takes one tap.
+  EXPECT_EQ(GameProcess::Instance()->_correctBlackClicks, 1);
+  frames(59);
+  // And the count starts again: the miss comes with the 4th tap of this run too.
+  EXPECT_EQ(bot.taps(), 4);
+  EXPECT_EQ(GameProcess::Instance()->_correctBlackClicks, 3);
+  EXPECT_TRUE(GameProcess::游戏结束了());
+}
+
 TEST_F(SceneRun, RushedTapsOnTheFreshPanelDoNotLeaveTheScene) {
   const int bottom = grid->rows - 1;
   const int white = (grid->blackColumnPerRow().back() + 1) % grid->columns;
