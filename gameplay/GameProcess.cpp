@@ -43,6 +43,10 @@ void GameProcess::Update() {
 }
 
 void GameProcess::游戏开始() {
+  // A wrong tap can reach the grid while the loading panel still covers it and end the run
+  // before it began. The panel's close must not bring that run back to life: it would play on
+  // under its own settlement and could end, sound and settle a second time.
+  if (游戏Status == 游戏状态::游戏结束) return;
   游戏Status = 游戏状态::进行中;
   engine::Log::Info("游戏模式:" + engine::EnumName(游戏mode));
   // The clock starts when the loading panel closes, not at the first tap.

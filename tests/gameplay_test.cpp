@@ -434,6 +434,23 @@ TEST_F(SceneControllerTest, TheLoadingPanelsActionStartsTheRunOnce) {
   EXPECT_EQ(log->Count(LogLevel::Info, "游戏模式:道"), 1);
 }
 
+TEST_F(SceneControllerTest, ARunLostBeforeThePanelClosedStaysOver) {
+  GameProcess::目标块数 = 2;
+  BuildShell();
+  Build();
+  BuildController();
+  world->Step(1.0f / 60);
+  process->游戏结束();  // a wrong tap under the loading panel
+  ASSERT_TRUE(GameProcess::游戏结束了());
+  plane->完成加载();
+  EXPECT_TRUE(GameProcess::游戏结束了());
+  Taps(2);
+  Seconds(1.0f);
+  EXPECT_EQ(process->_correctBlackClicks, 0);
+  EXPECT_FALSE(process->游戏Win);
+  EXPECT_EQ(EndLogs(), 1);
+}
+
 TEST_F(SceneControllerTest, BackButtonLoadsTheLobbyAndAbandonsTheRun) {
   bool lobbyBuilt = false;
   engine::SceneManager::Register("MainScene", [&] {
