@@ -311,3 +311,13 @@ TEST_F(CoreTest, InstantiateRunsAwakeAtOnce) {
   EXPECT_NE(a, b);
   EXPECT_EQ(Resources::LoadTemplate("Import/Missing"), nullptr);
 }
+
+TEST_F(CoreTest, PendingDestroyOfAnObjectFreedByASceneChangeIsSkipped) {
+  SceneManager::Register("Empty", [] {});
+  GameObject* doomed = GameObject::Create("Doomed");
+  doomed->AddComponent<Probe>("D");
+  Destroy(doomed);
+  world.LoadSceneNow("Empty");  // frees it before the frame's destroy phase
+  world.Step(0.02f);
+  EXPECT_EQ(std::count(trace.begin(), trace.end(), "D.OnDestroy"), 1);
+}

@@ -313,19 +313,18 @@ void Component::StopAllRoutines() { World::Current().StopRoutinesOf(this); }
 
 void World::QueueDestroy(Object* o) {
   o->destroyPending_ = true;
-  destroyQueue_.push_back(o);
-  // Keep a token so that an object freed with an earlier entry is skipped safely.
+  // A Ref, not the pointer: the object may be freed with an earlier entry or a scene change first.
+  destroyQueue_.emplace_back(o);
 }
 
 void World::ProcessDestroys() {
   inDestroyPhase_ = true;
   while (!destroyQueue_.empty()) {
-    std::vector<Object*> batch;
+    std::vector<Ref<Object>> batch;
     batch.swap(destroyQueue_);
-    std::vector<std::pair<Object*, std::shared_ptr<LifeToken>>> refs;
-    for (Object* o : batch) refs.emplace_back(o, o->lifeToken());
-    for (auto& [o, token] : refs) {
-      if (!token->alive) continue;
+    for (auto& ref : batch) {
+      Object* o = ref.get();
+      if (!o) continue;
       if (auto* go = dynamic_cast<GameObject*>(o)) {
         Teardown(go);
         EraseObject(go);

@@ -143,7 +143,7 @@ class World {
   std::vector<Component*> hookLists_[Component::kHookLists];
   bool updatablesDirty_ = false;
   std::vector<std::shared_ptr<RoutineState>> routines_;
-  std::vector<Object*> destroyQueue_;
+  std::vector<Ref<Object>> destroyQueue_;
   struct PendingLoad {
     std::string name;
     std::shared_ptr<AsyncOperation> op;
