@@ -24,7 +24,11 @@ bool PlayersSaveData::Save(const std::optional<std::string>& 保存文件名) {
 
 void PlayersSaveData::Load() {
   const std::string name = FileName;
-  if (!ReadRecord()) FileName = name;
+  ReadRecord();
+  // A reset record (file missing or damaged) and a file without its FileName would both leave the
+  // record with no file to be written to: every save of the session would fail and its results
+  // be lost. Such a record goes back into the file it was loaded from.
+  if (FileName.empty()) FileName = name;
 }
 
 void PlayersSaveData::数据改变(const std::function<void(PlayersSaveData&)>& fun) {

@@ -55,8 +55,9 @@ class PlayersSaveData final : public SaveRecord<PlayersSaveData> {
 
   // Stamps LastSaveTime (local time), then writes the record.
   bool Save(const std::optional<std::string>& 保存文件名 = std::nullopt) override;
-  // The base load. A record reset because its file was missing or damaged keeps its FileName,
-  // so that it is saved back into its own file rather than nowhere.
+  // The base load. A record reset because its file was missing or damaged, or read from a file
+  // that names no FileName, keeps the name it was loaded under, so that it is saved back into its
+  // own file rather than nowhere.
   void Load() override;
 
   // Applies a change and marks the record for saving; the lobby's energy display is refreshed.

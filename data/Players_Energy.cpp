@@ -1,8 +1,8 @@
 #include "data/Players_Energy.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
+#include <cstddef>
 #include <limits>
 
 #include <fmt/format.h>
@@ -15,8 +15,41 @@
 
 namespace {
 
+bool IsWhiteSpace(char32_t c) {
+  return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
+         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F ||
+         c == 0x3000;
+}
+
+// Empty or nothing but white space, Unicode's included (an ideographic space is as blank as a
+// plain one). Bytes that are not UTF-8 are not white space.
 bool Blank(const std::string& s) {
-  return std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isspace(c) != 0; });
+  for (std::size_t i = 0; i < s.size();) {
+    const auto b = static_cast<unsigned char>(s[i]);
+    std::size_t len = 1;
+    char32_t c = b;
+    if (b >= 0xF0) {
+      len = 4;
+      c = b & 0x07u;
+    } else if (b >= 0xE0) {
+      len = 3;
+      c = b & 0x0Fu;
+    } else if (b >= 0xC0) {
+      len = 2;
+      c = b & 0x1Fu;
+    } else if (b >= 0x80) {
+      return false;
+    }
+    if (i + len > s.size()) return false;
+    for (std::size_t k = 1; k < len; ++k) {
+      const auto cont = static_cast<unsigned char>(s[i + k]);
+      if ((cont & 0xC0u) != 0x80u) return false;
+      c = (c << 6) | (cont & 0x3Fu);
+    }
+    if (!IsWhiteSpace(c)) return false;
+    i += len;
+  }
+  return true;
 }
 
 constexpr int64_t kAccumulatorMax = std::numeric_limits<int32_t>::max();

@@ -44,7 +44,11 @@ FileState ReadFile(const SaveData& obj, std::string& text, std::string& error) {
     return FileState::NoName;
   }
   obj.Log("获取存档:" + path);
-  switch (AtomicFile::Read(path, text, engine::json::kMaxTextBytes, &error)) {
+  // "No file" means what 存档存在 means: a folder standing at the path is not a save file either.
+  const AtomicFile::ReadStatus status = SaveDataSystem::存档存在(obj)
+                                            ? AtomicFile::Read(path, text, engine::json::kMaxTextBytes, &error)
+                                            : AtomicFile::ReadStatus::Missing;
+  switch (status) {
     case AtomicFile::ReadStatus::Ok:
       return FileState::Read;
     case AtomicFile::ReadStatus::Missing:

@@ -115,6 +115,7 @@ TEST_F(EnergyTest, NoOfflineCreditWithoutNameTimeOrAForwardClock) {
   const std::vector<Case> cases = {
       {"no file name", "", tenAgo, 1, 7},
       {"blank file name", "  ", tenAgo, 1, 7},
+      {"ideographic space file name", "\u3000", tenAgo, 1, 7},
       {"no offline time", "a.json", "", 1, 7},
       {"blank offline time", "a.json", " \t", 1, 7},
       {"full energy", "a.json", tenAgo, 5, 0},

@@ -168,6 +168,17 @@ TEST_F(SaveDataTest, UnusableFileResetsToDefaultsAndKeepsTheDamagedCopy) {
       EXPECT_FALSE(Exists(path + ".damaged"));
     }
   }
+
+  // A folder where the file should be is no save file: the record is reset as for a missing one.
+  std::filesystem::remove_all(SavePath());
+  std::filesystem::create_directories(path);
+  log->Clear();
+  SettingData s = ChangedSettings();
+  s.Load();
+  EXPECT_TRUE(HasDefaults(s));
+  EXPECT_TRUE(log->Contains(LogLevel::Info, "SettingData.json 没有存档文件"));
+  EXPECT_TRUE(log->Texts(LogLevel::Error).empty());
+  EXPECT_FALSE(Exists(path + ".damaged"));
 }
 
 // A damaged player record is reset but keeps its name, so the session is saved back into its own
@@ -188,6 +199,16 @@ TEST_F(SaveDataTest, DamagedPlayerRecordKeepsItsNameAndTheOldBytes) {
   again.Load();
   EXPECT_EQ(again.金币, 1);
   EXPECT_EQ(ReadBytes(path + ".damaged"), "{\"FileName\": \"a.json\", \"金币\": 12");
+
+  // A file that names no FileName is read, and the record still goes back into that file.
+  WriteBytes(path, R"({"金币": 4})");
+  PlayersSaveData nameless;
+  nameless.FileName = "a.json";
+  nameless.Load();
+  EXPECT_EQ(nameless.金币, 4);
+  EXPECT_EQ(nameless.FileName, "a.json");
+  ASSERT_TRUE(nameless.Save());
+  EXPECT_NE(ReadBytes(path).find("\"FileName\": \"a.json\""), std::string::npos);
 }
 
 TEST_F(SaveDataTest, ExtraMembersAreIgnoredAndMissingOnesKeepTheirDefaults) {
