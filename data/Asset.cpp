@@ -104,3 +104,8 @@ void Asset::ClearDirectoryContents(const std::string& targetDir) {
   }
   engine::Log::Info("已清空目录内容: " + targetDir);
 }
+
+bool Asset::IsPlainFileName(std::string_view name) {
+  constexpr std::string_view kSeparators("/\\\0", 3);
+  return !name.empty() && name != "." && name != ".." && name.find_first_of(kSeparators) == std::string_view::npos;
+}

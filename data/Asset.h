@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "data/AtomicFile.h"
@@ -17,6 +18,9 @@ class Asset {
   // out; a part that is an absolute path replaces everything before it. The folder that would
   // hold the result is created when missing.
   static std::string PathData(const std::string& file, const std::string& fileName, const std::string& extension);
+  // A name that stays inside its folder: not empty, no separator, not "." or "..". Save-file
+  // names come from files a player can edit, so they must not lead anywhere else.
+  static bool IsPlainFileName(std::string_view name);
 
   // Joins path parts the same way (no data folder, nothing created).
   static std::string Combine(const std::vector<std::string>& parts);

@@ -28,7 +28,8 @@ void PlayersSaveData::Load() {
   // A reset record (file missing or damaged) and a file without its FileName would both leave the
   // record with no file to be written to: every save of the session would fail and its results
   // be lost. Such a record goes back into the file it was loaded from.
-  if (FileName.empty()) FileName = name;
+  // A name in the file that would lead out of the folder is not taken either.
+  if (FileName.empty() || !Asset::IsPlainFileName(FileName)) FileName = name;
 }
 
 void PlayersSaveData::数据改变(const std::function<void(PlayersSaveData&)>& fun) {

@@ -43,6 +43,10 @@ FileState ReadFile(const SaveData& obj, std::string& text, std::string& error) {
     obj.Log("获取存档失败:" + path);
     return FileState::NoName;
   }
+  if (!Asset::IsPlainFileName(name)) {
+    engine::Log::Error("存档文件名无效: " + name);
+    return FileState::NoName;
+  }
   obj.Log("获取存档:" + path);
   // "No file" means what 存档存在 means: a folder standing at the path is not a save file either.
   const AtomicFile::ReadStatus status = SaveDataSystem::存档存在(obj)
@@ -76,7 +80,12 @@ void ReportFailure(const SaveData& obj, const std::string& message) {
 bool WriteFile(const SaveData& obj, const std::optional<std::string>& 保存文件名, const std::string& text,
                std::string_view typeName) {
   const std::string folder = obj.文件所处文件夹();
-  const std::string path = 保存文件名 ? folder + "/" + *保存文件名 : obj.文件保存路径();
+  const std::string name = 保存文件名 ? *保存文件名 : obj.文件名();
+  if (!Asset::IsPlainFileName(name)) {
+    engine::Log::Error(fmt::format("{0} 保存数据失败: {1} (存档文件名无效)", obj.文件名(), name));
+    return false;
+  }
+  const std::string path = folder + "/" + name;
   std::error_code ec;
   Asset::PathData(folder, "", "");  // makes the folder that holds the record's folder
   const std::string playerFolder = Asset::PathData(std::string(SaveData::SaveFilesName), "FileData", "");

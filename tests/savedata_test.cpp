@@ -256,6 +256,26 @@ TEST_F(SaveDataTest, EmptyFileNameLeavesTheLiveRecordAlone) {
   EXPECT_TRUE(log->Contains(LogLevel::Info, "获取存档失败:" + SavePath("FileData") + "/"));
 }
 
+TEST_F(SaveDataTest, FileNamesThatLeaveTheFolderAreRefused) {
+  PlayersSaveData p;
+  for (const char* bad : {"../escape.json", "a/b.json", "..", "a\\b.json"}) {
+    p.FileName = bad;
+    EXPECT_FALSE(p.Save()) << bad;
+    EXPECT_TRUE(log->ContainsSubstring(LogLevel::Error, "存档文件名无效")) << bad;
+  }
+  EXPECT_FALSE(Exists(root + "/Save/escape.json"));
+  // A name inside a player's file that points elsewhere is not taken over: the record stays in
+  // the file it was loaded from.
+  WriteBytes(PlayerPath("mine.json"), R"({"FileName": "../../outside.json", "金币": 9})");
+  PlayersSaveData q;
+  q.FileName = "mine.json";
+  q.Load();
+  EXPECT_EQ(q.金币, 9);
+  EXPECT_EQ(q.FileName, "mine.json");
+  ASSERT_TRUE(q.Save());
+  EXPECT_FALSE(Exists(root + "/outside.json"));
+}
+
 TEST_F(SaveDataTest, SaveUnderAGivenNameKeepsTheRecordsOwnName) {
   ScopedSaveClock clock(kUtc, 8 * 3600);
   PlayersSaveData p = PlayersSaveData::新数据(kLocal, kUtc);
