@@ -20,6 +20,8 @@ extern char** environ;
 
 namespace fs = std::filesystem;
 
+namespace Game_PlayersDataSystem {
+
 namespace {
 
 // The folder of the player records, Save/FileData.
@@ -146,6 +148,7 @@ void PlayersDataController::保存存档列表() {
 }
 
 void PlayersDataController::加载最近的存档() {
+  // After 清空存档 the list is empty: there is no newest name to read, so say so and keep the record.
   if (所有存档.empty()) {
     engine::Log::Warning("没有可加载的存档");
     return;
@@ -176,6 +179,8 @@ void PlayersDataController::OpenSaveFile() {
   }).detach();
 }
 
+// Answers whether the record reached its file: a failed write must not read as a save. A record
+// without a file name has no file of its own (the path would be the folder), so it is refused.
 bool PlayersDataController::存档() {
   if (!PlayersSaveData || PlayersSaveData->FileName.empty()) return false;
   const bool written = PlayersSaveData->Save();
@@ -185,6 +190,7 @@ bool PlayersDataController::存档() {
 
 bool PlayersDataController::自动存档() { return 栏位存档(0); }
 
+// A slot outside the list is refused with an error rather than written past the end of it.
 bool PlayersDataController::SlotInRange(int32_t index) const {
   if (index >= 0 && static_cast<std::size_t>(index) < 所有存档.size()) return true;
   engine::Log::Error(fmt::format("存档栏位不存在: {0} (共 {1} 个)", index, 所有存档.size()));
@@ -241,3 +247,5 @@ void PlayersDataController::新建一个存档() {
     存档();
   }
 }
+
+}  // namespace Game_PlayersDataSystem

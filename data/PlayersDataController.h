@@ -18,6 +18,8 @@
 #include "engine/core/Routine.h"
 #include "shell/Singleton.h"
 
+namespace Game_PlayersDataSystem {
+
 class PlayersDataController final : public Singleton<PlayersDataController> {
  public:
   // Scene values; set them before the component wakes (while the scene is being built).
@@ -43,6 +45,8 @@ class PlayersDataController final : public Singleton<PlayersDataController> {
   void 加载指定存档(const std::string& saveName);
   // Opens the save folder in the system's file viewer.
   void OpenSaveFile();
+  // The saves answer whether the record reached its file (false and an error in the log when the
+  // write failed or the slot is outside the list), never a plain true.
   bool 存档();
   bool 自动存档();
   bool 栏位存档(int32_t index);
@@ -60,3 +64,8 @@ class PlayersDataController final : public Singleton<PlayersDataController> {
 
   float IntervalTime_ = 0;
 };
+
+}  // namespace Game_PlayersDataSystem
+
+// Every screen reaches the controller by its plain name.
+using Game_PlayersDataSystem::PlayersDataController;

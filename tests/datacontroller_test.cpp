@@ -89,7 +89,7 @@ TEST_F(DataControllerTest, FirstStartOpensTheFirstArchive) {
   EXPECT_EQ(c->PlayersSaveData->PlayerName, "新存档");
   EXPECT_EQ(c->PlayersSaveData->上次离线时间, "03/07/2024 10:05:09");
   EXPECT_TRUE(Exists(PlayerPath(kFirstName)));
-  EXPECT_EQ(PlayersDataController::Instance(), c);
+  EXPECT_EQ(Game_PlayersDataSystem::PlayersDataController::Instance(), c);
 }
 
 TEST_F(DataControllerTest, StartUpLoadingWithoutFilesKeepsTheConfiguredRecord) {
