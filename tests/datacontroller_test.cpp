@@ -174,8 +174,10 @@ TEST_F(DataControllerTest, SeventhNewArchivePushesTheOldestOffTheList) {
   EXPECT_EQ(std::find(c->所有存档.begin(), c->所有存档.end(), oldest), c->所有存档.end());
   EXPECT_TRUE(Exists(PlayerPath(oldest)));
   WriteBytes(PlayerPath("sub/keep.json"), "{}");
+  WriteBytes(PlayerPath("20230101_000000.json.damaged"), "{");
   c->清空无用存档(c->所有存档);
   EXPECT_FALSE(Exists(PlayerPath(oldest)));
+  EXPECT_TRUE(Exists(PlayerPath("20230101_000000.json.damaged")));
   EXPECT_TRUE(Exists(PlayerPath(c->所有存档[5])));
   EXPECT_TRUE(Exists(PlayerPath("sub/keep.json")));  // only files directly inside
 }
