@@ -130,14 +130,18 @@ std::vector<std::string> PlayersDataController::检查符合的存档() {
   CheckArchives(names);
   const std::string folder = PlayerFolder();
   std::vector<std::string> kept;
+  // A name that would reach outside the player folder is not an archive of this game.
+  auto isArchive = [&](const std::string& name) {
+    return Asset::IsPlainFileName(name) && IsFile(folder + "/" + name);
+  };
   if (模式 == 存档模式::栏位模式) {
     for (const std::string& name : names)
-      if (name.empty() || IsFile(folder + "/" + name)) kept.push_back(name);
+      if (name.empty() || isArchive(name)) kept.push_back(name);
     while (kept.size() < Cap(FileMax)) kept.emplace_back();
     kept.resize(Cap(FileMax));
   } else {
     for (const std::string& name : names)
-      if (!name.empty() && IsFile(folder + "/" + name)) kept.push_back(name);
+      if (isArchive(name)) kept.push_back(name);
   }
   return kept;
 }

@@ -117,6 +117,8 @@ TEST_F(DataControllerTest, ArchiveListInBothModes) {
   const std::vector<Case> cases = {
       {"unlimited drops missing files", 存档模式::无限模式, R"(["b.json","a.json"])", {"a.json"}, 11},
       {"unlimited drops empty names", 存档模式::无限模式, R"(["","a.json"])", {"a.json"}, 11},
+      {"names leading elsewhere are dropped", 存档模式::无限模式, R"(["../FileData/a.json","a.json"])", {"a.json"}, 11},
+      {"slots drop them too", 存档模式::栏位模式, R"(["../FileData/a.json","a.json"])", {"a.json", "", "", "", "", ""}, 11},
       {"slots keep empty slots", 存档模式::栏位模式, R"(["b.json","a.json"])", {"a.json", "", "", "", "", ""}, 11},
       {"first slot empty", 存档模式::栏位模式, R"(["","a.json"])", {"", "a.json", "", "", "", ""}, -1},
       {"slots are cut to FileMax", 存档模式::栏位模式, R"(["a.json","","","","","","","a.json"])",
