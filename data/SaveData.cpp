@@ -30,8 +30,11 @@ void SaveData::DeleteSave() {
   const std::string path = 文件保存路径();
   std::error_code ec;
   if (std::filesystem::is_regular_file(path, ec)) {
-    std::filesystem::remove(path, ec);
-    Log(文件类名() + " 存档已删除");
+    // A file that could not be removed is still there: saying it was deleted would be untrue.
+    if (!std::filesystem::remove(path, ec) && ec)
+      engine::Log::Error(文件类名() + " 存档删除失败: " + path + " (" + ec.message() + ")");
+    else
+      Log(文件类名() + " 存档已删除");
   } else {
     Log(文件类名() + " 没有存档文件可删除");
   }
