@@ -224,7 +224,8 @@ TEST_F(TextRender, WrappingReportsLineStartIndices) {
       {"道空abc悟", three, {0, 2}},  // the Latin word moves down whole
       {"道空悟。道", three, {0, 2}},      // a full stop never starts a line: it takes its word along
       {"道空《悟》", three, {0, 2}},      // an opening bracket never ends one
-      {"《老子·道》", 4.f * Advance(U'道') + 2, {0, 2}},  // the dot binds 子·道, the bracket binds 《老
+      {"道空《老子》", 4.f * Advance(U'道') + 2, {0, 2}},  // a book title goes down whole
+      {"道。—《悟》", 4.f * Advance(U'道') + 2, {0, 2}},   // and the dash before it goes with it
   };
   for (const auto& c : cases) {
     const auto layout = LayoutText(c.text, Settings(c.width, 10000));

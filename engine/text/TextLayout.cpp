@@ -1,5 +1,6 @@
 #include "engine/text/TextLayout.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string_view>
 
@@ -44,11 +45,32 @@ bool NoLineStart(char32_t c) {
   return kChars.find(c) != std::u32string_view::npos;
 }
 bool NoLineEnd(char32_t c) {
-  static constexpr std::u32string_view kChars = U"（《「『【〔〈〖“‘·・([{";
+  // The dash introduces a quotation's source and goes down with it.
+  static constexpr std::u32string_view kChars = U"（《「『【〔〈〖“‘·・([{—";
   return kChars.find(c) != std::u32string_view::npos;
 }
 
-bool CanBreakBefore(const std::vector<Item>& items, size_t i) {
+// Items inside a closed 《…》 pair: a book title stays on one line when the line can hold it.
+// Empty when the text has no title at all, which is nearly always.
+std::vector<bool> InsideTitles(const std::vector<Item>& items) {
+  if (std::none_of(items.begin(), items.end(), [](const Item& it) { return it.c.cp == U'《'; })) return {};
+  std::vector<bool> inside(items.size(), false);
+  std::vector<size_t> open;
+  for (size_t i = 0; i < items.size(); ++i) {
+    if (items[i].c.cp == U'《') {
+      open.push_back(i);
+    } else if (items[i].c.cp == U'》' && !open.empty()) {
+      for (size_t k = open.back() + 1; k <= i; ++k) inside[k] = true;
+      open.pop_back();
+    } else if (items[i].c.cp == U'\n') {
+      open.clear();
+    }
+  }
+  return inside;
+}
+
+bool CanBreakBefore(const std::vector<Item>& items, const std::vector<bool>& inTitle, size_t i) {
+  if (!inTitle.empty() && inTitle[i]) return false;
   const char32_t cur = items[i].c.cp, prev = items[i - 1].c.cp;
   if (IsSpace(cur)) return false;  // spaces hang at the end of the line
   if (IsSpace(prev)) return true;
@@ -62,6 +84,7 @@ float Advance(const std::vector<Item>& items, size_t i, size_t lineBegin) {
 
 std::vector<LineRange> BreakLines(const std::vector<Item>& items, bool wrap, float maxWidth) {
   std::vector<LineRange> lines;
+  const std::vector<bool> inTitle = InsideTitles(items);
   size_t begin = 0;
   int32_t startIdx = 0;
   float penX = 0;
@@ -75,7 +98,7 @@ std::vector<LineRange> BreakLines(const std::vector<Item>& items, bool wrap, flo
       lastBreak = 0;
       continue;
     }
-    if (i > begin && CanBreakBefore(items, i)) lastBreak = i;
+    if (i > begin && CanBreakBefore(items, inTitle, i)) lastBreak = i;
     float w = Advance(items, i, begin);
     while (wrap && i > begin && !IsSpace(items[i].c.cp) && penX + w > maxWidth + 0.01f) {
       const size_t brk = lastBreak > begin ? lastBreak : i;
@@ -85,10 +108,10 @@ std::vector<LineRange> BreakLines(const std::vector<Item>& items, bool wrap, flo
       penX = 0;
       lastBreak = 0;
       for (size_t k = begin; k < i; ++k) {
-        if (k > begin && CanBreakBefore(items, k)) lastBreak = k;
+        if (k > begin && CanBreakBefore(items, inTitle, k)) lastBreak = k;
         penX += Advance(items, k, begin);
       }
-      if (i > begin && CanBreakBefore(items, i)) lastBreak = i;
+      if (i > begin && CanBreakBefore(items, inTitle, i)) lastBreak = i;
       w = Advance(items, i, begin);
     }
     penX += w;
