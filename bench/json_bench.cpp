@@ -5,72 +5,33 @@
 #include <string>
 #include <vector>
 
+#include "data/PlayersSaveData.h"
 #include "engine/json/Json.h"
 
 namespace {
 
-enum class Mode : int32_t { A = 0, B = 1, C = 2 };
-
-struct GameRecord {
-  Mode mode{};
-  int32_t 块数 = 0;
-  float 时间 = 0;
-  int32_t 分数 = 0;
-  template <class V>
-  void Fields(V& v) {
-    v("mode", mode);
-    v("块数", 块数);
-    v("时间", 时间);
-    v("分数", 分数);
-  }
-};
-
-struct Energy {
-  int32_t 体力 = 5;
-  int32_t 体力上限 = 5;
-  int32_t 体力恢复累计秒 = 0;
-  template <class V>
-  void Fields(V& v) {
-    v("体力", 体力);
-    v("体力上限", 体力上限);
-    v("体力恢复累计秒", 体力恢复累计秒);
-  }
-};
-
-// The player record's shape: the base flag, names and times, energy, currencies and one best
-// result per mode.
-struct Player {
-  bool 显示Log = true;
-  std::string FileName = "20240307_180509.json";
-  std::string Time = "03/07/2024 18:05:09";
-  std::string LastSaveTime = "03/07/2024 18:35:12";
-  std::string 上次离线时间 = "03/07/2024 10:35:12";
-  std::string PlayerName = "新存档";
-  Energy Energy_{3, 5, 217};
-  int32_t 金币 = 12345;
-  int32_t 钻石 = 67;
-  std::vector<GameRecord> 最佳游戏记录{{Mode::A, 40, 12.53f, 0}, {Mode::B, 187, 61.2f, 0}, {Mode::C, 73, 10.0f, 0}};
-  template <class V>
-  void Fields(V& v) {
-    v("显示Log", 显示Log);
-    v("FileName", FileName);
-    v("Time", Time);
-    v("LastSaveTime", LastSaveTime);
-    v("上次离线时间", 上次离线时间);
-    v("PlayerName", PlayerName);
-    v("Energy", Energy_);
-    v("金币", 金币);
-    v("钻石", 钻石);
-    v("最佳游戏记录", 最佳游戏记录);
-  }
-};
+// The player record as the game keeps it, with a full set of best results.
+PlayersSaveData SamplePlayer() {
+  PlayersSaveData p;
+  p.FileName = "20240307_180509.json";
+  p.Time = "03/07/2024 18:05:09";
+  p.LastSaveTime = "03/07/2024 18:35:12";
+  p.上次离线时间 = "03/07/2024 10:35:12";
+  p.PlayerName = "新存档";
+  p.Energy.体力 = 3;
+  p.Energy.体力恢复累计秒 = 217;
+  p.金币 = 12345;
+  p.钻石 = 67;
+  p.最佳游戏记录 = {{游戏mode::道, 40, 12.53f, 0}, {游戏mode::空, 187, 61.2f, 0}, {游戏mode::悟, 73, 10.0f, 0}};
+  return p;
+}
 
 void MedianOnly(benchmark::internal::Benchmark* b) {
   b->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
 }
 
 void BM_WritePlayerRecord(benchmark::State& state) {
-  const Player p;
+  const PlayersSaveData p = SamplePlayer();
   for (auto _ : state) {
     std::string text = engine::json::ToRecordText(p);
     benchmark::DoNotOptimize(text);
@@ -80,9 +41,9 @@ void BM_WritePlayerRecord(benchmark::State& state) {
 BENCHMARK(BM_WritePlayerRecord)->Apply(MedianOnly);
 
 void BM_ReadPlayerRecord(benchmark::State& state) {
-  const std::string text = engine::json::ToRecordText(Player{});
+  const std::string text = engine::json::ToRecordText(SamplePlayer());
   for (auto _ : state) {
-    Player p;
+    PlayersSaveData p;
     auto r = engine::json::ReadRecordText(text, p);
     benchmark::DoNotOptimize(r);
     benchmark::DoNotOptimize(p);
@@ -92,9 +53,9 @@ BENCHMARK(BM_ReadPlayerRecord)->Apply(MedianOnly);
 
 // The snapshot a change takes: write the record form and read it into a new record.
 void BM_SnapshotPlayerRecord(benchmark::State& state) {
-  const Player p;
+  const PlayersSaveData p = SamplePlayer();
   for (auto _ : state) {
-    auto copy = engine::json::FromRecordText<Player>(engine::json::ToRecordText(p));
+    auto copy = engine::json::FromRecordText<PlayersSaveData>(engine::json::ToRecordText(p));
     benchmark::DoNotOptimize(copy);
   }
 }
