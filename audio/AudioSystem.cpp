@@ -137,14 +137,8 @@ engine::Routine AudioSystem::CrossFadeMusic(engine::AudioClipPtr newClip, bool l
 engine::Routine AudioSystem::FadeOutMusic(float fadeTime) {
   engine::Ref<engine::AudioSource> music = musicSource;
   if (!music) co_return;
-  const float start = music->volume();
-  float t = 0;
-  while (t < fadeTime) {
-    music->SetVolume(start * (1.f - Clamp01(t / fadeTime)));
-    co_await engine::NextFrame{};
-    if (!music) co_return;
-    t += engine::Time::deltaTime();
-  }
+  co_await FadeDown(music, fadeTime);
+  if (!music) co_return;
   music->Stop();
   music->SetVolume(1.f);
   music->SetClip(nullptr);
@@ -161,6 +155,16 @@ engine::Routine AudioSystem::FadeOutUI(float fadeTime) {
 engine::Routine AudioSystem::FadeOutOneShots(engine::Ref<engine::AudioSource> source, float fadeTime,
                                              const char* doneText) {
   if (!source) co_return;
+  co_await FadeDown(source, fadeTime);
+  if (!source) co_return;
+  source->Stop();
+  source->SetClip(nullptr);
+  engine::Log::Warning(doneText);
+}
+
+// From the source's volume down to 0 over fadeTime of game time. A fade of 0 finishes within the
+// call, so a stop without fade takes effect at once.
+engine::Routine AudioSystem::FadeDown(engine::Ref<engine::AudioSource> source, float fadeTime) {
   const float start = source->volume();
   float t = 0;
   while (t < fadeTime) {
@@ -169,7 +173,4 @@ engine::Routine AudioSystem::FadeOutOneShots(engine::Ref<engine::AudioSource> so
     if (!source) co_return;
     t += engine::Time::deltaTime();
   }
-  source->Stop();
-  source->SetClip(nullptr);
-  engine::Log::Warning(doneText);
 }

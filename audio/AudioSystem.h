@@ -71,4 +71,5 @@ class AudioSystem final : public Singleton<AudioSystem> {
   static float LinearToDecibel(float linear);
   // The fade shared by the effect and UI sources.
   engine::Routine FadeOutOneShots(engine::Ref<engine::AudioSource> source, float fadeTime, const char* doneText);
+  static engine::Routine FadeDown(engine::Ref<engine::AudioSource> source, float fadeTime);
 };
