@@ -147,6 +147,18 @@ struct PendingCapture {
   bool done = false;
 };
 
+// Reading a window's pixels back is slow: only the frames a screenshot may be taken of do it. The
+// last frame is known ahead when the run has a length; otherwise every frame might be the last.
+bool ScreenshotDue(const std::vector<PendingCapture>& shots, long long frame, const Options& o) {
+  const double t = engine::Time::timeAsDouble();
+  const bool last = (o.frames && frame >= *o.frames) || (o.seconds && t + 1e-9 >= *o.seconds);
+  for (const auto& s : shots) {
+    if (s.done) continue;
+    if (s.c.atEnd ? (last || (!o.frames && !o.seconds)) : t + 1e-9 >= s.c.time) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 int Run(const Options& o) {
@@ -243,7 +255,6 @@ int Run(const Options& o) {
     std::vector<PendingCapture> shots, dumps;
     for (auto& c : o.screenshots) shots.push_back({c});
     for (auto& c : o.dumps) dumps.push_back({c});
-    bool needCapture = !o.headless && !o.screenshots.empty();
 
     const double fixedDt = o.dt.value_or(1.0 / 60.0);
     const bool realClock = !o.headless && !o.dt;
@@ -314,7 +325,7 @@ int Run(const Options& o) {
 
       list.Clear();
       BuildDrawList(list);
-      display.Draw(list, needCapture);
+      display.Draw(list, display.window && ScreenshotDue(shots, frame, o));
       takeCaptures(false);
       if (display.window) PaceFrame(frameStart);
     }
