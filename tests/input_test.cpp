@@ -62,3 +62,28 @@ TEST(Input, KeysHeldDownAndUp) {
   EXPECT_TRUE(Input::GetKeyUp(space));
   EXPECT_FALSE(Input::GetKey(space));
 }
+
+TEST(Input, WheelAxisCountsATenthPerNotch) {
+  World world;
+  auto& in = Input::Current();
+  for (float notches : {1.f, -2.f, 0.5f}) {
+    in.QueueWheel(notches);
+    world.Step(0.016f);
+    EXPECT_FLOAT_EQ(Input::GetAxis("Mouse ScrollWheel"), notches * 0.1f);
+  }
+  world.Step(0.016f);
+  EXPECT_EQ(Input::GetAxis("Mouse ScrollWheel"), 0);
+}
+
+TEST(Input, TwoMovesOfAFingerInOneFrameCountFromTheEarlierFrame) {
+  World world;
+  auto& in = Input::Current();
+  in.QueueTouch(1, TouchPhase::Began, {10, 10});
+  world.Step(0.1f);
+  in.QueueTouch(1, TouchPhase::Moved, {20, 10});
+  in.QueueTouch(1, TouchPhase::Moved, {30, 10});
+  world.Step(0.05f);
+  const Touch t = Input::GetTouch(0);
+  EXPECT_EQ(t.deltaPosition, Vec2(20, 0));
+  EXPECT_NEAR(t.deltaTime, 0.05f, 1e-5f);
+}

@@ -34,7 +34,10 @@ Affine2 Transform::LocalToWorld() const {
 
 Vec3 Transform::position() const {
   const Vec2 p = LocalToWorld().Apply({0, 0});
-  return {p.x, p.y, localPosition.z};
+  // Depth adds up the tree unscaled: the 2D transforms leave z alone.
+  float z = localPosition.z;
+  for (const Transform* t = parent(); t; t = t->parent()) z += t->localPosition.z;
+  return {p.x, p.y, z};
 }
 
 void Transform::SetPosition(Vec3 world) {
@@ -45,7 +48,9 @@ void Transform::SetPosition(Vec3 world) {
   const Vec2 placedOrigin = LocalMatrix().Apply({0, 0});
   localPosition.x += inParent.x - placedOrigin.x;
   localPosition.y += inParent.y - placedOrigin.y;
-  localPosition.z = world.z;
+  float parentZ = 0;
+  for (const Transform* t = p; t; t = t->parent()) parentZ += t->localPosition.z;
+  localPosition.z = world.z - parentZ;
 }
 
 Vec3 Transform::lossyScale() const {

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/core/Application.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 
 namespace engine {
@@ -117,9 +118,12 @@ void Input::BeginFrame() {
         auto it = std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.fingerId == e.id; });
         auto track = std::find_if(fingers_.begin(), fingers_.end(), [&](const FingerTrack& f) { return f.id == e.id; });
         if (track == fingers_.end()) {
-          fingers_.push_back({e.id, now, -1e9, {}, 0});
+          fingers_.push_back({e.id, now, now, -1e9, {}, 0});
           track = fingers_.end() - 1;
         }
+        // Several changes of one finger in a frame all count from its last change in an earlier
+        // frame: a time of 0 between them would make its speed infinite.
+        if (track->lastChange != now) track->changeBeforeFrame = track->lastChange;
         if (e.phase == TouchPhase::Began) {
           if (it != touches_.end()) touches_.erase(it);
           Touch t;
@@ -131,7 +135,7 @@ void Input::BeginFrame() {
           const bool multi = now - track->lastBegan <= kTapInterval && Vec2::Distance(e.pos, track->lastBeganPos) <= kTapDistance;
           track->taps = multi ? track->taps + 1 : 1;
           t.tapCount = track->taps;
-          t.deltaTime = static_cast<float>(now - track->lastChange);
+          t.deltaTime = static_cast<float>(now - track->changeBeforeFrame);
           track->lastBegan = now;
           track->lastBeganPos = e.pos;
           track->lastChange = now;
@@ -144,7 +148,7 @@ void Input::BeginFrame() {
           t.pressure = e.value;
           t.radiusVariance = std::abs(e.radius - t.radius);
           t.radius = e.radius;
-          t.deltaTime = static_cast<float>(now - track->lastChange);
+          t.deltaTime = static_cast<float>(now - track->changeBeforeFrame);
           track->lastChange = now;
           if (e.phase == TouchPhase::Moved || e.phase == TouchPhase::Stationary) {
             // Ended within the same frame wins over a later move of the same finger.
@@ -168,6 +172,16 @@ bool Input::GetMouseButtonDown(int b) { return b >= 0 && b < 3 && Current().down
 bool Input::GetMouseButtonUp(int b) { return b >= 0 && b < 3 && Current().up_[b]; }
 Vec2 Input::mousePosition() { return Current().mouse_; }
 Vec2 Input::mouseScrollDelta() { return Current().wheel_; }
+float Input::GetAxis(std::string_view name) {
+  // One notch of a wheel is one line of scrolling; the axis counts it as a tenth.
+  if (name == "Mouse ScrollWheel") return Current().wheel_.y * 0.1f;
+  static std::vector<std::string> reported;
+  if (std::find(reported.begin(), reported.end(), name) == reported.end()) {
+    reported.emplace_back(name);
+    Log::Error("Input axis " + std::string(name) + " is not set up");
+  }
+  return 0;
+}
 bool Input::mousePresent() { return !Application::isMobilePlatform(); }
 int Input::touchCount() { return static_cast<int>(Current().touches_.size()); }
 Touch Input::GetTouch(int index) {

@@ -56,6 +56,9 @@ class Input : public Service {
   static bool GetMouseButtonUp(int button);
   static Vec2 mousePosition();
   static Vec2 mouseScrollDelta();
+  // A named axis. "Mouse ScrollWheel": the wheel in axis units, 0.1 per notch, positive up.
+  // Unknown names answer 0 and are reported once.
+  static float GetAxis(std::string_view name);
   static bool mousePresent();
   static int touchCount();
   static Touch GetTouch(int index);
@@ -113,6 +116,7 @@ class Input : public Service {
   struct FingerTrack {
     int id;
     double lastChange;
+    double changeBeforeFrame;  // lastChange as it stood before this frame's events
     double lastBegan;
     Vec2 lastBeganPos;
     int taps;

@@ -2,6 +2,7 @@
 // Canvases and what sits beside them: the scaler, canvas groups, the ray caster and rect masks.
 #include <vector>
 
+#include "engine/camera/Camera.h"
 #include "engine/core/Math.h"
 #include "engine/ui/EventData.h"
 #include "engine/ui/UIBehaviour.h"
@@ -13,8 +14,9 @@ enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
 // The root of a drawn UI tree. A root screen-space canvas drives its own RectTransform: it
 // covers the screen (Screen::width() × height()) divided by its scale factor, with its pivot at
 // the screen centre and the scale factor as its scale, so its world space is screen pixels.
-// Camera-space canvases behave as overlays (the 2D renderer has no perspective); world-space
-// canvases keep the rectangle they are given and draw where their transform puts them.
+// Camera-space canvases behave as overlays; world-space canvases keep the rectangle they are
+// given and are seen through `worldCamera` (the main camera when unset), each object at its own
+// depth; with no camera at all their world space is screen pixels.
 // Drawing order: world and camera canvases first, then overlays; within each, by sortingOrder,
 // then in hierarchy order. A nested canvas draws inside its parent unless it overrides sorting.
 class Canvas : public UIBehaviour {
@@ -25,6 +27,7 @@ class Canvas : public UIBehaviour {
   int sortingOrder = 0;
   bool overrideSorting = false;  // nested canvases only
   float referencePixelsPerUnit = 100;
+  Ref<Camera> worldCamera;  // world-space canvases only
 
   bool isRootCanvas() const;
   Canvas* rootCanvas();

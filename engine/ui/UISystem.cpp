@@ -7,6 +7,7 @@
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/GUI.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
@@ -47,7 +48,9 @@ std::vector<int> HierarchyKey(const GameObject* go) {
 }
 
 struct WalkState {
-  Affine2 world;
+  Affine2 world;               // world units of the scene (screen pixels unless a camera draws it)
+  const Camera* camera = nullptr;  // a world-space canvas seen through this camera
+  float z = 0;                 // world depth of the parent, for the camera
   Rect parentRect;
   float alpha = 1;
   bool blocks = true;
@@ -75,8 +78,11 @@ class Walker {
       if (auto* prt = dynamic_cast<RectTransform*>(parent->transform())) s.parentRect = prt->rect();
       s.alpha = CanvasGroup::EffectiveAlpha(parent);
       s.interactable = CanvasGroup::GroupsAllowInteraction(parent);
+      s.z = parent->transform()->position().z;
       // Raycasts do not look past a canvas that sorts on its own.
     }
+    if (Canvas* root = canvas->rootCanvas(); root->renderMode == RenderMode::WorldSpace)
+      s.camera = root->worldCamera ? root->worldCamera.get() : Camera::main();
     Node(canvas->gameObject(), s, true);
   }
 
@@ -94,8 +100,20 @@ class Walker {
     } else {
       local = t->LocalMatrix();
     }
-    n.world = in.world * local;
+    const Affine2 world = in.world * local;
     WalkState s = in;
+    s.z = in.z + t->localPosition.z;
+    if (in.camera) {
+      // Each object is seen at its own depth; outside the clip planes it is not seen at all.
+      if (auto projection = in.camera->ProjectionAt(s.z)) {
+        n.world = *projection * world;
+      } else {
+        n.world = Affine2{0, 0, 0, 0, 0, 0};
+        n.culled = true;
+      }
+    } else {
+      n.world = world;
+    }
     Canvas* canvas = nullptr;
     const UIBehaviour* raycaster = nullptr;
     for (auto& c : go->components()) {
@@ -147,7 +165,7 @@ class Walker {
     n.canvas = s.canvas;
     n.sortingOrder = s.sortingOrder;
     if (!enter_(n)) return;
-    s.world = n.world;
+    s.world = world;
     s.parentRect = n.rect;
     for (std::size_t i = 0; i < go->childCount(); ++i) Node(go->child(i), s, false);
     if (leave_) leave_(n);
@@ -236,7 +254,7 @@ void UISystem::BuildDrawList(render::DrawList& out) const {
   toDesign.ty = float(Screen::height());
   Walk(
       [&](const UINode& n) {
-        if (n.graphic && n.alpha > 0) {
+        if (n.graphic && n.alpha > 0 && !n.culled) {
           const Graphic& g = *n.graphic;
           DrawContext ctx;
           ctx.list = &out;
@@ -257,6 +275,8 @@ void UISystem::BuildDrawList(render::DrawList& out) const {
       [&](const UINode& n) {
         if (n.masks) out.PopClip();
       });
+  // The GUI pass draws over every canvas.
+  if (auto* gui = world_.FindService<GUISystem>()) gui->AppendDraw(out);
 }
 
 void UISystem::Raycast(Vec2 point, std::vector<RaycastResult>& out, const UIBehaviour* onlyRaycaster) const {
@@ -264,7 +284,7 @@ void UISystem::Raycast(Vec2 point, std::vector<RaycastResult>& out, const UIBeha
   int depth = 0;
   Walk([&](const UINode& n) {
     if (n.clipped && !n.clip.Contains(point)) return false;  // the mask hides the whole subtree here
-    if (!n.graphic) return true;
+    if (!n.graphic || n.culled) return true;
     const int d = depth++;
     const Graphic& g = *n.graphic;
     if (!g.raycastTarget || !n.raycaster || !n.blocksRaycasts) return true;

@@ -29,7 +29,8 @@ class UIBehaviour;
 struct UINode {
   GameObject* go = nullptr;
   RectTransform* rt = nullptr;  // null for a plain Transform
-  Affine2 world;                // local (y up) → world (screen pixels, origin bottom-left)
+  Affine2 world;                // local (y up) → screen pixels, origin bottom-left (through the
+                                // camera for a world-space canvas that one draws)
   Rect rect;                    // local rect (zero for a plain Transform)
   float alpha = 1;              // canvas-group alpha multiplied down the tree
   bool blocksRaycasts = true;   // the canvas groups above let raycasts hit this object
@@ -41,6 +42,7 @@ struct UINode {
   Graphic* graphic = nullptr;   // its enabled graphic, if any
   bool masks = false;           // it carries an enabled RectMask2D
   int sortingOrder = 0;
+  bool culled = false;          // a camera draws its canvas and it lies outside the clip planes
 };
 
 class UISystem : public Service {
