@@ -6,6 +6,7 @@
 #include "scenes/GameScene.h"
 #include "scenes/LobbyScene.h"
 #include "scenes/StartScene.h"
+#include "scenes/UiTemplates.h"
 #include "shell/LoadPlane.h"
 
 namespace scenes {
@@ -14,6 +15,7 @@ void RegisterAll() {
   static bool done = false;
   if (done) return;
   done = true;
+  RegisterUiTemplates();
   engine::SceneManager::Register("StartScene", BuildStartScene);
   engine::SceneManager::Register("GameScene", BuildGameScene);
   engine::SceneManager::Register("MainScene", BuildLobbyScene);
