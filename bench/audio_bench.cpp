@@ -1,5 +1,6 @@
 // Cost of one device callback: the software mixer on a buffer, no device. The game's worst moment is a
-// burst of overlapping effect one-shots over the music, all through mixer groups.
+// burst of overlapping effect one-shots over the music, all through mixer groups; loud enough, the
+// burst keeps the output limiter at work on every frame.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -11,17 +12,18 @@ using namespace engine;
 
 namespace {
 
-AudioClipPtr Tone(int channels, float seconds) {
+AudioClipPtr Tone(int channels, float seconds, float amplitude = 0.05f) {
   const int frames = static_cast<int>(44100 * seconds);
   std::vector<float> s(static_cast<std::size_t>(frames * channels));
-  for (std::size_t i = 0; i < s.size(); ++i) s[i] = 0.05f * std::sin(static_cast<float>(i) * 0.031f);
+  for (std::size_t i = 0; i < s.size(); ++i) s[i] = amplitude * std::sin(static_cast<float>(i) * 0.031f);
   return AudioClip::Create("tone", std::move(s), channels, 44100);
 }
 
-// args: one-shots, output rate; plus one looping stereo music voice.
+// args: one-shots, output rate, one-shot amplitude in percent; plus one looping stereo music voice.
 void BM_MixOneShots(benchmark::State& state) {
   const int oneShots = static_cast<int>(state.range(0));
   const MixFormat fmt{static_cast<int>(state.range(1)), 2};
+  const float amplitude = static_cast<float>(state.range(2)) / 100.f;
   constexpr int kFrames = 512;  // the device buffer asked for
 
   auto mixer = AudioMixer::Create("MainMixer");
@@ -31,7 +33,7 @@ void BM_MixOneShots(benchmark::State& state) {
   mixer->Expose("SFX", sfx);
   mixer->SetFloat("SFX", -6.f);
 
-  auto effect = Tone(1, 1.0f);
+  auto effect = Tone(1, 1.0f, amplitude);
   std::vector<Voice> voices;
   for (int i = 0; i < oneShots; ++i) {
     Voice v;
@@ -48,8 +50,9 @@ void BM_MixOneShots(benchmark::State& state) {
   voices.push_back(bgm);
 
   std::vector<float> out(kFrames * 2);
+  SoftLimiter limiter;
   for (auto _ : state) {
-    MixVoices(voices, out.data(), kFrames, fmt);
+    MixVoices(voices, out.data(), kFrames, fmt, limiter);
     benchmark::DoNotOptimize(out.data());
     for (Voice& v : voices)
       if (v.finished) v.finished = false, v.position = 0;
@@ -61,6 +64,11 @@ void BM_MixOneShots(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_MixOneShots)->Args({16, 44100})->Args({16, 48000})->Args({1, 44100})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MixOneShots)
+    ->Args({16, 44100, 5})
+    ->Args({16, 48000, 5})
+    ->Args({1, 44100, 5})
+    ->Args({16, 44100, 80})
+    ->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <optional>
 #include <thread>
 
@@ -14,6 +15,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/SoftLimiter.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -420,6 +422,44 @@ TEST_F(AudioTest, TheGameSoundSetLoads) {
     EXPECT_GE(clip->length(), range.min);
     EXPECT_LE(clip->length(), range.max);
   }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The output limiter
+
+TEST(SoftLimiter, BendsOnlyWhatPassesTheKneeAndComesBackToRest) {
+  SoftLimiter limiter;
+  auto run = [&](std::vector<float> frames) {
+    limiter.Process(frames.data(), static_cast<int>(frames.size() / 2), 2, kRate);
+    return frames;
+  };
+  const std::vector<float> quiet{0.1f, -0.3f, SoftLimiter::kKnee, -SoftLimiter::kKnee, 0.f, 0.5f};
+  EXPECT_EQ(run(quiet), quiet) << "below the knee nothing changes";
+
+  // Far past full scale, and a fault upstream: everything ends under the ceiling, a frame's channels
+  // share one gain, and what cannot be sound (not a number, infinite, absurdly large) is silence.
+  const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+  const auto loud = run({4.f, 1.f, -50.f, 0.5f, 1e30f, -1e30f, nan, 0.2f, inf, -inf, 0.95f, -0.95f});
+  for (float x : loud) EXPECT_LE(std::abs(x), SoftLimiter::kCeiling);
+  EXPECT_FLOAT_EQ(loud[1], loud[0] / 4);
+  EXPECT_FLOAT_EQ(loud[3], -loud[2] / 100);
+  EXPECT_LT(loud[7], 0.2f * 0.02f) << "the gain holds after a peak and recovers only over the release";
+  for (int i : {4, 5, 6, 8, 9}) EXPECT_EQ(loud[i], 0.f) << "sample " << i;
+
+  // The gain recovers over the release and quiet sound passes bit for bit again.
+  run(std::vector<float>(static_cast<std::size_t>(2 * kRate * 3), 0.f));
+  EXPECT_EQ(limiter.gain(), 1.f);
+  EXPECT_EQ(run(quiet), quiet);
+
+  // The curve rises all the way, joins the straight line at the knee and never passes the ceiling.
+  float last = 0.f;
+  for (float level = 0.05f; level < 100.f; level *= 1.1f) {
+    const float y = SoftLimiter::Curve(level);
+    EXPECT_GE(y, last) << level;
+    EXPECT_LE(y, SoftLimiter::kCeiling) << level;
+    last = y;
+  }
+  EXPECT_NEAR(SoftLimiter::Curve(SoftLimiter::kKnee + 1e-3f), SoftLimiter::kKnee + 1e-3f, 1e-5f);
 }
 
 // ---------------------------------------------------------------------------------------------

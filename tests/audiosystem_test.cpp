@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -16,6 +17,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/SoftLimiter.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "savetest_support.h"
@@ -129,6 +131,49 @@ TEST_F(AudioSystemTest, GameSoundSetFillsEveryClip) {
     EXPECT_EQ(clip->name(), stem) << f.configField;
     EXPECT_EQ(clip->channels(), f.channels) << f.configField;
   }
+  EXPECT_TRUE(Warnings().empty());
+}
+
+// Every group at 100, the game's music and a tap every 60 ms for 30 seconds: the taps alone pile far
+// past full scale, yet no sample gets there and the peaks stay near the top; a tap at rest comes out
+// as loud as the synthesiser made it.
+TEST_F(AudioSystemTest, TheGameMixNeverReachesFullScaleAndATapAtRestKeepsItsLevel) {
+  Make(LoadGameAudioConfig());
+  const AudioClipPtr tap = sys->AudioConfig->点击黑块sfx, bgm = sys->AudioConfig->游戏界面bgm;
+  ASSERT_TRUE(tap && bgm);
+  for (const char* p : {"Master", "Music", "UI", "SFX"}) ASSERT_EQ(Db(p), 0.f) << p;
+  const int channels = audio.format().channels, rate = audio.format().frequency;
+  auto peakOf = [&](int frames) {
+    std::vector<float> out(static_cast<std::size_t>(frames * channels));
+    audio.Render(out.data(), frames);
+    float peak = 0.f;
+    for (float x : out) peak = std::max(peak, std::abs(x));
+    return peak;
+  };
+  float made = 0.f;
+  for (float x : tap->data()) made = std::max(made, std::abs(x));
+  const int gap = static_cast<int>(std::lround(0.060 * rate));
+  float piled = 0.f;  // the steady train of taps as a plain sum would play it
+  for (int64_t at = 0; at < gap; ++at) {
+    float sum = 0.f;
+    for (int64_t f = at; f < tap->frames(); f += gap) sum += tap->sample(f, 0);
+    piled = std::max(piled, std::abs(sum));
+  }
+  ASSERT_GT(piled, 1.f);
+
+  AudioSFX::点击黑块音效();
+  EXPECT_NEAR(20.f * std::log10(peakOf(static_cast<int>(tap->frames())) / made), 0.f, 0.5f);
+
+  music()->SetClip(bgm);
+  music()->SetLoop(true);
+  music()->Play();
+  float peak = 0.f;
+  for (int i = 0; i * 0.060 < 30.0; ++i) {
+    AudioSFX::点击黑块音效();
+    peak = std::max(peak, peakOf(gap));
+  }
+  EXPECT_LT(peak, 1.f);
+  EXPECT_GT(peak, engine::SoftLimiter::kKnee) << "turned down as far as needed, no further";
   EXPECT_TRUE(Warnings().empty());
 }
 

@@ -210,6 +210,26 @@ TEST_F(SoundSetTest, MusicLoopsJoinSeamlessly) {
   }
 }
 
+// The music is as loud as a tile tap heard over a second, so that neither buries the other.
+TEST_F(SoundSetTest, MusicIsAsLoudAsATapHeardOverASecond) {
+  auto needed = [](const SoundFile& f) { return IsLoop(f) || f.role == synth::SoundRole::BlackTile; };
+  Prepare(needed);
+  auto rms = [](const Wav& w, size_t frames) {
+    double sq = 0;
+    for (size_t i = 0; i < std::min(frames, w.Frames()) * static_cast<size_t>(w.channels); ++i) sq += w.samples[i] * w.samples[i];
+    return std::sqrt(sq / static_cast<double>(frames * static_cast<size_t>(w.channels)));
+  };
+  const Wav& tap = Get(synth::FindSound(synth::SoundRole::BlackTile));
+  ASSERT_TRUE(tap.ok) << tap.problem;
+  const double tapDb = 20 * std::log10(rms(tap, 44100));
+  for (const SoundFile& f : kSoundSet) {
+    if (!IsLoop(f)) continue;
+    const Wav& w = Get(f);
+    ASSERT_TRUE(w.ok) << w.problem;
+    EXPECT_NEAR(20 * std::log10(rms(w, w.Frames())), tapDb, 1.5) << f.fileName;
+  }
+}
+
 // Builds must be reproducible: a second rendering gives the same bytes as the written file.
 TEST_F(SoundSetTest, RenderingTwiceGivesTheSameBytes) {
   auto cheap = [](const SoundFile& f) { return !IsLoop(f) || f.role == synth::SoundRole::MusicStart; };

@@ -121,7 +121,7 @@ void AudioEngine::DeviceCallback(void* self, uint8_t* stream, int len) {
   auto* e = static_cast<AudioEngine*>(self);
   const int channels = std::max(1, e->format_.channels);
   const int frames = len / static_cast<int>(sizeof(float) * static_cast<std::size_t>(channels));
-  MixVoices(e->voices_, reinterpret_cast<float*>(stream), frames, e->format_);
+  MixVoices(e->voices_, reinterpret_cast<float*>(stream), frames, e->format_, e->limiter_);
 }
 
 void AudioEngine::Render(float* out, int frames) {
@@ -129,7 +129,7 @@ void AudioEngine::Render(float* out, int frames) {
     Log::Error("AudioEngine::Render called while the device is mixing");
     return;
   }
-  MixVoices(voices_, out, frames, format_);
+  MixVoices(voices_, out, frames, format_, limiter_);
 }
 
 std::size_t AudioEngine::voiceCount() const {

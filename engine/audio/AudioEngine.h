@@ -115,6 +115,7 @@ class AudioEngine : public Service {
   uint32_t device_ = 0;
   MixFormat format_{};
   std::vector<Voice> voices_;  // guarded by the device lock while a device is open
+  SoftLimiter limiter_;        // the audio thread's, like the voices
   std::unordered_map<uint64_t, AudioSource*> sources_;
   uint64_t nextId_ = 1;
   AudioEventLog log_;

@@ -65,7 +65,7 @@ double VoiceStep(const Voice& v, int outputFrequency) {
   return static_cast<double>(v.clip->frequency()) * v.pitch / outputFrequency;
 }
 
-void MixVoices(std::span<Voice> voices, float* out, int frames, const MixFormat& fmt) {
+void MixVoices(std::span<Voice> voices, float* out, int frames, const MixFormat& fmt, SoftLimiter& limiter) {
   if (frames <= 0 || fmt.channels <= 0) return;
   const std::size_t count = static_cast<std::size_t>(frames) * static_cast<std::size_t>(fmt.channels);
   std::fill(out, out + count, 0.f);
@@ -91,11 +91,7 @@ void MixVoices(std::span<Voice> voices, float* out, int frames, const MixFormat&
       default: MixInto<0>(v, gain, step, out, frames, fmt.channels); break;
     }
   }
-  // A hard limit, and a NaN from some absurd gain becomes silence rather than noise on the speaker.
-  for (std::size_t i = 0; i < count; ++i) {
-    const float s = out[i];
-    out[i] = s > 1.f ? 1.f : (s < -1.f ? -1.f : (s == s ? s : 0.f));
-  }
+  limiter.Process(out, frames, fmt.channels, fmt.frequency);
 }
 
 void AdvanceVoice(Voice& v, double seconds) {

@@ -6,6 +6,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixer.h"
+#include "engine/audio/SoftLimiter.h"
 
 namespace engine {
 
@@ -34,9 +35,10 @@ double VoiceStep(const Voice& v, int outputFrequency);
 
 // Mixes every voice into `out` (frames × fmt.channels interleaved floats, overwritten), advancing
 // positions as the device would and marking voices that ended. Group faders are read now, so a mixer
-// change is heard within one buffer. Paused voices hold still; muted ones move on silently. The
-// result is clamped to [-1, 1].
-void MixVoices(std::span<Voice> voices, float* out, int frames, const MixFormat& fmt);
+// change is heard within one buffer. Paused voices hold still; muted ones move on silently. The sum
+// ends in `limiter`, which keeps its state from one buffer to the next, so every sample stays under
+// its ceiling.
+void MixVoices(std::span<Voice> voices, float* out, int frames, const MixFormat& fmt, SoftLimiter& limiter);
 
 // Moves a voice on by `seconds` without producing sound (the null backend's clock).
 void AdvanceVoice(Voice& v, double seconds);

@@ -191,10 +191,13 @@ inline int16_t ToPcm(float x) {
 
 // How loud a clip is made: its peak at `peak` of full scale or, when `rms` is set, its RMS level at
 // `rms` as long as the peak stays under `peak`. Music is levelled by RMS so that the three pieces
-// are about equally loud whatever their instruments; effects by their peak.
+// are about equally loud whatever their instruments; effects by their peak. With `knee` set as well,
+// the RMS alone decides, and the few peaks that would pass `knee` are bent smoothly under `peak`
+// instead: one chance drum hit then no longer holds a whole piece down.
 struct Level {
   float peak = 0.8f;
   float rms = 0.0f;
+  float knee = 0.0f;
 };
 
 inline float Gain(const float* x, size_t n, Level level) {
@@ -205,8 +208,19 @@ inline float Gain(const float* x, size_t n, Level level) {
     sq += static_cast<double>(x[i]) * x[i];
   }
   float k = level.peak / max;
-  if (level.rms > 0 && n > 0) k = std::min(k, level.rms / static_cast<float>(std::sqrt(sq / static_cast<double>(n)) + 1e-12));
+  if (level.rms > 0 && n > 0) {
+    const float byRms = level.rms / static_cast<float>(std::sqrt(sq / static_cast<double>(n)) + 1e-12);
+    k = level.knee > 0 ? byRms : std::min(k, byRms);
+  }
   return k;
+}
+
+// x·k, with anything beyond the knee bent under the peak.
+inline float Shape(float x, float k, Level level) {
+  const float y = x * k;
+  if (!(level.knee > 0) || std::abs(y) <= level.knee) return y;
+  const float span = level.peak - level.knee;
+  return std::copysign(level.knee + span * std::tanh((std::abs(y) - level.knee) / span), y);
 }
 
 inline Clip ToClip(const Stereo& s, Level level) {
@@ -220,7 +234,7 @@ inline Clip ToClip(const Stereo& s, Level level) {
   Clip c;
   c.channels = 2;
   c.pcm.resize(both.size());
-  for (size_t i = 0; i < both.size(); ++i) c.pcm[i] = ToPcm(both[i] * k);
+  for (size_t i = 0; i < both.size(); ++i) c.pcm[i] = ToPcm(Shape(both[i], k, level));
   return c;
 }
 
@@ -229,7 +243,7 @@ inline Clip ToClip(const std::vector<float>& m, Level level) {
   Clip c;
   c.channels = 1;
   c.pcm.resize(m.size());
-  for (size_t i = 0; i < m.size(); ++i) c.pcm[i] = ToPcm(m[i] * k);
+  for (size_t i = 0; i < m.size(); ++i) c.pcm[i] = ToPcm(Shape(m[i], k, level));
   return c;
 }
 

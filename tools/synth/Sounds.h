@@ -221,13 +221,14 @@ inline std::vector<float> Lose() {
   return FinishOneShot(mix, {0.3, 0.2f, 2000.0, 0.5f, 1.8, 3500.0, 0.02, 1.0, 0.5f}, 0.5);
 }
 
-// How loud each sound sits: music about -20 dB RMS under the effects, the click quietest.
+// How loud each sound sits. Music as loud as a tile tap heard over a second (about -18.5 dB RMS), so
+// neither buries the other; the click quietest.
 inline Level LevelOf(SoundRole role) {
   switch (role) {
     case SoundRole::ButtonClick: return {0.55f};
     case SoundRole::MusicStart:
     case SoundRole::MusicLobby:
-    case SoundRole::MusicGame: return {0.8f, 0.1f};
+    case SoundRole::MusicGame: return {0.85f, 0.119f, 0.65f};
     case SoundRole::GameWon: return {0.85f};
     case SoundRole::GameLost: return {0.85f};
     case SoundRole::BlackTile: return {0.8f};
