@@ -1,5 +1,7 @@
 #include "data/Asset.h"
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <system_error>
 
@@ -108,4 +110,30 @@ void Asset::ClearDirectoryContents(const std::string& targetDir) {
 bool Asset::IsPlainFileName(std::string_view name) {
   constexpr std::string_view kSeparators("/\\\0", 3);
   return !name.empty() && name != "." && name != ".." && name.find_first_of(kSeparators) == std::string_view::npos;
+}
+
+Asset::LinkTarget Asset::FollowLink(const std::string& path, std::string& target) {
+  std::error_code ec;
+  const fs::path resolved = fs::canonical(path, ec);
+  if (ec) return LinkTarget::Nowhere;
+  const fs::path data = fs::canonical(engine::Application::persistentDataPath(), ec);
+  if (ec) return LinkTarget::Outside;
+  // Inside means below the data folder itself, compared part by part after every link is resolved.
+  auto d = data.begin();
+  auto r = resolved.begin();
+  for (; d != data.end(); ++d, ++r)
+    if (r == resolved.end() || *r != *d) return LinkTarget::Outside;
+  if (r == resolved.end()) return LinkTarget::Outside;  // the data folder itself
+  target = resolved.string();
+  return LinkTarget::Inside;
+}
+
+bool Asset::IsRecordFile(const std::string& path) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0) return false;
+  if (S_ISREG(st.st_mode)) return true;
+  if (!S_ISLNK(st.st_mode)) return false;
+  std::string target;
+  std::error_code ec;
+  return FollowLink(path, target) == LinkTarget::Inside && fs::is_regular_file(target, ec);
 }

@@ -22,6 +22,14 @@ class Asset {
   // names come from files a player can edit, so they must not lead anywhere else.
   static bool IsPlainFileName(std::string_view name);
 
+  // Where the symbolic link at `path` leads: to an existing file inside the data folder (its
+  // resolved path goes to `target`), to something outside the data folder, or nowhere at all.
+  enum class LinkTarget { Inside, Outside, Nowhere };
+  static LinkTarget FollowLink(const std::string& path, std::string& target);
+  // A save file stands at `path`: a regular file, or a link to a regular file inside the data
+  // folder. A link leading out of the data folder is no save file of this game.
+  static bool IsRecordFile(const std::string& path);
+
   // Joins path parts the same way (no data folder, nothing created).
   static std::string Combine(const std::vector<std::string>& parts);
 

@@ -3,22 +3,46 @@
 // to a temporary file beside it, is flushed and synced, and only then renamed over the old file,
 // so a crash, a kill or a full disk at any moment leaves either the old file or the new one,
 // never a torn or empty one.
+//
+// Nothing here follows a symbolic link or opens a file that was already there: temporary files
+// and kept copies get fresh names and are created exclusively, and a link standing at a path that
+// is read is reported, not read through. A link planted in the data folder can therefore never
+// make a save write, or a load read, a file somewhere else.
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
 class AtomicFile {
  public:
-  // Replaces the file at `path` with `text`. The folder must exist. On failure the old file is
-  // untouched, the temporary file is removed, and `error` (when given) says what went wrong.
+  // Replaces the file at `path` with `text`. The folder must exist. A link standing at `path` is
+  // replaced itself; what it pointed to is left alone. On failure the old file is untouched, the
+  // temporary file is removed, and `error` (when given) says what went wrong.
   static bool Write(const std::string& path, std::string_view text, std::string* error = nullptr);
 
-  // The temporary file that Write uses for `path` (left behind only by a crash mid-write; the
-  // next write of the same file replaces it).
-  static std::string TempPathFor(const std::string& path);
+  // Temporary files are named after their file: "<name>.tmp-" and six random letters or digits.
+  // Only a crash mid-write leaves one behind.
+  static bool IsTempFileName(std::string_view fileName);
+  // Removes the temporary files that crashes left directly inside `folder` (a link standing
+  // under such a name goes itself, never what it points to).
+  static void RemoveTempFiles(const std::string& folder);
 
-  enum class ReadStatus { Ok, Missing, TooLarge, Failed };
-  // Reads the whole file; a file larger than `maxBytes` is not read.
+  enum class ReadStatus {
+    Ok,
+    Missing,   // nothing at the path
+    TooLarge,  // larger than maxBytes
+    Link,      // a symbolic link stands at the path: not followed
+    NotAFile,  // a folder, a device, a pipe or a socket: not opened for reading
+    Failed,    // the file could not be read
+  };
+  // Reads the whole regular file at `path`; a file larger than `maxBytes` is not read. Never
+  // blocks on a pipe and never reads through a link at the path itself.
   static ReadStatus Read(const std::string& path, std::string& out, std::size_t maxBytes,
                          std::string* error = nullptr);
+
+  // Keeps a copy of the regular file at `from` under a fresh name: `copyPath`, or `copyPath` +
+  // ".1", ".2", ... when that is taken. A copy already holding the same bytes is not made twice.
+  // Answers the path of the copy; nothing (and `error`) when none could be made.
+  static std::optional<std::string> KeepCopy(const std::string& from, const std::string& copyPath,
+                                             std::string* error = nullptr);
 };

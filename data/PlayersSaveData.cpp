@@ -4,6 +4,7 @@
 
 #include "data/Asset.h"
 #include "data/DataShell.h"
+#include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "util/StringExtensions.h"
 
@@ -28,7 +29,10 @@ void PlayersSaveData::Load() {
   // A reset record (file missing or damaged) and a file without its FileName would both leave the
   // record with no file to be written to: every save of the session would fail and its results
   // be lost. Such a record goes back into the file it was loaded from.
-  // A name in the file that would lead out of the folder is not taken either.
+  // A name in the file that would lead out of the folder is not taken either, and is said so
+  // once here rather than at every save that would otherwise go to the wrong place.
+  if (!FileName.empty() && !Asset::IsPlainFileName(FileName))
+    engine::Log::Warning(fmt::format("{0} 存档中的 FileName 无效,已忽略: {1}", name, StringExtensions::Excerpt(FileName)));
   if (FileName.empty() || !Asset::IsPlainFileName(FileName)) FileName = name;
 }
 

@@ -28,13 +28,26 @@ struct ReadEnvelope {
   }
 };
 
-enum class FileState { NoName, Missing, Read, Unreadable };
+enum class FileState { NoName, Missing, Read, Unreadable, Refused };
+
+// What a load found at the record's path.
+struct FileRead {
+  FileState state = FileState::Missing;
+  std::string text;    // the file's bytes when Read
+  std::string error;   // why it could not be read (Unreadable, Refused)
+  std::string source;  // the file the bytes came from: the record's path, or where a link inside
+                       // the data folder leads
+};
 
 // Steps of a load that do not depend on the record type.
-FileState ReadFile(const SaveData& obj, std::string& text, std::string& error);
+FileRead ReadFile(const SaveData& obj);
 void ReportLoaded(const SaveData& obj, std::string_view typeName);
-void ReportNoRecord(const SaveData& obj);
-void ReportFailure(const SaveData& obj, const std::string& message);
+// A damaged file: reported, and a copy of it kept beside it. True when the copy was kept, so that
+// the reset record may go over the damaged file at the next save.
+bool ReportNoRecord(const SaveData& obj, const FileRead& read);
+bool ReportFailure(const SaveData& obj, const FileRead& read, const std::string& message);
+// A link leading out of the data folder: reported, not read, nothing copied.
+void ReportRefused(const SaveData& obj, const FileRead& read);
 // Writes the text of a record; every outcome is logged.
 bool WriteFile(const SaveData& obj, const std::optional<std::string>& 保存文件名, const std::string& text,
                std::string_view typeName);
@@ -68,40 +81,44 @@ class SaveDataSystem {
   }
 
   // Reads obj's file and hands a record to fun: the file's record, or a newly constructed one when
-  // the file is missing, empty or unreadable (nothing at all when obj has no file name). True
-  // when the file was read.
+  // the file is missing, empty, unreadable or a link leading out of the data folder (nothing at
+  // all when obj has no file name). True when the file was read. After a damaged file, whose
+  // bytes are kept in a copy beside it, obj is left marked for saving.
   template <SaveRecordType T>
   static bool 获取存档数据(T& obj, const std::function<void(const T&)>& fun = {}) {
-    std::string text;
-    std::string error;
-    switch (save_detail::ReadFile(obj, text, error)) {
+    const save_detail::FileRead read = save_detail::ReadFile(obj);
+    // The reset of a damaged record is marked for saving once its bytes are safe in a copy: the
+    // next save writes the defaults back, and the damage is not met again at every start.
+    auto reset = [&](bool rewrite) {
+      if (fun) fun(T{});
+      if (rewrite) obj.等待存档();
+    };
+    switch (read.state) {
       case save_detail::FileState::NoName:
         return false;
-      case save_detail::FileState::Missing: {
-        if (fun) fun(T{});
+      case save_detail::FileState::Missing:
+        reset(false);
         return false;
-      }
-      case save_detail::FileState::Unreadable: {
-        save_detail::ReportFailure(obj, error);
-        if (fun) fun(T{});
+      case save_detail::FileState::Refused:
+        save_detail::ReportRefused(obj, read);
+        reset(false);
         return false;
-      }
+      case save_detail::FileState::Unreadable:
+        reset(save_detail::ReportFailure(obj, read, read.error));
+        return false;
       case save_detail::FileState::Read:
         break;
     }
     engine::json::ReadResult result;
     std::optional<save_detail::ReadEnvelope<T>> loaded =
-        engine::json::FromRecordText<save_detail::ReadEnvelope<T>>(text, &result);
+        engine::json::FromRecordText<save_detail::ReadEnvelope<T>>(read.text, &result);
     if (loaded) {
       save_detail::ReportLoaded(obj, T::TypeName);
       if (fun) fun(loaded->record);
       return true;
     }
-    if (result.noRecord())
-      save_detail::ReportNoRecord(obj);
-    else
-      save_detail::ReportFailure(obj, result.message);
-    if (fun) fun(T{});
+    reset(result.noRecord() ? save_detail::ReportNoRecord(obj, read)
+                            : save_detail::ReportFailure(obj, read, result.message));
     return false;
   }
 

@@ -57,7 +57,8 @@ TEST_F(SaveCrashTest, KilledWhileSavingLeavesACompleteRecord) {
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFSIGNALED(status));
 
-    if (savetest::Exists(AtomicFile::TempPathFor(path))) ++interrupted;
+    // A save cut short leaves its temporary file; it is cleared away so the next kill is counted afresh.
+    if (savetest::RemoveTempFiles(PlayerPath(""))) ++interrupted;
     engine::ScopedLogCapture log;
     PlayersSaveData loaded;
     loaded.FileName = record.FileName;

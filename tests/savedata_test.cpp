@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,6 +22,7 @@
 #include "savetest_support.h"
 
 using engine::LogLevel;
+using savetest::Entries;
 using savetest::Exists;
 using savetest::ReadBytes;
 using savetest::WriteBytes;
@@ -145,6 +147,8 @@ TEST_F(SaveDataTest, UnusableFileResetsToDefaultsAndKeepsTheDamagedCopy) {
       {"white space", std::string(" \n\t "), LogLevel::Warning, "SettingData.json 存档文件损坏", false},
       {"not JSON", std::string("MainVolume=3"), LogLevel::Error, "SettingData.json 加载存档时出错: ", true},
       {"an array", std::string("[1,2]"), LogLevel::Error, "SettingData.json 加载存档时出错: ", true},
+      {"bytes after the value", std::string("{\"MainVolume\": 3}\0garbage", 25), LogLevel::Error,
+       "SettingData.json 加载存档时出错: a NUL byte", true},
   };
   const std::string path = SavePath("SettingData.json");
   for (const Case& c : cases) {
@@ -156,15 +160,26 @@ TEST_F(SaveDataTest, UnusableFileResetsToDefaultsAndKeepsTheDamagedCopy) {
     s.需要存档 = true;
     s.Load();
     EXPECT_TRUE(HasDefaults(s));
-    EXPECT_FALSE(s.需要存档);
     EXPECT_TRUE(c.prefix ? log->ContainsSubstring(c.level, c.message) : log->Contains(c.level, c.message));
     if (c.bytes) {
       EXPECT_EQ(ReadBytes(path + ".damaged"), *c.bytes);
       EXPECT_TRUE(log->Contains(LogLevel::Warning, "SettingData.json 损坏的存档已另存为: " + path + ".damaged"));
-      // The next save replaces the record file only; the player's old bytes stay in the copy.
+      // A start that ends before the next save meets the same damage again: it is not copied twice.
+      SettingData again;
+      again.Load();
+      EXPECT_EQ(Entries(SavePath()), (std::vector<std::string>{"SettingData.json", "SettingData.json.damaged"}));
+      // The reset waits to be written, so the damage is reported once and not at every start.
+      EXPECT_TRUE(s.需要存档);
       ASSERT_TRUE(s.Save());
       EXPECT_EQ(ReadBytes(path + ".damaged"), *c.bytes);
+      log->Clear();
+      SettingData later = ChangedSettings();
+      later.Load();
+      EXPECT_TRUE(HasDefaults(later));
+      EXPECT_TRUE(log->Texts(LogLevel::Warning).empty());
+      EXPECT_TRUE(log->Texts(LogLevel::Error).empty());
     } else {
+      EXPECT_FALSE(s.需要存档);
       EXPECT_FALSE(Exists(path + ".damaged"));
     }
   }
@@ -209,6 +224,70 @@ TEST_F(SaveDataTest, DamagedPlayerRecordKeepsItsNameAndTheOldBytes) {
   EXPECT_EQ(nameless.FileName, "a.json");
   ASSERT_TRUE(nameless.Save());
   EXPECT_NE(ReadBytes(path).find("\"FileName\": \"a.json\""), std::string::npos);
+}
+
+// Links planted where a save writes its temporary file or its damaged copy, or standing as the
+// record itself, never bring the game to read or write the file they point to.
+TEST_F(SaveDataTest, PlantedLinksLeaveOutsideFilesAlone) {
+  std::string outsideTmpl = (std::filesystem::temp_directory_path() / "tiles-outside-XXXXXX").string();
+  ASSERT_NE(mkdtemp(outsideTmpl.data()), nullptr);
+  const std::string outside = outsideTmpl + "/victim.json";
+  // A record the game would take up at once if it read through the link.
+  const std::string victim = R"({"FileName": "a.json", "金币": 99})";
+  const std::string path = PlayerPath("a.json");
+  const std::string damaged = "{\"金币\": 1";
+
+  struct Case {
+    const char* label;
+    std::string link;        // where the link is planted
+    std::string recordBytes;  // the record file before the load (empty: none)
+  };
+  const std::vector<Case> cases = {
+      {"temporary file", path + ".tmp", R"({"金币": 5})"},
+      {"damaged copy", path + ".damaged", damaged},
+      {"record itself", path, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    std::filesystem::remove_all(SavePath());
+    WriteBytes(outside, victim);
+    if (!c.recordBytes.empty()) WriteBytes(path, c.recordBytes);
+    std::filesystem::create_directories(SavePath("FileData"));
+    std::filesystem::create_symlink(outside, c.link);
+    log->Clear();
+
+    PlayersSaveData p;
+    p.FileName = "a.json";
+    p.Load();
+    EXPECT_NE(p.金币, 99);
+    p.金币 = 7;
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(p.Save());
+
+    EXPECT_EQ(ReadBytes(outside), victim);
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(path)));
+    EXPECT_NE(ReadBytes(path).find("\"金币\": 7"), std::string::npos);
+    if (c.recordBytes == damaged) {
+      // The damaged bytes went to a fresh name beside the planted one.
+      EXPECT_EQ(ReadBytes(path + ".damaged.1"), damaged);
+      EXPECT_TRUE(std::filesystem::is_symlink(path + ".damaged"));
+    }
+    if (c.recordBytes.empty()) {
+      EXPECT_TRUE(log->Contains(LogLevel::Error, "a.json 加载存档时出错: the file is a link leading out of the data folder; it is not read"));
+      EXPECT_EQ(Entries(SavePath("FileData")), (std::vector<std::string>{"a.json"}));  // nothing was copied
+    }
+  }
+
+  // A link that stays inside the data folder is an ordinary way to keep a file elsewhere in it.
+  std::filesystem::remove_all(SavePath());
+  WriteBytes(root + "/kept/a.json", R"({"金币": 12})");
+  std::filesystem::create_directories(SavePath("FileData"));
+  std::filesystem::create_symlink(root + "/kept/a.json", path);
+  PlayersSaveData inside;
+  inside.FileName = "a.json";
+  inside.Load();
+  EXPECT_EQ(inside.金币, 12);
+  EXPECT_TRUE(inside.IsExists());
+  std::filesystem::remove_all(outsideTmpl);
 }
 
 TEST_F(SaveDataTest, ExtraMembersAreIgnoredAndMissingOnesKeepTheirDefaults) {
@@ -273,7 +352,10 @@ TEST_F(SaveDataTest, FileNamesThatLeaveTheFolderAreRefused) {
   EXPECT_EQ(q.金币, 9);
   EXPECT_EQ(q.FileName, "mine.json");
   ASSERT_TRUE(q.Save());
+  ASSERT_TRUE(q.Save());
   EXPECT_FALSE(Exists(root + "/outside.json"));
+  // Said once, as a warning, when the name is refused.
+  EXPECT_EQ(log->Count(LogLevel::Warning, "mine.json 存档中的 FileName 无效,已忽略: ../../outside.json"), 1);
 }
 
 TEST_F(SaveDataTest, SaveUnderAGivenNameKeepsTheRecordsOwnName) {
@@ -373,17 +455,18 @@ TEST_F(SaveDataTest, FailedSaveKeepsTheOldFileAndTheMark) {
   const std::string path = SavePath("SettingData.json");
   const std::string before = ReadBytes(path);
 
-  // Something in the way of the temporary file.
-  std::filesystem::create_directories(AtomicFile::TempPathFor(path) + "/blocker");
   s.数据改变([](SettingData& r) { r.MainVolume = 1; });
   log->Clear();
-  EXPECT_FALSE(s.Save());
+  {
+    savetest::ScopedFileSizeLimit full(16);  // the new text cannot be written whole
+    EXPECT_FALSE(s.Save());
+  }
   EXPECT_TRUE(s.需要存档);
   EXPECT_EQ(ReadBytes(path), before);
+  EXPECT_EQ(Entries(SavePath()), (std::vector<std::string>{"FileData", "SettingData.json"}));  // nothing left over
   EXPECT_TRUE(log->ContainsSubstring(LogLevel::Error, "SettingData.json 保存数据失败: " + path + " ("));
   EXPECT_FALSE(log->ContainsSubstring(LogLevel::Info, "保存数据成功"));
 
-  std::filesystem::remove_all(AtomicFile::TempPathFor(path));
   EXPECT_TRUE(s.Save());
   EXPECT_FALSE(s.需要存档);
   EXPECT_NE(ReadBytes(path).find("\"MainVolume\": 1,"), std::string::npos);
@@ -426,7 +509,7 @@ TEST_F(SaveDataTest, FullDiskLeavesTheOldFile) {
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
   EXPECT_EQ(ReadBytes(path), before);
-  EXPECT_FALSE(Exists(AtomicFile::TempPathFor(path)));
+  EXPECT_EQ(Entries(SavePath("FileData")), (std::vector<std::string>{p.FileName}));
 }
 
 TEST(AtomicFileTest, ReplacesWholeAndReportsMissingFolders) {
@@ -436,13 +519,28 @@ TEST(AtomicFileTest, ReplacesWholeAndReportsMissingFolders) {
   ASSERT_TRUE(AtomicFile::Write(path, "long old text"));
   ASSERT_TRUE(AtomicFile::Write(path, "new"));
   EXPECT_EQ(ReadBytes(path), "new");
-  EXPECT_FALSE(Exists(AtomicFile::TempPathFor(path)));
+  EXPECT_EQ(savetest::Entries(tmpl), (std::vector<std::string>{"f.json"}));
   std::string error;
   EXPECT_FALSE(AtomicFile::Write(tmpl + "/no/such/f.json", "x", &error));
   EXPECT_NE(error.find("No such file or directory"), std::string::npos);
   std::string text;
   EXPECT_EQ(AtomicFile::Read(tmpl + "/none", text, 100), AtomicFile::ReadStatus::Missing);
   EXPECT_EQ(AtomicFile::Read(path, text, 2), AtomicFile::ReadStatus::TooLarge);
-  EXPECT_EQ(AtomicFile::Read(tmpl, text, 100), AtomicFile::ReadStatus::Failed);
+  EXPECT_EQ(AtomicFile::Read(tmpl, text, 100), AtomicFile::ReadStatus::NotAFile);
+  // Devices and pipes are not read: not an endless stream of zeros, not a wait for a writer.
+  EXPECT_EQ(AtomicFile::Read("/dev/zero", text, 100), AtomicFile::ReadStatus::NotAFile);
+  ASSERT_EQ(mkfifo((tmpl + "/pipe").c_str(), 0600), 0);
+  EXPECT_EQ(AtomicFile::Read(tmpl + "/pipe", text, 100), AtomicFile::ReadStatus::NotAFile);
+  std::filesystem::create_symlink(path, tmpl + "/link");
+  EXPECT_EQ(AtomicFile::Read(tmpl + "/link", text, 100), AtomicFile::ReadStatus::Link);
+
+  // Temporary names are fresh each time and recognisable, so crashes' leftovers can be cleared.
+  WriteBytes(tmpl + "/f.json.tmp-abc123", "left by a crash");
+  EXPECT_TRUE(AtomicFile::IsTempFileName("f.json.tmp-abc123"));
+  for (const char* other : {"f.json.tmp", "f.json.tmp-abc12", "f.json.tmp-ABC123", "f.json"})
+    EXPECT_FALSE(AtomicFile::IsTempFileName(other)) << other;
+  AtomicFile::RemoveTempFiles(tmpl);
+  EXPECT_FALSE(Exists(tmpl + "/f.json.tmp-abc123"));
+  EXPECT_TRUE(Exists(path));
   std::filesystem::remove_all(tmpl);
 }

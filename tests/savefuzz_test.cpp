@@ -52,11 +52,15 @@ struct BadInputTest : savetest::DataFolderTest {
     live.金币 = 999999;
     live.需要存档 = true;
     live.Load();
-    EXPECT_FALSE(live.需要存档);
     const bool loaded =
         log->Contains(LogLevel::Info, std::string(kName) + " 存档加载成功,Type:[<color=#00F9FF>PlayersSaveData</color>]");
+    // A loaded record is clean; a reset one, its old bytes safe in the copy, waits to be written.
+    EXPECT_EQ(live.需要存档, !loaded);
     if (loaded) {
-      EXPECT_TRUE(log->Texts(LogLevel::Warning).empty() && log->Texts(LogLevel::Error).empty());
+      // The one word a loaded file may bring: that a FileName leading out of the folder was refused.
+      std::vector<std::string> warnings = log->Texts(LogLevel::Warning);
+      std::erase_if(warnings, [](const std::string& w) { return w.find("存档中的 FileName 无效,已忽略: ") != std::string::npos; });
+      EXPECT_TRUE(warnings.empty() && log->Texts(LogLevel::Error).empty());
       // What was read is a record like any other: it writes and reads back as itself.
       const std::string text = engine::json::ToRecordText(live);
       std::optional<PlayersSaveData> again = engine::json::FromRecordText<PlayersSaveData>(text);
@@ -104,6 +108,8 @@ TEST_F(BadInputTest, WrongShapesReset) {
       R"({"金币": 1,})",
       R"({'金币': 1})",
       std::string("{\"金币\": 1\0}", 12),
+      // A whole record, then a NUL byte and anything at all.
+      engine::json::ToRecordText(Source()) + std::string(1, '\0') + "garbage",
   };
   for (const std::string& c : cases) {
     SCOPED_TRACE(c);
@@ -184,8 +190,9 @@ TEST_F(BadInputTest, MutatedFilesNeverCrash) {
     (LoadBytes(s) == Outcome::Loaded ? loaded : reset)++;
     if (HasFailure()) break;
   }
-  // Both outcomes are exercised; the test stays within a couple of seconds.
+  // Both outcomes are exercised. The time bound only catches a runaway (say, a read gone
+  // quadratic): every reset syncs the copy it keeps to the disk, which a busy disk makes slow.
   EXPECT_GT(loaded, 50);
   EXPECT_GT(reset, 1000);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(90));
 }

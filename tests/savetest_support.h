@@ -2,13 +2,19 @@
 // A private data folder per test, and small file helpers, for the save data suites.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "data/AtomicFile.h"
 #include "data/DataShell.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
@@ -28,6 +34,49 @@ inline void WriteBytes(const std::string& path, const std::string& bytes) {
 }
 
 inline bool Exists(const std::string& path) { return std::filesystem::exists(path); }
+
+// The names directly inside a folder, sorted.
+inline std::vector<std::string> Entries(const std::string& folder) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+    names.push_back(it->path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Removes the temporary files of the atomic writer in a folder; whether there were any.
+inline bool RemoveTempFiles(const std::string& folder) {
+  bool any = false;
+  for (const std::string& name : Entries(folder))
+    if (AtomicFile::IsTempFileName(name)) {
+      std::filesystem::remove(folder + "/" + name);
+      any = true;
+    }
+  return any;
+}
+
+// While it lives no file of this process can grow past `bytes`: every longer write fails the way
+// it does on a full disk, without a disk to fill.
+class ScopedFileSizeLimit {
+ public:
+  explicit ScopedFileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &saved_);
+    handler_ = std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{bytes, saved_.rlim_max};
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~ScopedFileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &saved_);
+    std::signal(SIGXFSZ, handler_);
+  }
+  ScopedFileSizeLimit(const ScopedFileSizeLimit&) = delete;
+  ScopedFileSizeLimit& operator=(const ScopedFileSizeLimit&) = delete;
+
+ private:
+  rlimit saved_{};
+  void (*handler_)(int) = nullptr;
+};
 
 // Points the application's data folder at a fresh temporary folder and removes it afterwards.
 class DataFolderTest : public ::testing::Test {

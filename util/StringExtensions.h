@@ -84,4 +84,9 @@ std::string ReplaceMultipleColors(std::string_view text,
 // brackets give nothing; a '(' inside a bracket is part of its text ("((x)" → {"(x"}).
 std::vector<std::string> ParsePatternGroups(std::string_view pattern);
 
+// Outside text quoted in a message: at most its first `maxBytes` bytes, cut back to the start of
+// a UTF-8 character, followed by "..." when anything was left off. A line of a file can be as
+// long as the file; the message names it without repeating all of it.
+std::string Excerpt(std::string_view text, std::size_t maxBytes = 200);
+
 }  // namespace StringExtensions

@@ -357,6 +357,8 @@ ReadResult CheckText(std::string_view text, bool& blank) {
       i += len;
       continue;
     }
+    // The parser takes a NUL byte for the end of the text and would not look at what follows it.
+    if (c == '\0') return Failure(ReadError::Syntax, "a NUL byte at byte " + std::to_string(i));
     ++i;
     if (inString) {
       if (c == '\\' && i < text.size() && static_cast<unsigned char>(text[i]) < 0x80)
