@@ -164,6 +164,72 @@ TEST_F(DataControllerTest, UnreadableArchiveListIsRebuiltFromTheFiles) {
   }
 }
 
+// A list that names no record of the folder does not hide the records that are there: the list
+// is made again from them, newest first, and the newest is loaded. A new record is made only when
+// there truly is none.
+TEST_F(DataControllerTest, UselessArchiveListKeepsTheProgressOnDisk) {
+  struct Case {
+    const char* label;
+    存档模式 mode;
+    std::optional<std::string> list;  // nothing: no list file
+    std::vector<std::string> expected;
+  };
+  const std::string older = "20240101_000000.json";
+  const std::string newer = "20240305_120000.json";
+  const std::vector<Case> cases = {
+      {"no list", 存档模式::无限模式, std::nullopt, {newer, older}},
+      {"empty list", 存档模式::无限模式, "[]", {newer, older}},
+      {"only missing files", 存档模式::无限模式, R"(["20240306_000000.json"])", {newer, older}},
+      {"only names leading out", 存档模式::无限模式, R"(["../outside.json","outside-link.json"])", {newer, older}},
+      {"slots, no list", 存档模式::栏位模式, std::nullopt, {newer, older, "", "", "", ""}},
+      {"slots, only missing files", 存档模式::栏位模式, R"(["20240306_000000.json"])", {newer, older, "", "", "", ""}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    world.emplace();
+    std::filesystem::remove_all(SavePath());
+    log->Clear();
+    WriteRecord(older, 1);
+    WriteRecord(newer, 2);
+    WriteBytes(SavePath("outside.json"), "{\"金币\": 99}");
+    WriteBytes(root + "-outside.json", "{\"金币\": 99}");
+    std::filesystem::create_symlink(root + "-outside.json", PlayerPath("outside-link.json"));
+    if (c.list) WriteBytes(SavePath("FileData.json"), *c.list);
+    auto* ctrl = Make([&](PlayersDataController& p) { p.模式 = c.mode; });
+    EXPECT_EQ(ctrl->所有存档, c.expected);
+    EXPECT_EQ(ListFile(), Asset::ConversionJson(c.expected));
+    EXPECT_EQ(ctrl->PlayersSaveData->FileName, newer);
+    EXPECT_EQ(ctrl->PlayersSaveData->金币, 2);
+    EXPECT_FALSE(Exists(PlayerPath(kFirstName)));  // no default record stands in for the progress
+  }
+  std::filesystem::remove(root + "-outside.json");
+
+  // Slots the player emptied stay empty: the first archive is made anew, the old files stay.
+  world.emplace();
+  std::filesystem::remove_all(SavePath());
+  WriteRecord(older, 1);
+  WriteBytes(SavePath("FileData.json"), R"(["","","","","",""])");
+  auto* ctrl = Make([](PlayersDataController& p) { p.模式 = 存档模式::栏位模式; });
+  EXPECT_EQ(ctrl->所有存档[0], kFirstName);
+  EXPECT_EQ(ctrl->PlayersSaveData->金币, 0);
+  EXPECT_TRUE(Exists(PlayerPath(older)));
+}
+
+// A list that cannot be written back is not reported as rebuilt.
+TEST_F(DataControllerTest, UnwritableRebuiltListIsNotCalledRebuilt) {
+  WriteRecord("20240101_000000.json", 1);
+  WriteBytes(SavePath("FileData.json"), "garbage");
+  {
+    savetest::ScopedFileSizeLimit full(4);
+    auto* c = Make();
+    EXPECT_EQ(c->PlayersSaveData->金币, 1);
+  }
+  EXPECT_FALSE(log->ContainsSubstring(LogLevel::Warning, "已按存档文件重建"));
+  EXPECT_TRUE(log->Contains(LogLevel::Warning,
+                            "存档列表无法读取,本次按存档文件列出,但新的列表未能写入: " + SavePath("FileData.json")));
+  EXPECT_EQ(ListFile(), "garbage");
+}
+
 TEST_F(DataControllerTest, SeventhNewArchivePushesTheOldestOffTheList) {
   auto* c = Make();
   const std::string oldest = c->所有存档[0];
@@ -250,14 +316,15 @@ TEST_F(DataControllerTest, FailedAutoSaveIsRetriedAndTheGameGoesOn) {
   auto* c = Make();
   const std::string path = PlayerPath(kFirstName);
   const std::string before = ReadBytes(path);
-  std::filesystem::create_directories(AtomicFile::TempPathFor(path) + "/x");  // the write cannot go through
   StepTo(10);
   c->PlayersSaveData->获得金币(3);
-  StepTo(60);
+  {
+    savetest::ScopedFileSizeLimit full(16);  // the write cannot go through
+    StepTo(60);
+  }
   EXPECT_TRUE(log->ContainsSubstring(LogLevel::Error, std::string(kFirstName) + " 保存数据失败: " + path));
   EXPECT_TRUE(c->PlayersSaveData->需要存档);
   EXPECT_EQ(ReadBytes(path), before);
-  std::filesystem::remove_all(AtomicFile::TempPathFor(path));
   StepTo(120);
   EXPECT_FALSE(c->PlayersSaveData->需要存档);
   EXPECT_NE(ReadBytes(path).find("\"金币\": 3"), std::string::npos);
