@@ -25,6 +25,7 @@
 #include "engine/render/WindowRenderer.h"
 #include "engine/text/Font.h"
 #include "scenes/Scenes.h"
+#include "util/StringExtensions.h"
 
 namespace app {
 namespace {
@@ -38,6 +39,8 @@ void InstallSignals() {
   sigemptyset(&sa.sa_mask);
   sigaction(SIGINT, &sa, nullptr);
   sigaction(SIGTERM, &sa, nullptr);
+  // A closed terminal or ended session: the game still ends with its exit save.
+  sigaction(SIGHUP, &sa, nullptr);
 }
 
 // Output of the frames: the offscreen surface when headless, the window otherwise.
@@ -309,7 +312,7 @@ int Run(const Options& o) {
         if (e.kind == ScriptEvent::Kind::Key) {
           const engine::KeyCode k = engine::KeyFromName(e.key);
           if (k == 0) {
-            engine::Log::Warning(fmt::format("script line {}: unknown key '{}'", e.line, e.key));
+            engine::Log::Warning(fmt::format("script line {}: unknown key '{}'", e.line, StringExtensions::Excerpt(e.key)));
             continue;
           }
           input.QueueKey(k, true);

@@ -1,12 +1,15 @@
 #include "app/Script.h"
 
 #include <algorithm>
-#include <fstream>
+#include <filesystem>
 #include <sstream>
+#include <system_error>
 
 #include <fmt/format.h>
 
 #include "app/Options.h"
+#include "data/AtomicFile.h"
+#include "util/StringExtensions.h"
 
 namespace app {
 
@@ -23,7 +26,7 @@ ScriptParse ParseScript(const std::string& text, const std::string& fileName) {
     for (std::string tok; ls >> tok;) w.push_back(tok);
     if (w.empty() || w[0][0] == '#') continue;
     auto fail = [&](const std::string& why) {
-      out.error = fmt::format("{}:{}: {}: '{}'", fileName, lineNo, why, line);
+      out.error = fmt::format("{}:{}: {}: '{}'", fileName, lineNo, why, StringExtensions::Excerpt(line));
       out.events.clear();
       return out;
     };
@@ -70,7 +73,7 @@ ScriptParse ParseScript(const std::string& text, const std::string& fileName) {
       e.kind = ScriptEvent::Kind::Wheel;
       e.wheel = static_cast<float>(*dy);
     } else {
-      return fail(fmt::format("unknown event '{}'", verb));
+      return fail(fmt::format("unknown event '{}'", StringExtensions::Excerpt(verb)));
     }
     out.events.push_back(e);
   }
@@ -80,15 +83,31 @@ ScriptParse ParseScript(const std::string& text, const std::string& fileName) {
 }
 
 ScriptParse LoadScript(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  if (!f) {
-    ScriptParse p;
-    p.error = fmt::format("cannot read the script file '{}'", path);
+  ScriptParse p;
+  // The script is the player's own file, so a link to it is followed; what it leads to must be a
+  // plain file of sensible size: not a device that never ends, a folder or a pipe nobody writes to.
+  std::error_code ec;
+  const std::filesystem::path file = std::filesystem::canonical(path, ec);
+  if (ec) {
+    p.error = fmt::format("cannot read the script file '{}': {}", path, ec.message());
     return p;
   }
-  std::stringstream ss;
-  ss << f.rdbuf();
-  return ParseScript(ss.str(), path);
+  std::string text;
+  std::string error;
+  switch (AtomicFile::Read(file.string(), text, kMaxScriptBytes, &error)) {
+    case AtomicFile::ReadStatus::Ok:
+      return ParseScript(text, path);
+    case AtomicFile::ReadStatus::TooLarge:
+      p.error = fmt::format("the script file '{}' is larger than {} MB", path, kMaxScriptBytes / (1024 * 1024));
+      return p;
+    case AtomicFile::ReadStatus::NotAFile:
+    case AtomicFile::ReadStatus::Link:
+      p.error = fmt::format("the script file '{}' is not a regular file", path);
+      return p;
+    default:
+      p.error = fmt::format("cannot read the script file '{}': {}", path, error);
+      return p;
+  }
 }
 
 }  // namespace app

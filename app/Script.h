@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -16,12 +17,17 @@ struct ScriptEvent {
   int line = 0;
 };
 
+// A script longer than this is not one anybody wrote.
+inline constexpr std::size_t kMaxScriptBytes = 64u * 1024u * 1024u;
+
 struct ScriptParse {
   std::vector<ScriptEvent> events;  // sorted by time, stable
-  std::string error;                // "FILE:LINE: what is wrong"; empty when good
+  std::string error;                // "FILE:LINE: what is wrong: 'the line'"; empty when good
 };
 
+// A bad line is named with at most the first 200 bytes of its text.
 ScriptParse ParseScript(const std::string& text, const std::string& fileName);
+// Only a regular file of at most kMaxScriptBytes is read (a link to one is followed).
 ScriptParse LoadScript(const std::string& path);
 
 }  // namespace app

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "app/Options.h"
@@ -73,11 +75,47 @@ TEST(RunnerScript, MalformedLineNamesItsNumber) {
     const auto p = app::ParseScript(text, "s.txt");
     EXPECT_NE(p.error.find("s.txt:" + std::to_string(line) + ":"), std::string::npos) << p.error;
   }
+  // A line, and a word of it, are quoted by their first 200 bytes at most, never cut inside a character.
+  std::string word;
+  for (int i = 0; i < 1000; ++i) word += "道";
+  const std::string longLine = "0 " + word;
+  const auto cut = app::ParseScript("0 click 1 2\n" + longLine + "\n", "s.txt");
+  EXPECT_EQ(cut.error, "s.txt:2: unknown event '" + word.substr(0, 198) + "...': '" + longLine.substr(0, 200) + "...'");
+
   const std::string dir = testsupport::MakeTempDir();
   testsupport::WriteFile(dir + "/s.txt", "0 click 1 2\n0.1 down one 2\n");
   const auto r = RunTiles({"--headless", "--frames", "2", "--script", dir + "/s.txt"});
   EXPECT_EQ(r.status, 2);
   EXPECT_NE(r.output.find(":2:"), std::string::npos) << r.output;
+  fs::remove_all(dir);
+}
+
+// Only a plain file of sensible size is read as a script. Anything else is one line and status 2,
+// at once: no reading without end, no waiting for a writer that never comes.
+TEST(RunnerScript, ScriptMustBeAPlainFileOfSensibleSize) {
+  const std::string dir = testsupport::MakeTempDir();
+  ASSERT_EQ(mkfifo((dir + "/pipe").c_str(), 0600), 0);
+  fs::create_directories(dir + "/folder");
+  testsupport::WriteFile(dir + "/huge.txt", "");
+  fs::resize_file(dir + "/huge.txt", app::kMaxScriptBytes + 1);  // sparse: nothing is really written
+  struct Case {
+    std::string path;
+    std::string says;
+  };
+  const std::vector<Case> cases = {
+      {"/dev/zero", "is not a regular file"},
+      {dir + "/folder", "is not a regular file"},
+      {dir + "/pipe", "is not a regular file"},
+      {dir + "/huge.txt", "is larger than 64 MB"},
+      {dir + "/none.txt", "cannot read the script file"},
+  };
+  for (const Case& c : cases) {
+    const auto r = RunTiles({"--headless", "--frames", "2", "--script", c.path}, 60);
+    EXPECT_EQ(r.status, 2) << c.path << ": " << r.output;
+    EXPECT_NE(r.output.find("tiles: "), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find(c.says), std::string::npos) << r.output;
+    EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << r.output;
+  }
   fs::remove_all(dir);
 }
 
@@ -97,7 +135,7 @@ TEST(Runner, HeadlessFramesWriteScreenshotAndDump) {
 }
 
 TEST(Runner, TerminationSignalsShutDownCleanly) {
-  for (int sig : {SIGTERM, SIGINT}) {
+  for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
     const std::string dir = testsupport::MakeTempDir();
     // No stop condition: only the signal ends this run; the exit save proves every OnDestroy ran.
     const auto r = testsupport::RunTilesAndSignal({"--headless", "--data-dir", dir, "--log", dir + "/log.txt"}, sig, 1500);
