@@ -7,12 +7,12 @@
 #include <string>
 
 #include "audio/AudioConfig.h"
+#include "common/Singleton.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Math.h"
 #include "engine/core/Routine.h"
-#include "shell/Singleton.h"
 
 class SettingData;
 

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "audio/AudioSystem.h"
+#include "audio/SoundSet.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
-#include "tools/synth/SoundSet.h"
 
 std::shared_ptr<engine::AudioMixer> CreateGameAudioMixer() {
   auto mixer = engine::AudioMixer::Create("GameMixer");
@@ -17,17 +17,17 @@ std::shared_ptr<engine::AudioMixer> CreateGameAudioMixer() {
 
 std::shared_ptr<AudioConfig> LoadGameAudioConfig() {
   auto config = std::make_shared<AudioConfig>();
-  for (const synth::SoundFile& f : synth::kSoundSet) {
+  for (const sounds::SoundFile& f : sounds::kSoundSet) {
     engine::AudioClipPtr* slot = nullptr;
     switch (f.role) {
-      case synth::SoundRole::ButtonClick: slot = &config->通用按钮点击UI; break;
-      case synth::SoundRole::MusicStart: slot = &config->登录界面bgm; break;
-      case synth::SoundRole::MusicLobby: slot = &config->主界面bgm; break;
-      case synth::SoundRole::MusicGame: slot = &config->游戏界面bgm; break;
-      case synth::SoundRole::GameWon: slot = &config->游戏胜利sfx; break;
-      case synth::SoundRole::GameLost: slot = &config->游戏失败sfx; break;
-      case synth::SoundRole::BlackTile: slot = &config->点击黑块sfx; break;
-      case synth::SoundRole::WhiteTile: slot = &config->点击白块sfx; break;
+      case sounds::SoundRole::ButtonClick: slot = &config->通用按钮点击UI; break;
+      case sounds::SoundRole::MusicStart: slot = &config->登录界面bgm; break;
+      case sounds::SoundRole::MusicLobby: slot = &config->主界面bgm; break;
+      case sounds::SoundRole::MusicGame: slot = &config->游戏界面bgm; break;
+      case sounds::SoundRole::GameWon: slot = &config->游戏胜利sfx; break;
+      case sounds::SoundRole::GameLost: slot = &config->游戏失败sfx; break;
+      case sounds::SoundRole::BlackTile: slot = &config->点击黑块sfx; break;
+      case sounds::SoundRole::WhiteTile: slot = &config->点击白块sfx; break;
     }
     if (slot) *slot = engine::AudioClip::LoadAsset(std::string(f.fileName));
   }

@@ -2,7 +2,7 @@
 // The best result of one game mode.
 #include <cstdint>
 
-#include "gameplay/GameMode.h"
+#include "common/GameTypes.h"
 
 struct GameRecord {
   游戏mode mode{};

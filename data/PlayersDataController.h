@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "common/Singleton.h"
 #include "data/PlayersSaveData.h"
 #include "data/SaveData.h"
 #include "data/SettingData.h"
 #include "engine/core/Routine.h"
-#include "shell/Singleton.h"
 
 namespace Game_PlayersDataSystem {
 

@@ -3,7 +3,7 @@
 #include <fmt/format.h>
 
 #include "data/Asset.h"
-#include "data/DataShell.h"
+#include "data/DataRoutes.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "util/StringExtensions.h"
@@ -60,7 +60,7 @@ bool PlayersSaveData::点数改变提示(int32_t newV, int32_t oldV, const std::
   const int64_t diff = int64_t{newV} - oldV;
   const std::string text = fmt::format("#{0} {1}{2}#", str, diff > 0 ? "+" : "-", diff < 0 ? -diff : diff);
   const engine::Color colour = diff > 0 ? engine::Color(0, 1, 0, 1) : engine::Color(1, 0, 0, 1);
-  DataShell::提示(StringExtensions::ReplaceColorAdvanced(text, "#", colour), 3.0f);
+  DataRoutes::提示(StringExtensions::ReplaceColorAdvanced(text, "#", colour), 3.0f);
   Log(fmt::format("{0}前后对比:{1}=>{2}", str, oldV, newV));
   return true;
 }
@@ -69,7 +69,7 @@ void PlayersSaveData::获得金币(int32_t 数量) {
   数据改变([数量](PlayersSaveData& r) { r.金币 += 数量; });
 }
 
-void PlayersSaveData::体力改变(int32_t, int32_t) { DataShell::设置体力值(); }
+void PlayersSaveData::体力改变(int32_t, int32_t) { DataRoutes::设置体力值(); }
 
 void PlayersSaveData::是否新纪录(游戏mode mode, int32_t 块数, float 时间, int32_t 分数) {
   GameRecord* entry = nullptr;

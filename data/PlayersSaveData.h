@@ -8,11 +8,11 @@
 #include <string_view>
 #include <vector>
 
+#include "common/GameTypes.h"
 #include "data/GameRecord.h"
 #include "data/Players_Energy.h"
 #include "data/SaveClock.h"
 #include "data/SaveRecord.h"
-#include "gameplay/GameMode.h"
 
 class PlayersSaveData final : public SaveRecord<PlayersSaveData> {
  public:

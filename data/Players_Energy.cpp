@@ -7,7 +7,7 @@
 
 #include <fmt/format.h>
 
-#include "data/DataShell.h"
+#include "data/DataRoutes.h"
 #include "data/PlayersSaveData.h"
 #include "data/SaveClock.h"
 #include "engine/core/Log.h"
@@ -57,7 +57,7 @@ constexpr int64_t kAccumulatorMax = std::numeric_limits<int32_t>::max();
 }  // namespace
 
 int32_t Players_Energy::体力恢复间隔秒() {
-  float seconds = DataShell::体力恢复间隔分钟() * 60.0f;
+  float seconds = DataRoutes::体力恢复间隔分钟() * 60.0f;
   if (!(seconds >= 1.0f)) seconds = 1.0f;  // NaN too
   if (seconds >= 2147483520.0f) return std::numeric_limits<int32_t>::max();
   return static_cast<int32_t>(seconds);
@@ -72,7 +72,7 @@ std::string Players_Energy::下次恢复倒计时mmss() const { return TimeExten
 
 void Players_Energy::扣除体力(PlayersSaveData& record, int32_t num, const std::function<void()>& fun) {
   if (体力 < num) {
-    DataShell::弹窗("体力不足",
+    DataRoutes::弹窗("体力不足",
                     "体力不足\r\n<size=24><color=#00FF00>下次恢复体力(" + 下次恢复倒计时mmss() + ")</color></size>");
     return;
   }

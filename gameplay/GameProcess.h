@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <string>
 
+#include "common/GameTypes.h"
+#include "common/Singleton.h"
 #include "engine/core/Object.h"
-#include "gameplay/GameMode.h"
-#include "shell/Singleton.h"
 
 namespace engine::ui {
 class Text;

@@ -1,8 +1,8 @@
 #pragma once
 #include <memory>
 
+#include "common/Singleton.h"
 #include "shell/BasicConfig.h"
-#include "shell/Singleton.h"
 
 // Holds the configuration asset for the whole application.
 class GameDataSystem : public Singleton<GameDataSystem> {

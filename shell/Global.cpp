@@ -1,6 +1,7 @@
 #include "shell/Global.h"
 
 #include "audio/AudioFile.h"
+#include "data/DataRoutes.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "shell/GameDataSystem.h"
@@ -25,6 +26,25 @@ void Global::Awake() {
   Singleton<Global>::Awake();
   if (IsDestroy()) return;
   engine::SceneManager::DontDestroyOnLoad(gameObject());
+  // The records sit below the shell and cannot call it; they are handed its tips, popups and
+  // configuration here, before anything loads a record. The lobby's refresh is the lobby's to hand.
+  auto& routes = DataRoutes::routes();
+  routes.提示 = [](const std::string& str, float 持续时间) { 提示(str, 持续时间); };
+  routes.弹窗 = [](const std::string& title, const std::string& info, const std::function<void()>& fun) {
+    弹窗(title, info, fun);
+  };
+  routes.体力恢复间隔分钟 = [] { return 全局配置().基础配置.体力恢复间隔分钟; };
+  handedRoutes = true;
+}
+
+void Global::OnDestroy() {
+  if (handedRoutes) {
+    auto& routes = DataRoutes::routes();
+    routes.提示 = nullptr;
+    routes.弹窗 = nullptr;
+    routes.体力恢复间隔分钟 = nullptr;
+  }
+  Singleton<Global>::OnDestroy();
 }
 
 void Global::Start() { 手机模式 = 全局配置().游戏模式 == 游戏模式::手机模式; }

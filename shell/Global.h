@@ -2,9 +2,9 @@
 #include <functional>
 #include <string>
 
+#include "common/Singleton.h"
 #include "engine/core/Object.h"
 #include "shell/BasicConfig.h"
-#include "shell/Singleton.h"
 
 namespace engine::ui {
 class Canvas;
@@ -34,9 +34,11 @@ class Global : public Singleton<Global> {
 
   void Awake() override;
   void Start() override;
+  void OnDestroy() override;
 
  private:
   void 加载场景(const std::string& sceneName);
+  bool handedRoutes = false;
 };
 
 struct LoadScene {

@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
+#include "common/Singleton.h"
 #include "engine/core/Scene.h"
-#include "shell/Singleton.h"
 
 // The loading panel: loads a scene behind itself and, once the new scene is in, runs the action
 // that scene left for it.

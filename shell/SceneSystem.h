@@ -3,11 +3,11 @@
 #include <cstdint>
 
 #include "audio/AudioFile.h"
+#include "common/Singleton.h"
 #include "engine/core/Enum.h"
 #include "engine/core/Object.h"
 #include "engine/ui/Canvas.h"
 #include "shell/Global.h"
-#include "shell/Singleton.h"
 
 enum class SceneType : int32_t { 主界面 = 0, 游戏界面 = 1 };
 

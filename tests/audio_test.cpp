@@ -19,7 +19,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "tools/synth/SoundSet.h"
+#include "tools/synth/Format.h"
 
 using namespace engine;
 namespace fs = std::filesystem;

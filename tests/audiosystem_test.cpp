@@ -12,6 +12,7 @@
 #include "audio/AudioSourceEx.h"
 #include "audio/AudioSystem.h"
 #include "audio/GameAudio.h"
+#include "audio/SoundSet.h"
 #include "data/PlayersDataController.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioEngine.h"
@@ -21,7 +22,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "savetest_support.h"
-#include "tools/synth/SoundSet.h"
 
 using engine::AudioClipPtr;
 using engine::AudioEngine;
@@ -123,8 +123,8 @@ TEST_F(AudioSystemTest, GameSoundSetFillsEveryClip) {
                                               &AudioConfig::主界面bgm,      &AudioConfig::游戏界面bgm,
                                               &AudioConfig::游戏胜利sfx,    &AudioConfig::游戏失败sfx,
                                               &AudioConfig::点击黑块sfx,    &AudioConfig::点击白块sfx};
-  for (std::size_t i = 0; i < synth::kSoundSet.size(); ++i) {
-    const auto& f = synth::kSoundSet[i];
+  for (std::size_t i = 0; i < sounds::kSoundSet.size(); ++i) {
+    const auto& f = sounds::kSoundSet[i];
     const AudioClipPtr& clip = (*config).*slots[i];
     ASSERT_TRUE(clip) << f.configField;
     std::string stem(f.fileName.substr(0, f.fileName.rfind('.')));

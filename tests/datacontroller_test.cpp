@@ -11,6 +11,7 @@
 #include "data/AtomicFile.h"
 #include "data/ListenController.h"
 #include "data/PlayersDataController.h"
+#include "data/Players_Energy.h"
 #include "data/SaveClock.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -18,6 +19,8 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "savetest_support.h"
+#include "shell/GameDataSystem.h"
+#include "shell/Global.h"
 
 using engine::GameObject;
 using engine::LogLevel;
@@ -415,4 +418,18 @@ TEST_F(DataControllerTest, ListenControllerHoldsItsListAndReachesTheRecord) {
   engine::Destroy(c->gameObject());
   world->Step(0.25f);
   EXPECT_EQ(l->PlayersSaveData(), nullptr);
+}
+
+// The records cannot see the shell: the global object hands them its configuration (and its tips
+// and popups) when it wakes, and takes them back when it goes.
+TEST_F(DataControllerTest, TheGlobalObjectHandsTheRecordsTheConfiguration) {
+  EXPECT_EQ(Players_Energy::体力恢复间隔秒(), 300);
+  world->BeginBuild();
+  GameObject* go = GameObject::Create("Global");
+  go->AddComponent<Global>();
+  go->AddComponent<GameDataSystem>()->BasicConfig->基础配置.体力恢复间隔分钟 = 2.0f;
+  world->EndBuild();
+  EXPECT_EQ(Players_Energy::体力恢复间隔秒(), 120);
+  world->Shutdown();
+  EXPECT_EQ(Players_Energy::体力恢复间隔秒(), 300);
 }

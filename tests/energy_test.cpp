@@ -29,9 +29,9 @@ struct EnergyTest : savetest::DataFolderTest {
 
   void SetUp() override {
     DataFolderTest::SetUp();
-    DataShell::routes().体力恢复间隔分钟 = [this] { return minutes; };
-    DataShell::routes().设置体力值 = [this] { ++refreshed; };
-    DataShell::routes().弹窗 = [this](const std::string& t, const std::string& i, const std::function<void()>&) {
+    DataRoutes::routes().体力恢复间隔分钟 = [this] { return minutes; };
+    DataRoutes::routes().设置体力值 = [this] { ++refreshed; };
+    DataRoutes::routes().弹窗 = [this](const std::string& t, const std::string& i, const std::function<void()>&) {
       popups.push_back({t, i});
     };
   }

@@ -101,7 +101,7 @@ TEST_F(PlayerDataTest, BestRecordsKeepTheOrderModesWereFirstWon) {
 
 TEST_F(PlayerDataTest, PointChangeNoticeColoursTheDifference) {
   std::vector<std::pair<std::string, float>> tips;
-  DataShell::routes().提示 = [&](const std::string& s, float d) { tips.emplace_back(s, d); };
+  DataRoutes::routes().提示 = [&](const std::string& s, float d) { tips.emplace_back(s, d); };
   PlayersSaveData p;
   EXPECT_TRUE(p.点数改变提示(7, 10, "金币"));
   EXPECT_TRUE(log->Contains(LogLevel::Info, "金币前后对比:10=>7"));
@@ -114,7 +114,7 @@ TEST_F(PlayerDataTest, PointChangeNoticeColoursTheDifference) {
 
 TEST_F(PlayerDataTest, EveryChangeRefreshesTheLobbyEnergyDisplay) {
   int refreshed = 0;
-  DataShell::routes().设置体力值 = [&] { ++refreshed; };
+  DataRoutes::routes().设置体力值 = [&] { ++refreshed; };
   PlayersSaveData p;
   p.获得金币(25);
   EXPECT_EQ(p.金币, 25);

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "data/AtomicFile.h"
-#include "data/DataShell.h"
+#include "data/DataRoutes.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 
@@ -88,7 +88,7 @@ class DataFolderTest : public ::testing::Test {
     root = tmpl;
     engine::Application::SetPersistentDataPath(root);
     // Tips, popups and the lobby's display go nowhere unless a test routes them.
-    routes.emplace(DataShell::Routes{});
+    routes.emplace(DataRoutes::Routes{});
   }
   void TearDown() override {
     routes.reset();
@@ -100,7 +100,7 @@ class DataFolderTest : public ::testing::Test {
   std::string PlayerPath(const std::string& name) const { return root + "/Save/FileData/" + name; }
 
   std::string root;
-  std::optional<DataShell::ScopedRoutes> routes;
+  std::optional<DataRoutes::ScopedRoutes> routes;
 };
 
 }  // namespace savetest

@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "common/Singleton.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "shell/Singleton.h"
 
 using engine::LogLevel;
 

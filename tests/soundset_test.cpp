@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/synth/SoundSet.h"
+#include "tools/synth/Format.h"
 #include "tools/synth/Writer.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include <numbers>
 #include <vector>
 
-#include "tools/synth/SoundSet.h"
+#include "tools/synth/Format.h"
 
 namespace synth {
 

@@ -6,8 +6,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "tools/synth/Format.h"
 #include "tools/synth/Mixing.h"
-#include "tools/synth/SoundSet.h"
 
 namespace synth {
 

@@ -7,8 +7,8 @@
 #include <system_error>
 #include <vector>
 
+#include "tools/synth/Format.h"
 #include "tools/synth/Mixing.h"
-#include "tools/synth/SoundSet.h"
 
 namespace synth {
 

@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "tools/synth/SoundSet.h"
+#include "tools/synth/Format.h"
 #include "tools/synth/Sounds.h"
 #include "tools/synth/Wav.h"
 

@@ -1,4 +1,4 @@
-#include "shell/Singleton.h"
+#include "common/Singleton.h"
 
 #include <cxxabi.h>
 

@@ -1,13 +1,12 @@
 #pragma once
-// The game's sound set: which file plays which AudioConfig clip. The files are written at build time
-// by tiles_synth into <build dir>/assets/audio, so the game and the tests find them by these names.
+// The game's sound set: which file plays which AudioConfig clip. The build's synthesiser renders
+// exactly this list into <build dir>/assets/audio, so the game and the tests find the files by these
+// names. A new sound is named here first, then given its score in the synthesiser.
 #include <array>
 #include <string_view>
 
-namespace synth {
+namespace sounds {
 
-inline constexpr int kSampleRate = 44100;
-inline constexpr int kBitsPerSample = 16;
 // Relative to the build directory (TILES_BUILD_DIR).
 inline constexpr std::string_view kSoundFolder = "assets/audio";
 
@@ -58,4 +57,4 @@ constexpr const SoundFile& FindSound(SoundRole role) {
   return kSoundSet[0];
 }
 
-}  // namespace synth
+}  // namespace sounds

@@ -1,5 +1,6 @@
 #pragma once
 // The run's mode and state, shared by the game process, the lobby and the player's best records.
+// Kept below every game folder so that the records can name a mode without knowing the game.
 #include <array>
 #include <cstdint>
 
