@@ -201,13 +201,14 @@ int Run(const Options& o) {
   }
 
   if (o.dataDir) {
+    // Made absolute before anything is created, so a ".." in the flag never makes a folder beside it.
+    engine::Application::SetPersistentDataPath(*o.dataDir);
     std::error_code ec;
-    std::filesystem::create_directories(*o.dataDir, ec);
+    std::filesystem::create_directories(engine::Application::persistentDataPath(), ec);
     if (ec) {
       std::fprintf(stderr, "tiles: cannot create the data folder '%s': %s\n", o.dataDir->c_str(), ec.message().c_str());
       return 2;
     }
-    engine::Application::SetPersistentDataPath(*o.dataDir);
   }
   engine::Random::InitState(o.seed.value_or(static_cast<unsigned>(
       std::chrono::steady_clock::now().time_since_epoch().count())));

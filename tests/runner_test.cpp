@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "app/Options.h"
 #include "app/Script.h"
@@ -131,6 +133,33 @@ TEST(Runner, HeadlessFramesWriteScreenshotAndDump) {
   const auto bad = RunTiles({"--headless", "--frames", "2", "--screenshot", "end:" + dir + "/no/such/x.png"});
   EXPECT_EQ(bad.status, 1);
   EXPECT_NE(bad.output.find("screenshot"), std::string::npos) << bad.output;
+  fs::remove_all(dir);
+}
+
+// A relative data folder is the one under the working folder, whatever the save paths add to it:
+// nothing is made inside it twice (DATA/DATA/Save) and a ".." makes no folder beside it.
+TEST(Runner, RelativeDataFolderIsTakenFromTheWorkingFolder) {
+  const std::string dir = testsupport::MakeTempDir();
+  const fs::path before = fs::current_path();
+  fs::current_path(dir);
+  struct Back {
+    fs::path to;
+    ~Back() { fs::current_path(to); }
+  } back{before};
+  const std::string here = fs::current_path().string();
+  for (const char* flag : {"data", "away/../data/"}) {
+    SCOPED_TRACE(flag);
+    fs::remove_all(here + "/data");
+    const auto r = RunTiles({"--headless", "--data-dir", flag, "--frames", "5", "--log", "log.txt"});
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(testsupport::ReadFile("log.txt").find("存档文件地址:" + here + "/data/Save/FileData.json"),
+              std::string::npos);
+    std::vector<std::string> made;
+    for (const auto& e : fs::recursive_directory_iterator(here))
+      if (e.is_directory()) made.push_back(fs::relative(e.path(), here).string());
+    std::sort(made.begin(), made.end());
+    EXPECT_EQ(made, (std::vector<std::string>{"data", "data/Save", "data/Save/FileData"}));
+  }
   fs::remove_all(dir);
 }
 

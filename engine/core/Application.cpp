@@ -32,22 +32,31 @@ std::string DefaultDataPath() {
   return std::filesystem::temp_directory_path().string() + "/tiles";
 }
 
+// Save paths are built by joining the data folder with folders derived from it; a relative folder
+// would be joined onto itself (DATA/DATA/Save) and a ".." in it would lead out. So the folder is
+// made absolute and plain once, when it is decided, and stays so whatever the working folder does.
+std::string Resolved(const std::string& path) {
+  std::error_code ec;
+  std::filesystem::path p = std::filesystem::absolute(path, ec);
+  if (ec) p = path;
+  std::string out = p.lexically_normal().string();
+  while (out.size() > 1 && out.back() == '/') out.pop_back();
+  return out;
+}
+
 }  // namespace
 
 int Application::targetFrameRate = -1;
 
 std::string Application::persistentDataPath() {
   auto& s = S();
-  if (s.dataPath.empty()) s.dataPath = DefaultDataPath();
+  if (s.dataPath.empty()) s.dataPath = Resolved(DefaultDataPath());
   std::error_code ec;
   std::filesystem::create_directories(s.dataPath, ec);
   return s.dataPath;
 }
 
-void Application::SetPersistentDataPath(std::string path) {
-  while (path.size() > 1 && path.back() == '/') path.pop_back();
-  S().dataPath = std::move(path);
-}
+void Application::SetPersistentDataPath(std::string path) { S().dataPath = path.empty() ? path : Resolved(path); }
 
 std::string Application::assetsPath() {
   auto& s = S();

@@ -10,7 +10,9 @@ enum class RuntimePlatform { LinuxPlayer, Android, IPhonePlayer, WindowsPlayer, 
 // Application facts and folders. Everything here is settable, so the runner and tests decide.
 class Application {
  public:
-  // Default: $XDG_DATA_HOME/tiles, else ~/.local/share/tiles. Created on first use.
+  // Default: $XDG_DATA_HOME/tiles, else ~/.local/share/tiles. Created on first use. Always an
+  // absolute path without "." or ".." parts; a relative one given here is taken from the working
+  // folder at the time of the call.
   static std::string persistentDataPath();
   static void SetPersistentDataPath(std::string path);
   // Where the built assets (sounds, pictures, config) are read from.

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -19,10 +20,23 @@ RunResult RunTiles(const std::vector<std::string>& args, int timeoutSeconds) {
 
 RunResult RunTilesAndSignal(const std::vector<std::string>& args, int signal, int afterMs, int timeoutSeconds) {
   RunResult r;
+  // The runner falls back to the user's own data folder when no --data-dir is given: each run gets
+  // a home of its own instead, so no test ever reads or writes the real one.
+  const std::string home = MakeTempDir("tiles-home");
+  if (home.empty()) return r;
+  struct RemoveHome {
+    std::string path;
+    ~RemoveHome() {
+      std::error_code ec;
+      std::filesystem::remove_all(path, ec);
+    }
+  } removeHome{home};
   int pipefd[2];
   if (pipe(pipefd) != 0) return r;
   const pid_t pid = fork();
   if (pid == 0) {
+    setenv("HOME", home.c_str(), 1);
+    setenv("XDG_DATA_HOME", (home + "/.local/share").c_str(), 1);
     dup2(pipefd[1], 1);
     dup2(pipefd[1], 2);
     close(pipefd[0]);
