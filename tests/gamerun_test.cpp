@@ -58,9 +58,11 @@ struct RunOutcome {
   }
 };
 
-RunOutcome RunGame(std::vector<std::string> args) {
+// `dataDir` empty: a fresh data folder that goes with the run.
+RunOutcome RunGame(std::vector<std::string> args, const std::string& dataDir = "") {
   const std::string dir = testsupport::MakeTempDir("tiles-gamerun");
-  std::vector<std::string> all{"--headless", "--data-dir", dir + "/data", "--seed", "11", "--scene", "GameScene"};
+  std::vector<std::string> all{"--headless", "--data-dir", dataDir.empty() ? dir + "/data" : dataDir,
+                               "--seed", "11", "--scene", "GameScene"};
   all.insert(all.end(), args.begin(), args.end());
   all.insert(all.end(), {"--dump-ui", "end:" + dir + "/run.json"});
   const auto r = RunTiles(all);
@@ -74,14 +76,27 @@ RunOutcome RunGame(std::vector<std::string> args) {
   return run;
 }
 
+json ReadJson(const std::string& path) { return json::parse(testsupport::ReadFile(path), nullptr, false); }
+
+// The only player record the archive list names, parsed.
+json TheRecord(const std::string& dataDir) {
+  const json list = ReadJson(dataDir + "/Save/FileData.json");
+  EXPECT_TRUE(list.is_array() && list.size() == 1) << list.dump();
+  if (!list.is_array() || list.size() != 1) return {};
+  return ReadJson(dataDir + "/Save/FileData/" + list[0].get<std::string>());
+}
+
 int Count(const std::string& haystack, const std::string& needle) {
   int n = 0;
   for (auto p = haystack.find(needle); p != std::string::npos; p = haystack.find(needle, p + 1)) ++n;
   return n;
 }
 
-TEST(GameRun, DaoToThirtyEndsWithAWonSettlement) {
-  const RunOutcome run = RunGame({"--mode", "道", "--target", "30", "--autoplay", "8", "--seconds", "8"});
+// One won run shows its settlement and leaves its record; a slower second run keeps the first time.
+TEST(GameRun, DaoToThirtyIsWonShownAndKeptAndASlowerRunLeavesTheTime) {
+  const std::string data = testsupport::MakeTempDir("tiles-gamerun-data");
+  // 30 taps at 8 a second are done at about 3.9 s of game time.
+  const RunOutcome run = RunGame({"--mode", "道", "--target", "30", "--autoplay", "8", "--seconds", "5"}, data);
   ASSERT_EQ(run.status, 0) << run.output;
   ASSERT_TRUE(run.Has(kPanel + "centerStatusTitleText")) << "the settlement is not shown";
   EXPECT_TRUE(In(kWonWords, run.Text(kPanel + "centerStatusTitleText"))) << run.Text(kPanel + "centerStatusTitleText");
@@ -95,6 +110,27 @@ TEST(GameRun, DaoToThirtyEndsWithAWonSettlement) {
   // 30 taps at 8 a second take 3.6 to 3.9 seconds once the grid is up.
   const std::string t = run.Text(kHud + "topRightTimeText");
   EXPECT_TRUE(t == "3.7s" || t == "3.8s" || t == "3.9s") << t;
+
+  const json first = TheRecord(data);
+  ASSERT_TRUE(first.contains("最佳游戏记录")) << first.dump();
+  ASSERT_EQ(first["最佳游戏记录"].size(), 1u);
+  const json best = first["最佳游戏记录"][0];
+  EXPECT_EQ(best["mode"], 0);
+  EXPECT_EQ(best["块数"], 30);
+  EXPECT_EQ(best["分数"], 0);
+  const double time = best["时间"].get<double>();
+  EXPECT_GT(time, 3.0);
+  EXPECT_LT(time, 4.5);
+
+  // 30 taps at 5 a second take about 6.1 s.
+  const RunOutcome slow = RunGame({"--mode", "道", "--target", "30", "--autoplay", "5", "--seconds", "7"}, data);
+  ASSERT_EQ(slow.status, 0) << slow.output;
+  ASSERT_TRUE(In(kWonWords, slow.Text(kPanel + "centerStatusTitleText"))) << "the slower run did not finish";
+  const json second = TheRecord(data);
+  ASSERT_EQ(second["最佳游戏记录"].size(), 1u);
+  EXPECT_EQ(second["最佳游戏记录"][0]["时间"].get<double>(), time);
+  EXPECT_EQ(second["FileName"], first["FileName"]);
+  fs::remove_all(data);
 }
 
 TEST(GameRun, TheBotsMissEndsTheRunAsLost) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -184,6 +185,28 @@ TEST_F(ShiftTest, PointerTapAtTheBlackTileMovesTheRowsInThatFrame) {
   EXPECT_EQ(Black()[4], 1);
   EXPECT_EQ(Black()[3], 3);
   EXPECT_EQ(process->_correctBlackClicks, 1);
+}
+
+// Every row's column comes from the engine's random source, in the order the rows are made: the
+// five of the build from the top down, then one new top row per tap.
+TEST_F(GridTest, RowsTakeTheirColumnsFromTheRandomSourceInTurn) {
+  constexpr uint32_t kSeed = 20240307;
+  constexpr int kTaps = 40;
+  engine::Random::InitState(kSeed);
+  std::vector<int32_t> expected;
+  for (int i = 0; i < 5 + kTaps; ++i) expected.push_back(engine::Random::Range(0, 4));
+
+  engine::Random::InitState(kSeed);
+  MakeGrid(1000, 1500);
+  BuildNow();
+  std::vector<int32_t> drawn = Black();
+  for (int tap = 0; tap < kTaps; ++tap) {
+    Click(4, Black().back());
+    drawn.push_back(Black().front());
+  }
+  EXPECT_EQ(drawn, expected);
+  // And the source really moves: a grid stuck on one column is no game.
+  EXPECT_GT(std::set<int32_t>(drawn.begin(), drawn.end()).size(), 1u);
 }
 
 TEST_F(GridTest, OneByOneGridIsAlwaysBlack) {

@@ -1,6 +1,7 @@
-// A process killed in the middle of saving: a child saves a changing record in a loop and is
-// killed with SIGKILL at random moments. After every kill the file must load as a complete
-// record, the one before the kill or a newer one, never the defaults.
+// A process killed in the middle of saving: a child saves a changing record in a loop, reporting
+// each save that returned, and is killed with SIGKILL at a random moment. After every kill the file
+// must load as a complete record of that child, no older than the last save it reported and at most
+// the one save it had under way: never torn, never the defaults, never a reported save lost.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -12,7 +13,6 @@
 #include <string>
 #include <thread>
 
-#include "data/AtomicFile.h"
 #include "data/PlayersSaveData.h"
 #include "engine/core/Log.h"
 #include "savetest_support.h"
@@ -25,7 +25,7 @@ struct SaveCrashTest : savetest::DataFolderTest {};
 
 }  // namespace
 
-TEST_F(SaveCrashTest, KilledWhileSavingLeavesACompleteRecord) {
+TEST_F(SaveCrashTest, KilledWhileSavingLeavesTheLastReportedRecordOrTheNext) {
   PlayersSaveData record = PlayersSaveData::新数据({2024, 3, 7, 18, 5, 9});
   record.PlayerName = "crash";
   record.显示Log = false;
@@ -34,52 +34,50 @@ TEST_F(SaveCrashTest, KilledWhileSavingLeavesACompleteRecord) {
 
   std::mt19937 rng(7);
   std::uniform_int_distribution<int> delayMicros(0, 10000);
-  int32_t lastSeen = 0;
-  int moved = 0;        // kills after which a newer record was found
-  int interrupted = 0;  // kills that caught a save half-way (its temporary file left behind)
-  const auto start = std::chrono::steady_clock::now();
   for (int kill = 0; kill < 200; ++kill) {
+    SCOPED_TRACE("kill " + std::to_string(kill));
     const int32_t base = (kill + 1) * 1000000;
+    int reports[2];
+    ASSERT_EQ(pipe(reports), 0);
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
+      close(reports[0]);
       // Each record differs in its values and in its length, so a torn file cannot pass for whole.
       for (int32_t i = 0;; ++i) {
         record.金币 = base + i;
         record.PlayerName = std::string(static_cast<std::size_t>(i % 97), 'x');
         record.Energy.体力恢复累计秒 = i;
-        record.Save();
+        if (!record.Save()) _exit(3);
+        if (write(reports[1], &i, sizeof i) != sizeof i) _exit(4);
       }
     }
-    std::this_thread::sleep_for(std::chrono::microseconds(delayMicros(rng)));
-    ASSERT_EQ(::kill(child, SIGKILL), 0);
+    close(reports[1]);
+    // The kill comes after the child's first save returned, somewhere in a later one.
+    int32_t reported = -1;
+    const bool saved = read(reports[0], &reported, sizeof reported) == static_cast<ssize_t>(sizeof reported);
+    if (saved) std::this_thread::sleep_for(std::chrono::microseconds(delayMicros(rng)));
+    ::kill(child, SIGKILL);
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_TRUE(saved && WIFSIGNALED(status)) << "the child stopped saving by itself";
+    for (int32_t i; read(reports[0], &i, sizeof i) == static_cast<ssize_t>(sizeof i);) reported = i;
+    close(reports[0]);
 
-    // A save cut short leaves its temporary file; it is cleared away so the next kill is counted afresh.
-    if (savetest::RemoveTempFiles(PlayerPath(""))) ++interrupted;
+    // A save cut short leaves its temporary file; clear them so they do not pile up over the kills.
+    savetest::RemoveTempFiles(PlayerPath(""));
     engine::ScopedLogCapture log;
     PlayersSaveData loaded;
     loaded.FileName = record.FileName;
     loaded.Load();
     ASSERT_TRUE(log->Contains(LogLevel::Info, record.FileName + " 存档加载成功,Type:[<color=#00F9FF>PlayersSaveData</color>]"))
-        << "kill " << kill << " left a file that does not load";
+        << "the kill left a file that does not load";
     ASSERT_FALSE(savetest::Exists(path + ".damaged"));
     ASSERT_EQ(loaded.Time, record.Time);
-    if (loaded.金币 == lastSeen) continue;  // killed before its first save completed
-    ASSERT_GE(loaded.金币, base) << "kill " << kill;
-    ASSERT_LT(loaded.金币, base + 1000000);
     const int32_t i = loaded.金币 - base;
+    ASSERT_GE(i, reported) << "a save that had returned was lost";
+    ASSERT_LE(i, reported + 1) << "the record is not one this child wrote";
     ASSERT_EQ(loaded.PlayerName, std::string(static_cast<std::size_t>(i % 97), 'x'));
     ASSERT_EQ(loaded.Energy.体力恢复累计秒, i);
-    lastSeen = loaded.金币;
-    ++moved;
   }
-  // Most children got some saves done, so kills fell on every stage of a save.
-  EXPECT_GT(moved, 80);
-  EXPECT_GT(interrupted, 20);
-  RecordProperty("newer", moved);
-  RecordProperty("interrupted", interrupted);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
 }

@@ -65,7 +65,12 @@ struct SettlementTest : ::testing::Test {
     }
     go->SetActive(false);
   }
-  ~SettlementTest() override { GameProcess::游戏mode = 游戏mode::道; }
+  // The class-level values go back to their start-up values even when an assertion ends a test early.
+  ~SettlementTest() override {
+    GameProcess::游戏mode = 游戏mode::道;
+    GameProcess::目标块数 = 40;
+    GameProcess::目标时间 = 10.0f;
+  }
 };
 
 TEST_F(SettlementTest, FillsByModeAndOutcome) {
@@ -114,9 +119,11 @@ TEST_F(SettlementTest, EveryWordAndQuotationCanComeUp) {
     const Strings& w = c.won ? kWonWords : kLostWords;
     EXPECT_EQ(words, std::set<std::string>(w.begin(), w.end()));
     EXPECT_EQ(quotes, std::set<std::string>(c.quotes->begin(), c.quotes->end()));
+    // The third lost saying of 道 comes up with its leading blank.
+    if (c.mode == 游戏mode::道) {
+      EXPECT_EQ(quotes.count(" 行百里者半九十。 — 《战国策·秦策》"), 1u);
+    }
   }
-  // The third lost saying of 道 keeps its leading blank.
-  EXPECT_TRUE(In(kDaoLost, " 行百里者半九十。 — 《战国策·秦策》"));
 }
 
 TEST_F(SettlementTest, EndlessRunWonBeforeTheMissShowsTheWin) {
@@ -131,7 +138,6 @@ TEST_F(SettlementTest, EndlessRunWonBeforeTheMissShowsTheWin) {
   process->游戏结束();  // the miss
   EXPECT_TRUE(In(kWonWords, panel->centerStatusTitleText->text));
   EXPECT_TRUE(In(kKongWon, panel->quoteText->text));
-  GameProcess::目标块数 = 40;
 }
 
 TEST_F(SettlementTest, ResultIsTheHudsLastTextExactly) {
@@ -145,7 +151,6 @@ TEST_F(SettlementTest, ResultIsTheHudsLastTextExactly) {
   ASSERT_TRUE(GameProcess::游戏结束了());
   EXPECT_NE(hudCps->text, "0.00CPM");
   EXPECT_EQ(panel->centerCpsText->text, hudCps->text);
-  GameProcess::目标块数 = 40;
 }
 
 }  // namespace
