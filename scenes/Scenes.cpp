@@ -6,6 +6,7 @@
 #include "scenes/GameScene.h"
 #include "scenes/LobbyScene.h"
 #include "scenes/StartScene.h"
+#include "scenes/ToolkitTemplates.h"
 #include "scenes/UiTemplates.h"
 #include "shell/LoadPlane.h"
 
@@ -19,6 +20,7 @@ void RegisterAll() {
   engine::SceneManager::Register("StartScene", BuildStartScene);
   engine::SceneManager::Register("GameScene", BuildGameScene);
   engine::SceneManager::Register("MainScene", BuildLobbyScene);
+  RegisterToolkitTemplates();
 }
 
 std::string FirstScene() { return "StartScene"; }
