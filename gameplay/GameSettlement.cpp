@@ -39,42 +39,35 @@ std::string GameSettlement::标题() const {
   return Pick(RunWon() ? won : lost);
 }
 
-std::string GameSettlement::游戏语_胜() const {
-  std::vector<std::string> list;
-  switch (GameProcess::游戏mode) {
-    case 游戏mode::道:
-      list = {"道虽迩，不行不至；事虽小，不为不成。 — 《荀子·修身》", "千里之行，始于足下。 — 《老子·六十四章》",
-              "慎终如始，则无败事。 — 《老子·六十四章》"};
-      break;
-    case 游戏mode::空:
-      list = {"若夫乘天地之正，而御六气之辨，以游无穷者，彼且恶乎待哉！ — 《庄子·逍遥游》",
-              "至人无己，神人无功，圣人无名。 — 《庄子·逍遥游》",
-              "鹏之徙于南冥也，水击三千里，抟扶摇而上者九万里。 — 《庄子·逍遥游》"};
-      break;
-    case 游戏mode::悟:
-      list = {"迷闻经累劫，悟则刹那间。 — 《六祖坛经》", "惠能言下大悟，一切万法，不离自性。 — 《六祖坛经》",
-              "直指人心，见性成佛。 — 禅宗语（《六祖坛经》等）"};
-      break;
-    default: break;  // no sayings for a mode the lobby never sets
+std::vector<std::string> GameSettlement::语录(游戏mode mode, bool 胜) {
+  if (胜) {
+    switch (mode) {
+      case 游戏mode::道:
+        return {"道虽迩，不行不至；事虽小，不为不成。 — 《荀子·修身》", "千里之行，始于足下。 — 《老子·六十四章》",
+                "慎终如始，则无败事。 — 《老子·六十四章》"};
+      case 游戏mode::空:
+        return {"若夫乘天地之正，而御六气之辨，以游无穷者，彼且恶乎待哉！ — 《庄子·逍遥游》",
+                "至人无己，神人无功，圣人无名。 — 《庄子·逍遥游》",
+                "鹏之徙于南冥也，水击三千里，抟扶摇而上者九万里。 — 《庄子·逍遥游》"};
+      case 游戏mode::悟:
+        return {"迷闻经累劫，悟则刹那间。 — 《六祖坛经》", "惠能言下大悟，一切万法，不离自性。 — 《六祖坛经》",
+                "直指人心，见性成佛。 — 禅宗语（《六祖坛经》等）"};
+    }
+    return {};  // no sayings for a mode the lobby never sets
   }
-  return Pick(list);
+  switch (mode) {
+    case 游戏mode::道:
+      return {"差之毫厘，谬以千里。 — 《汉书》", "欲速则不达。 — 《论语·子路》", " 行百里者半九十。 — 《战国策·秦策》"};
+    case 游戏mode::空:
+      return {"为山九仞，功亏一篑。 — 《尚书·旅獒》", "差之毫厘，失之千里。 — 《礼记·经解》",
+              "毫厘之差，或致弊于寰海。 — 《唐会要》"};
+    case 游戏mode::悟:
+      return {"一念之差，丧身失命。 — 《宗门武库》等", "欲速则不达。 — 《论语·子路》",
+              "心不在焉，视而不见，听而不闻。 — 《礼记·大学》"};
+  }
+  return {};
 }
 
-std::string GameSettlement::游戏语_败() const {
-  std::vector<std::string> list;
-  switch (GameProcess::游戏mode) {
-    case 游戏mode::道:
-      list = {"差之毫厘，谬以千里。 — 《汉书》", "欲速则不达。 — 《论语·子路》", " 行百里者半九十。 — 《战国策·秦策》"};
-      break;
-    case 游戏mode::空:
-      list = {"为山九仞，功亏一篑。 — 《尚书·旅獒》", "差之毫厘，失之千里。 — 《礼记·经解》",
-              "毫厘之差，或致弊于寰海。 — 《唐会要》"};
-      break;
-    case 游戏mode::悟:
-      list = {"一念之差，丧身失命。 — 《宗门武库》等", "欲速则不达。 — 《论语·子路》",
-              "心不在焉，视而不见，听而不闻。 — 《礼记·大学》"};
-      break;
-    default: break;
-  }
-  return Pick(list);
-}
+std::string GameSettlement::游戏语_胜() const { return Pick(语录(GameProcess::游戏mode, true)); }
+
+std::string GameSettlement::游戏语_败() const { return Pick(语录(GameProcess::游戏mode, false)); }

@@ -2,9 +2,11 @@
 // The panel that closes a run: the taps-per-minute result, a verdict word in black for a win or
 // red for a loss, and a classical quotation picked by mode and outcome.
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "common/GameTypes.h"
 
 namespace engine::ui {
 class Text;
@@ -28,4 +30,7 @@ class GameSettlement : public engine::Component {
   // A quotation for a won / lost run in the current mode.
   std::string 游戏语_胜() const;
   std::string 游戏语_败() const;
+  // Every quotation a won (胜) or lost run in `mode` draws from, in order; none for a mode the lobby
+  // never sets.
+  static std::vector<std::string> 语录(游戏mode mode, bool 胜);
 };

@@ -1,6 +1,7 @@
 // Text layout, rich text, fonts and the two renderers, all headless.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +15,7 @@
 #include "engine/text/RichText.h"
 #include "engine/text/TextLayout.h"
 #include "engine/text/Utf8.h"
+#include "gameplay/GameSettlement.h"
 
 namespace {
 
@@ -240,6 +242,44 @@ TEST_F(TextRender, WrappingReportsLineStartIndices) {
   TextSettings noWrap = Settings(10, 10000);
   noWrap.horizontalOverflow = HorizontalWrapMode::Overflow;
   EXPECT_EQ(LayoutText("道空悟道空悟", noWrap).lines.size(), 1u);
+}
+
+// The settlement's quotations end in their source: " — 《老子·六十四章》". Laid out at the settlement's
+// size and at every width from the panel's down to a few characters, the dash never stays behind at
+// the end of a line: it goes down with the blanks after it and the source, and the source's book
+// title, dash and all, stays on one line whenever a line can hold it.
+TEST_F(TextRender, AQuotationsDashGoesDownWithItsSource) {
+  std::vector<std::string> quotes;
+  for (游戏mode mode : {游戏mode::道, 游戏mode::空, 游戏mode::悟})
+    for (bool won : {true, false})
+      for (const std::string& q : GameSettlement::语录(mode, won)) quotes.push_back(q);
+  ASSERT_FALSE(quotes.empty());
+  constexpr int kSize = 42;   // the settlement's quotation
+  constexpr float kPanel = 660;
+  const float glyph = static_cast<float>(Advance(U'道', kSize));
+  for (const std::string& quote : quotes) {
+    const std::u32string text = ToUtf32(quote);
+    const auto dash = static_cast<int32_t>(text.find(U'—'));
+    ASSERT_NE(dash, -1) << quote;
+    auto source = dash + 1;
+    while (text[static_cast<size_t>(source)] == U' ') ++source;
+    const auto open = static_cast<int32_t>(text.find(U'《', static_cast<size_t>(dash)));
+    const auto close = static_cast<int32_t>(text.find(U'》', static_cast<size_t>(dash)));
+    const bool titled = open != -1 && close != -1;
+    // From the dash to the end of its title, as it would stand alone on a line.
+    const float attribution =
+        PreferredWidth(ToUtf8(text.substr(static_cast<size_t>(dash), titled ? static_cast<size_t>(close - dash + 1) : 2)),
+                       Settings(0, 0, kSize));
+    for (float width = kPanel; width >= 6 * glyph; width -= glyph / 3) {
+      SCOPED_TRACE(quote + " at width " + std::to_string(width));
+      const auto starts = LineStarts(LayoutText(quote, Settings(width, 10000, kSize)));
+      auto lineOf = [&](int32_t at) { return std::upper_bound(starts.begin(), starts.end(), at) - starts.begin(); };
+      EXPECT_EQ(lineOf(dash), lineOf(source));
+      if (titled && attribution <= width) {
+        EXPECT_EQ(lineOf(dash), lineOf(close));
+      }
+    }
+  }
 }
 
 TEST_F(TextRender, AlignmentPlacesLinesInTheRectangle) {

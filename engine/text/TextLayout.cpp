@@ -50,20 +50,34 @@ bool NoLineEnd(char32_t c) {
   return kChars.find(c) != std::u32string_view::npos;
 }
 
-// Items inside a closed 《…》 pair: a book title stays on one line when the line can hold it.
-// Empty when the text has no title at all, which is nearly always.
+// Items inside a closed 《…》 pair: a book title stays on one line when the line can hold it. So does
+// a quotation's source: from a dash to the end of the title it leads to ("— 《老子·六十四章》",
+// "— 禅宗语（《六祖坛经》"), unless a sentence ends in between. Empty when the text has no title at all,
+// which is nearly always.
 std::vector<bool> InsideTitles(const std::vector<Item>& items) {
   if (std::none_of(items.begin(), items.end(), [](const Item& it) { return it.c.cp == U'《'; })) return {};
   std::vector<bool> inside(items.size(), false);
+  std::vector<size_t> closeOf(items.size(), 0);  // for an opening bracket, its closing one (0: none)
   std::vector<size_t> open;
   for (size_t i = 0; i < items.size(); ++i) {
     if (items[i].c.cp == U'《') {
       open.push_back(i);
     } else if (items[i].c.cp == U'》' && !open.empty()) {
       for (size_t k = open.back() + 1; k <= i; ++k) inside[k] = true;
+      closeOf[open.back()] = i;
       open.pop_back();
     } else if (items[i].c.cp == U'\n') {
       open.clear();
+    }
+  }
+  static constexpr std::u32string_view kSentenceEnds = U"。！？；!?;\n";
+  for (size_t d = 0; d < items.size(); ++d) {
+    if (items[d].c.cp != U'—') continue;
+    for (size_t j = d + 1; j < items.size() && kSentenceEnds.find(items[j].c.cp) == std::u32string_view::npos; ++j) {
+      if (items[j].c.cp != U'《') continue;
+      if (closeOf[j] != 0)
+        for (size_t k = d + 1; k <= closeOf[j]; ++k) inside[k] = true;
+      break;
     }
   }
   return inside;
@@ -73,7 +87,12 @@ bool CanBreakBefore(const std::vector<Item>& items, const std::vector<bool>& inT
   if (!inTitle.empty() && inTitle[i]) return false;
   const char32_t cur = items[i].c.cp, prev = items[i - 1].c.cp;
   if (IsSpace(cur)) return false;  // spaces hang at the end of the line
-  if (IsSpace(prev)) return true;
+  if (IsSpace(prev)) {
+    // Blanks after a mark that never ends a line bind as the mark does: "— 《老子》" goes down whole.
+    size_t k = i - 1;
+    while (k > 0 && IsSpace(items[k].c.cp)) --k;
+    return IsSpace(items[k].c.cp) || !NoLineEnd(items[k].c.cp);
+  }
   if (NoLineStart(cur) || NoLineEnd(prev)) return false;
   return IsCjk(cur) || IsCjk(prev);
 }
