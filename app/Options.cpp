@@ -46,6 +46,11 @@ std::string UsageText() {
          "  --target N             target tile count of that run\n"
          "  --time S               time limit of that run in seconds\n"
          "  --autoplay RATE[:miss=K]  a bot tapping RATE times per second; its K-th tap misses\n"
+         "  --phone                behave as the phone build: touch input, no hover effects\n"
+         "  --ads OUTCOME          the ad stand-in's answer: reward, error:CODE, invalid,\n"
+         "                         videoerror or twice (default reward)\n"
+         "  --screen WxH           the screen's size in pixels (default 1080x1920)\n"
+         "  --safe-area X,Y,W,H    the screen's safe area in pixels, origin bottom-left\n"
          "  --help                 this text\n";
 }
 
@@ -104,6 +109,23 @@ std::optional<Autoplay> ParseAutoplay(const std::string& v, std::string& error) 
   }
   a.rate = *r;
   return a;
+}
+
+// Whole numbers separated by `sep`, each within [lo, hi].
+std::optional<std::vector<int>> ParseInts(const std::string& v, char sep, std::size_t count, long long lo, long long hi) {
+  std::vector<int> out;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::size_t end = i + 1 < count ? v.find(sep, start) : v.size();
+    if (end == std::string::npos) return std::nullopt;
+    const std::string part = v.substr(start, end - start);
+    if (part.empty() || part[0] == '+') return std::nullopt;
+    const auto n = ParseInteger(part);
+    if (!n || *n < lo || *n > hi) return std::nullopt;
+    out.push_back(static_cast<int>(*n));
+    start = end + 1;
+  }
+  return out;
 }
 
 }  // namespace
@@ -189,11 +211,38 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
     } else if (a == "--autoplay") {
       if (auto v = value())
         if (auto ap = ParseAutoplay(*v, err)) o.autoplay = *ap;
+    } else if (a == "--phone") {
+      o.phone = true;
+    } else if (a == "--ads") {
+      if (auto v = value()) {
+        std::string why;
+        if (auto outcome = engine::ads::ParseOutcome(*v, &why)) o.ads = *outcome;
+        else err = "--ads: " + why;
+      }
+    } else if (a == "--screen") {
+      if (auto v = value()) {
+        auto wh = ParseInts(*v, 'x', 2, 1, 16384);
+        if (!wh) err = fmt::format("--screen: '{}' is not WxH with a width and height from 1 to 16384 pixels", *v);
+        else o.screen = std::pair{(*wh)[0], (*wh)[1]};
+      }
+    } else if (a == "--safe-area") {
+      if (auto v = value()) {
+        auto r = ParseInts(*v, ',', 4, 0, 16384);
+        if (!r || (*r)[2] < 1 || (*r)[3] < 1)
+          err = fmt::format("--safe-area: '{}' is not X,Y,W,H in whole pixels with a width and height of 1 or more", *v);
+        else o.safeArea = engine::Rect(float((*r)[0]), float((*r)[1]), float((*r)[2]), float((*r)[3]));
+      }
     } else {
       err = fmt::format("unknown option '{}' (see --help)", a);
     }
   }
   if (err.empty() && o.frames && o.seconds) err = "--frames and --seconds cannot be used together";
+  if (err.empty() && o.safeArea) {
+    const auto [w, h] = o.screen.value_or(std::pair{1080, 1920});
+    const engine::Rect& r = *o.safeArea;
+    if (r.x + r.width > w || r.y + r.height > h)
+      err = fmt::format("--safe-area: {},{},{},{} reaches outside the {}x{} screen", r.x, r.y, r.width, r.height, w, h);
+  }
   return res;
 }
 

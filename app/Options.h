@@ -3,6 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/ads/AdSdk.h"
+#include "engine/core/Math.h"
+
 namespace app {
 
 // A moment of game time at which something is captured; `atEnd` means the last frame.
@@ -34,6 +37,13 @@ struct Options {
   std::optional<int> target;
   std::optional<double> timeLimit;
   std::optional<Autoplay> autoplay;
+  // The phone build's behaviour (touch input, no hover) instead of the desktop's.
+  bool phone = false;
+  // What the advertising stand-in answers this run.
+  std::optional<engine::ads::StandInOutcome> ads;
+  // Screen facts: its size in pixels and the safe area within it (pixels, origin bottom-left).
+  std::optional<std::pair<int, int>> screen;
+  std::optional<engine::Rect> safeArea;
   bool help = false;
 };
 

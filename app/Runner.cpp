@@ -14,6 +14,7 @@
 #include "app/GameHooks.h"
 #include "app/Frame.h"
 #include "app/Script.h"
+#include "engine/ads/AdSdk.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -222,12 +223,16 @@ int Run(const Options& o) {
     return 2;
   }
   ApplyRunSetup(o);
+  scenes::UsePhoneBuild(o.phone);
+  engine::ads::SetOutcome(o.ads.value_or(engine::ads::StandInOutcome{}));
 
   Display display;
-  engine::Screen::Set(1080, 1920);
+  const auto [screenW, screenH] = o.screen.value_or(std::pair{1080, 1920});
+  engine::Screen::Set(screenW, screenH);
+  engine::Screen::SetSafeArea(o.safeArea.value_or(engine::Rect{}));
   if (o.headless) {
     std::string err;
-    display.offscreen = engine::render::OffscreenRenderer::Create(1080, 1920, &err);
+    display.offscreen = engine::render::OffscreenRenderer::Create(screenW, screenH, &err);
     if (!display.offscreen) {
       std::fprintf(stderr, "tiles: cannot create the offscreen renderer: %s\n", err.c_str());
       return 1;
@@ -235,6 +240,8 @@ int Run(const Options& o) {
   } else {
     engine::render::WindowRenderer::Options wo;
     wo.title = "道空悟";
+    wo.designWidth = screenW;
+    wo.designHeight = screenH;
     std::string err;
     display.window = engine::render::WindowRenderer::Create(wo, &err);
     if (!display.window) {

@@ -23,6 +23,13 @@ void RegisterAll() {
   RegisterToolkitTemplates();
 }
 
+namespace {
+bool gPhoneBuild = false;
+}  // namespace
+
+void UsePhoneBuild(bool phone) { gPhoneBuild = phone; }
+bool PhoneBuild() { return gPhoneBuild; }
+
 std::string FirstScene() { return "StartScene"; }
 
 void OnStartedDirectly(const std::string& name) {

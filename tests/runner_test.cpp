@@ -37,15 +37,28 @@ TEST(RunnerOptions, BadFlagsAreOneLineAndStatusTwo) {
       {{"--autoplay", "fast"}, "--autoplay"},
       {{"--autoplay", "8:miss=x"}, "--autoplay"},
       {{"--frames", "3", "--seconds", "1"}, "together"},
+      {{"--ads", "error:abc"}, "--ads"},
+      {{"--ads", "sometimes"}, "--ads"},
+      {{"--screen", "0x0"}, "--screen"},
+      {{"--screen", "1600"}, "--screen"},
+      {{"--screen", "1600x-720"}, "--screen"},
+      {{"--safe-area", "0,0,1080"}, "--safe-area"},
+      {{"--safe-area", "0,100,1080,1900"}, "outside"},
+      {{"--screen", "1600x720", "--safe-area", "0,0,1080,1920"}, "outside"},
   };
   for (const auto& c : cases) {
     const auto p = app::ParseOptions(c.args);
     EXPECT_NE(p.error.find(c.mentions), std::string::npos) << c.args[0] << ": " << p.error;
     EXPECT_EQ(p.error.find('\n'), std::string::npos);
   }
-  const auto r = RunTiles({"--headless", "--frames", "nope"});
-  EXPECT_EQ(r.status, 2);
-  EXPECT_NE(r.output.find("--frames"), std::string::npos);
+  for (const std::vector<std::string>& bad : {std::vector<std::string>{"--frames", "nope"}, {"--ads", "error:abc"},
+                                               {"--screen", "0x0"}, {"--safe-area", "0,0,2000,10"}}) {
+    std::vector<std::string> args = {"--headless"};
+    args.insert(args.end(), bad.begin(), bad.end());
+    const auto r = RunTiles(args);
+    EXPECT_EQ(r.status, 2) << bad[0];
+    EXPECT_NE(r.output.find(bad[0]), std::string::npos) << r.output;
+  }
 }
 
 TEST(RunnerOptions, GoodFlagsParse) {
@@ -60,6 +73,12 @@ TEST(RunnerOptions, GoodFlagsParse) {
   ASSERT_EQ(p.options.screenshots.size(), 2u);
   EXPECT_DOUBLE_EQ(p.options.screenshots[0].time, 1.5);
   EXPECT_TRUE(p.options.screenshots[1].atEnd);
+  const auto screen = app::ParseOptions({"--phone", "--ads", "error:40020", "--screen", "1600x720", "--safe-area", "0,40,1600,640"});
+  ASSERT_EQ(screen.error, "");
+  EXPECT_TRUE(screen.options.phone);
+  EXPECT_EQ(screen.options.ads->errorCode, 40020);
+  EXPECT_EQ(*screen.options.screen, (std::pair{1600, 720}));
+  EXPECT_FLOAT_EQ(screen.options.safeArea->yMax(), 680);
   // A number outside 0–2 is a mode that never meets its target, not a command-line error.
   EXPECT_EQ(*app::ParseOptions({"--mode", "7"}).options.mode, 7);
 }

@@ -639,4 +639,30 @@ TEST_F(UiTest, DumpListsObjectsInDrawingOrderWithScreenRects) {
   EXPECT_NE(json.find("\"rect\": ["), std::string::npos);
 }
 
+TEST_F(UiTest, DumpCarriesSliderAndFillValuesToggleStatesAndSpriteNames) {
+  GameObject* bar = Box("Bar", nullptr, {0, 300}, {600, 40});
+  auto* slider = bar->AddComponent<Slider>();
+  slider->maxValue = 100;
+  slider->SetValue(37);
+  GameObject* box = Box("Box", nullptr, {0, 0}, {60, 60});
+  box->AddComponent<Toggle>()->SetIsOn(true);
+  GameObject* picture = Box("Picture", nullptr, {0, -300}, {200, 200});
+  auto* image = picture->GetComponent<Image>();
+  image->sprite = render::Sprite::FromTexture(std::make_shared<render::Texture>(4, 4), "ink-mountain");
+  image->type = Image::Type::Filled;
+  image->fillAmount = 0.25f;
+
+  const auto dump = DumpUI();
+  EXPECT_EQ(FindInDump(dump, "Canvas/Bar")->value, std::optional<float>(37));
+  EXPECT_EQ(FindInDump(dump, "Canvas/Box")->isOn, std::optional<bool>(true));
+  EXPECT_EQ(FindInDump(dump, "Canvas/Picture")->sprite, std::optional<std::string>("ink-mountain"));
+  EXPECT_EQ(FindInDump(dump, "Canvas/Picture")->value, std::optional<float>(0.25f));
+  // Plain objects carry none of them, so earlier dumps read the same.
+  EXPECT_FALSE(FindInDump(dump, "Canvas")->value || FindInDump(dump, "Canvas")->isOn || FindInDump(dump, "Canvas")->sprite);
+  const std::string json = DumpUIJson();
+  EXPECT_NE(json.find("\"value\": 37"), std::string::npos);
+  EXPECT_NE(json.find("\"isOn\": true"), std::string::npos);
+  EXPECT_NE(json.find("\"sprite\": \"ink-mountain\""), std::string::npos);
+}
+
 }  // namespace

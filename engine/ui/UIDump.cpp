@@ -9,7 +9,9 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
 #include "engine/ui/UISystem.h"
 
 namespace engine::ui {
@@ -38,6 +40,12 @@ std::vector<UIDumpEntry> DumpUI() {
     if (!e.text)
       if (auto* t = n.go->GetComponent<Text>()) e.text = t->text;
     if (auto* s = n.go->GetComponent<Selectable>()) e.interactable = s->IsInteractable();
+    if (auto* s = n.go->GetComponent<Slider>()) e.value = s->value();
+    if (auto* t = n.go->GetComponent<Toggle>()) e.isOn = t->isOn();
+    if (auto* img = n.go->GetComponent<Image>()) {
+      if (img->activeSprite()) e.sprite = img->activeSprite()->name;
+      if (!e.value && img->type == Image::Type::Filled) e.value = img->fillAmount;
+    }
     out.push_back(std::move(e));
     objects.emplace_back(n.go);
     centres.push_back(b.width > 0 && b.height > 0 ? b.center() : Vec2(-1e9f, -1e9f));
@@ -74,6 +82,9 @@ std::string DumpUIJson(int indent) {
       j["color"] = {Tidy(e.color->r, 1e-4), Tidy(e.color->g, 1e-4), Tidy(e.color->b, 1e-4), Tidy(e.color->a, 1e-4)};
     if (e.interactable) j["interactable"] = *e.interactable;
     j["raycast"] = e.raycast;
+    if (e.value) j["value"] = Tidy(*e.value, 1e-4);
+    if (e.isOn) j["isOn"] = *e.isOn;
+    if (e.sprite) j["sprite"] = *e.sprite;
     arr.push_back(std::move(j));
   }
   return arr.dump(indent, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
