@@ -12,7 +12,7 @@
 namespace app {
 
 void BuildDrawList(engine::render::DrawList& list) {
-  if (auto* ui = engine::ui::UISystem::Find()) ui->BuildDrawList(list);
+  if (auto* ui = engine::ui::UISystem::CurrentOrNull()) ui->BuildDrawList(list);
 }
 
 bool WriteUiDump(const std::string& path, std::string* error) {

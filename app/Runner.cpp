@@ -49,7 +49,7 @@ class Display {
  public:
   std::unique_ptr<engine::render::OffscreenRenderer> offscreen;
   std::unique_ptr<engine::render::WindowRenderer> window;
-  std::shared_ptr<engine::render::Texture> lastWindowFrame;
+  std::shared_ptr<engine::pixel::Texture> lastWindowFrame;
 
   void Draw(const engine::render::DrawList& list, bool capture) {
     if (offscreen) {
@@ -172,7 +172,7 @@ int Run(const Options& o) {
   std::shared_ptr<engine::FileLogSink> logSink;
   if (o.logFile) {
     logSink = std::make_shared<engine::FileLogSink>(*o.logFile);
-    if (!logSink->ok()) {
+    if (!logSink->IsOpen()) {
       std::fprintf(stderr, "tiles: cannot write the log file '%s'\n", o.logFile->c_str());
       return 2;
     }
@@ -298,7 +298,7 @@ int Run(const Options& o) {
     };
 
     for (;;) {
-      if (gStop || engine::Application::quitRequested()) break;
+      if (gStop || engine::Application::IsQuitRequested()) break;
       if (o.frames && frame >= *o.frames) break;
       if (o.seconds && engine::Time::timeAsDouble() + 1e-9 >= *o.seconds) break;
 

@@ -114,7 +114,7 @@ engine::Routine AudioSystem::CrossFadeMusic(engine::AudioClipPtr newClip, bool l
   }
   engine::Ref<engine::AudioSource> music = musicSource;
   if (!music) co_return;
-  if (music->isPlaying()) {
+  if (music->IsPlaying()) {
     if (music->clip() == newClip) co_return;
     music->Stop();
   }

@@ -102,7 +102,7 @@ void BM_BuildDrawList(benchmark::State& state) {
 
 void BM_RaycastAll(benchmark::State& state) {
   GameLikeScreen s(false);
-  for (auto _ : state) benchmark::DoNotOptimize(EventSystem::current()->RaycastAll({540, 300}));
+  for (auto _ : state) benchmark::DoNotOptimize(EventSystem::CurrentOrNull()->RaycastAll({540, 300}));
 }
 
 void BM_TapOnTile(benchmark::State& state) {

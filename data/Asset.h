@@ -71,7 +71,7 @@ class Asset {
   static T CopyObject(const std::string& json) {
     T value{};
     const engine::json::ReadResult r = engine::json::ReadCompactText(json, value);
-    if (r.failed()) {
+    if (r.IsFailed()) {
       engine::Log::Warning("JSON 解析失败: " + r.message);
       return T{};
     }
@@ -106,8 +106,8 @@ class Asset {
     std::string text;
     if (!ReadExisting(path, text)) return false;
     const engine::json::ReadResult r = engine::json::ReadCompactText(text, value);
-    if (r.ok()) return true;
-    engine::Log::Warning("JSON 文件无法读取: " + path + " (" + (r.failed() ? r.message : std::string("empty")) + ")");
+    if (r.IsOk()) return true;
+    engine::Log::Warning("JSON 文件无法读取: " + path + " (" + (r.IsFailed() ? r.message : std::string("empty")) + ")");
     return false;
   }
   // The whole text of an existing file; false with "文件不存在" or a warning when there is none.

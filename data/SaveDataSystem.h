@@ -117,7 +117,7 @@ class SaveDataSystem {
       if (fun) fun(loaded->record);
       return true;
     }
-    reset(result.noRecord() ? save_detail::ReportNoRecord(obj, read)
+    reset(result.IsNoRecord() ? save_detail::ReportNoRecord(obj, read)
                             : save_detail::ReportFailure(obj, read, result.message));
     return false;
   }

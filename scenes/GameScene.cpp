@@ -244,7 +244,7 @@ engine::Template GridTileTemplate() {
 void BuildGameScene() {
   ui::Canvas* canvas = ui::CreateCanvas("Canvas", {1080, 1920}, 0.5f);
   // The global object brings the event system; a scene started on its own brings its own.
-  if (!ui::EventSystem::current()) ui::CreateEventSystem();
+  if (!ui::EventSystem::CurrentOrNull()) ui::CreateEventSystem();
   GameObject* root = canvas->gameObject();
   LayPaper(root);
 

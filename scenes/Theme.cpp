@@ -41,7 +41,7 @@ std::shared_ptr<engine::render::Sprite> PaperSprite() {
   static std::shared_ptr<engine::render::Sprite> sprite = [] {
     // A quarter of the design size; the canvas scales it up, which softens the grain nicely.
     const int w = 270, h = 480;
-    auto tex = std::make_shared<engine::render::Texture>(w, h);
+    auto tex = std::make_shared<engine::pixel::Texture>(w, h);
     for (int y = 0; y < h; ++y) {
       for (int x = 0; x < w; ++x) {
         const float cloud = Smooth(float(x), float(y), 60.f, 11u) * 0.6f + Smooth(float(x), float(y), 17.f, 23u) * 0.4f;
@@ -63,7 +63,7 @@ std::shared_ptr<engine::render::Sprite> PaperSprite() {
 std::shared_ptr<engine::render::Sprite> SealSprite() {
   static std::shared_ptr<engine::render::Sprite> sprite = [] {
     const int n = 96;
-    auto tex = std::make_shared<engine::render::Texture>(n, n);
+    auto tex = std::make_shared<engine::pixel::Texture>(n, n);
     for (int y = 0; y < n; ++y) {
       for (int x = 0; x < n; ++x) {
         // Worn ink: the edge wavers and the ground lets a little paper through.

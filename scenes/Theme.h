@@ -6,7 +6,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
-#include "engine/render/Texture.h"
+#include "engine/render/Sprite.h"
 #include "engine/ui/Text.h"
 
 namespace theme {

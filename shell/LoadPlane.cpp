@@ -7,7 +7,7 @@ void LoadPlane::加载场景(const std::string& sceneName) {
 }
 
 void LoadPlane::Update() {
-  if (!开始加载 || !Op || !Op->isDone()) return;
+  if (!开始加载 || !Op || !Op->IsDone()) return;
   开始加载 = false;
   Op.reset();
   完成加载();

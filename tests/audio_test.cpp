@@ -42,7 +42,7 @@ AudioClipPtr Seconds(const std::string& name, float seconds) {
 struct AudioTest : ::testing::Test {
   ScopedLogCapture logs;
   World world;
-  AudioEngine& audio = AudioEngine::Get();
+  AudioEngine& audio = AudioEngine::Current();
 
   AudioSource* Source(const std::string& name) { return GameObject::Create(name)->AddComponent<AudioSource>(); }
 
@@ -134,10 +134,10 @@ TEST_F(AudioTest, MutedSourcePlaysNothingButStillCountsAsPlaying) {
   s->SetClip(clip);
   s->SetMute(true);
   s->Play();
-  EXPECT_TRUE(s->isPlaying());
+  EXPECT_TRUE(s->IsPlaying());
   auto out = Mix(256);
   EXPECT_TRUE(std::all_of(out.begin(), out.end(), [](float x) { return x == 0.f; }));
-  EXPECT_TRUE(s->isPlaying());
+  EXPECT_TRUE(s->IsPlaying());
   // Unmuting is heard at once, from where the muted sound had got to.
   s->SetMute(false);
   out = Mix(1);
@@ -145,9 +145,9 @@ TEST_F(AudioTest, MutedSourcePlaysNothingButStillCountsAsPlaying) {
   s->SetMute(true);
   // A muted sound keeps time and ends when it would have.
   StepSeconds(0.45);
-  EXPECT_TRUE(s->isPlaying());
+  EXPECT_TRUE(s->IsPlaying());
   StepSeconds(0.1);
-  EXPECT_FALSE(s->isPlaying());
+  EXPECT_FALSE(s->IsPlaying());
   auto plays = audio.log().Find(AudioEventKind::Play, "music", s);
   ASSERT_EQ(plays.size(), 1u);
   EXPECT_TRUE(plays[0].mute);
@@ -180,11 +180,11 @@ TEST_F(AudioTest, OneTimeSoundEndsByItselfAfterItsLength) {
   s->Play();
   s->PlayOneShot(Seconds("tap", 0.25f));
   StepSeconds(0.3);
-  EXPECT_TRUE(s->isPlaying());
+  EXPECT_TRUE(s->IsPlaying());
   EXPECT_NEAR(s->time(), 0.3f, 1e-3f);
   EXPECT_EQ(audio.log().Count(AudioEventKind::End, "tap", s), 1);
   StepSeconds(0.25);
-  EXPECT_FALSE(s->isPlaying());
+  EXPECT_FALSE(s->IsPlaying());
   EXPECT_EQ(s->time(), 0.f);
   EXPECT_EQ(audio.log().Count(AudioEventKind::End, "lose", s), 1);
   EXPECT_EQ(audio.voiceCount(), 0u);
@@ -194,7 +194,7 @@ TEST_F(AudioTest, OneTimeSoundEndsByItselfAfterItsLength) {
   EXPECT_EQ(out[2 * (clip->frames() - 1)], clip->sample(clip->frames() - 1, 0));
   EXPECT_EQ(out[2 * clip->frames()], 0.f);
   world.Step(1.f / 60.f);
-  EXPECT_FALSE(s->isPlaying());
+  EXPECT_FALSE(s->IsPlaying());
 }
 
 TEST_F(AudioTest, LoopKeepsPlayingAndWraps) {
@@ -204,13 +204,13 @@ TEST_F(AudioTest, LoopKeepsPlayingAndWraps) {
   s->SetLoop(true);
   s->Play();
   StepSeconds(2.1);
-  EXPECT_TRUE(s->isPlaying());
+  EXPECT_TRUE(s->IsPlaying());
   EXPECT_NEAR(s->time(), 0.1f, 1e-3f);
   EXPECT_EQ(audio.log().Count(AudioEventKind::End), 0);
   // Switching loop off lets the sound end at its next end.
   s->SetLoop(false);
   StepSeconds(0.5);
-  EXPECT_FALSE(s->isPlaying());
+  EXPECT_FALSE(s->IsPlaying());
   // Through the mixer: the last frame runs straight into the first, again and again.
   auto shortLoop = Ramp("loop", 100);
   AudioSource* l = Source("Loop");
@@ -219,7 +219,7 @@ TEST_F(AudioTest, LoopKeepsPlayingAndWraps) {
   l->Play();
   auto out = Mix(250);
   for (int i = 0; i < 250; ++i) ASSERT_EQ(out[2 * i], shortLoop->sample(i % 100, 0)) << "frame " << i;
-  EXPECT_TRUE(l->isPlaying());
+  EXPECT_TRUE(l->IsPlaying());
 }
 
 TEST_F(AudioTest, StopPauseAndDisableCoverOneShotsToo) {
@@ -230,28 +230,28 @@ TEST_F(AudioTest, StopPauseAndDisableCoverOneShotsToo) {
   s->PlayOneShot(clip);
   StepSeconds(0.2);
   s->Pause();
-  EXPECT_FALSE(s->isPlaying());
+  EXPECT_FALSE(s->IsPlaying());
   StepSeconds(2.0);  // paused sounds hold still
   EXPECT_NEAR(s->time(), 0.2f, 1e-3f);
   auto out = Mix(32);
   EXPECT_TRUE(std::all_of(out.begin(), out.end(), [](float x) { return x == 0.f; }));
   s->UnPause();
-  EXPECT_TRUE(s->isPlaying());
+  EXPECT_TRUE(s->IsPlaying());
   s->Stop();
-  EXPECT_FALSE(s->isPlaying());
+  EXPECT_FALSE(s->IsPlaying());
   EXPECT_EQ(audio.voiceCount(), 0u);
 
   s->Play();
   s->PlayOneShot(clip);
   s->gameObject()->SetActive(false);
-  EXPECT_FALSE(s->isPlaying());
+  EXPECT_FALSE(s->IsPlaying());
   EXPECT_EQ(audio.voiceCount(), 0u);
   s->Play();  // a disabled source warns and stays silent
-  EXPECT_FALSE(s->isPlaying());
+  EXPECT_FALSE(s->IsPlaying());
   EXPECT_TRUE(logs->ContainsSubstring(LogLevel::Warning, "Can not play a disabled audio source"));
   // Turned back on, playOnAwake starts the clip again.
   s->gameObject()->SetActive(true);
-  EXPECT_TRUE(s->isPlaying());
+  EXPECT_TRUE(s->IsPlaying());
   // A destroyed source leaves nothing behind.
   Destroy(s->gameObject());
   world.Step(1.f / 60.f);
@@ -299,7 +299,7 @@ TEST_F(AudioTest, PlayClipAtPointCleansUpAfterItself) {
   auto* s = AudioSource::PlayClipAtPoint(Seconds("win", 0.1f), Vec3{1, 2, 0}, 0.5f);
   ASSERT_NE(s, nullptr);
   Ref<GameObject> go(s->gameObject());
-  EXPECT_TRUE(s->isPlaying());
+  EXPECT_TRUE(s->IsPlaying());
   EXPECT_EQ(audio.log().CountStarts("win"), 1);
   StepSeconds(0.2);
   EXPECT_FALSE(go);
@@ -401,7 +401,7 @@ TEST_F(ClipFileTest, MissingOrNonAudioFileGivesWarningAndNullClip) {
   s->SetClip(AudioClip::LoadAsset("no_such_sound.wav"));
   s->Play();
   s->PlayOneShot(nullptr);
-  EXPECT_FALSE(s->isPlaying());
+  EXPECT_FALSE(s->IsPlaying());
   EXPECT_EQ(audio.log().CountStarts(), 0);
   // A data chunk cut short plays what it holds.
   auto cut = AudioClip::Load(Write("cut.wav", good.substr(0, good.size() - 3)));
@@ -480,19 +480,19 @@ TEST_F(AudioTest, NoDeviceFallsBackToTheNullBackend) {
   AudioSource* s = Source("Sfx");
   EXPECT_FALSE(AudioEngine::UseDevice());
   EXPECT_TRUE(logs->ContainsSubstring(LogLevel::Warning, "No audio device"));
-  EXPECT_FALSE(audio.usingDevice());
+  EXPECT_FALSE(audio.IsUsingDevice());
   s->PlayOneShot(Seconds("tap", 0.1f));
   EXPECT_EQ(audio.log().CountStarts("tap"), 1);
   StepSeconds(0.2);
-  EXPECT_FALSE(s->isPlaying());
+  EXPECT_FALSE(s->IsPlaying());
 }
 
 // SDL's dummy driver runs the real callback on its own thread at real-time pace, without a sound card.
 TEST_F(AudioTest, DeviceBackendKeepsTimeOnTheAudioThread) {
   ScopedEnv env("SDL_AUDIODRIVER", "dummy");
   if (!AudioEngine::UseDevice()) GTEST_SKIP() << "SDL has no dummy audio driver here";
-  EXPECT_TRUE(audio.usingDevice());
-  EXPECT_FALSE(audio.recording());
+  EXPECT_TRUE(audio.IsUsingDevice());
+  EXPECT_FALSE(audio.IsRecording());
   auto mixer = AudioMixer::Create("MainMixer");
   auto master = mixer->AddGroup("Master");
   mixer->Expose("Master", master);
@@ -501,17 +501,17 @@ TEST_F(AudioTest, DeviceBackendKeepsTimeOnTheAudioThread) {
   s->PlayOneShot(Seconds("tap", 0.1f));
   s->PlayOneShot(Seconds("tap", 0.1f));
   const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  while (s->isPlaying() && std::chrono::steady_clock::now() < until) {
+  while (s->IsPlaying() && std::chrono::steady_clock::now() < until) {
     mixer->SetFloat("Master", -20.f);  // changes while the callback runs
     s->SetVolume(0.5f);
     world.Step(1.f / 60.f);
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
-  EXPECT_FALSE(s->isPlaying());
+  EXPECT_FALSE(s->IsPlaying());
   world.Step(1.f / 60.f);  // the frame loop clears what the device finished
   EXPECT_EQ(audio.voiceCount(), 0u);
   AudioEngine::UseNull();
-  EXPECT_FALSE(audio.usingDevice());
+  EXPECT_FALSE(audio.IsUsingDevice());
   EXPECT_EQ(audio.format().frequency, kRate);
 }
 

@@ -58,7 +58,7 @@ struct LobbyStub : engine::Component {
 struct AudioSystemTest : savetest::DataFolderTest {
   engine::World world;
   engine::ScopedLogCapture log;
-  AudioEngine& audio = AudioEngine::Get();
+  AudioEngine& audio = AudioEngine::Current();
   AudioSystem* sys = nullptr;
 
   void TearDown() override {
@@ -215,17 +215,17 @@ TEST_F(AudioSystemTest, LeavingTheGameStopsAtOnceAndTheLobbyFadesItsMusicInOverT
   AudioMusic::播放游戏界面音乐();
   world.StepSeconds(3, 0.25f);
   AudioSFX::游戏胜利音效();
-  ASSERT_TRUE(music()->isPlaying() && sfx()->isPlaying());
+  ASSERT_TRUE(music()->IsPlaying() && sfx()->IsPlaying());
   ASSERT_EQ(music()->volume(), 1.f);
   log->Clear();
 
   // The scene change: both stop within the call.
   AudioFile::停止音乐();
   AudioFile::停止音效();
-  EXPECT_FALSE(music()->isPlaying());
+  EXPECT_FALSE(music()->IsPlaying());
   EXPECT_FALSE(music()->clip());
   EXPECT_EQ(music()->volume(), 1.f);
-  EXPECT_FALSE(sfx()->isPlaying());
+  EXPECT_FALSE(sfx()->IsPlaying());
   EXPECT_EQ(Warnings(), (Strings{"停止播放音乐: game_bgm", "停止播放所有音效"}));
   EXPECT_FALSE(AudioFile::正在播放音乐("game_bgm"));
 
@@ -386,21 +386,21 @@ TEST_F(AudioSystemTest, TimedFadeOutsStepDownWithGameTime) {
   EXPECT_FLOAT_EQ(music()->volume(), 0.75f);
   EXPECT_FLOAT_EQ(sfx()->volume(), 0.4f);
   world.Step(0.25f);  // the effects' fade is over: stopped where the fade left them
-  EXPECT_FALSE(sfx()->isPlaying());
+  EXPECT_FALSE(sfx()->IsPlaying());
   EXPECT_FLOAT_EQ(sfx()->volume(), 0.4f);
   EXPECT_FLOAT_EQ(music()->volume(), 0.5f);
   world.Step(0.25f);
   EXPECT_FLOAT_EQ(music()->volume(), 0.25f);
-  EXPECT_TRUE(music()->isPlaying());
+  EXPECT_TRUE(music()->IsPlaying());
   world.Step(0.25f);
-  EXPECT_FALSE(music()->isPlaying());
+  EXPECT_FALSE(music()->IsPlaying());
   EXPECT_FALSE(music()->clip());
   EXPECT_EQ(music()->volume(), 1.f);
 
-  EXPECT_TRUE(ui()->isPlaying());  // stopping the effects leaves the UI sounds alone
+  EXPECT_TRUE(ui()->IsPlaying());  // stopping the effects leaves the UI sounds alone
   log->Clear();
   sys->StopUI(0);
-  EXPECT_FALSE(ui()->isPlaying());
+  EXPECT_FALSE(ui()->IsPlaying());
   EXPECT_EQ(Warnings(), Strings{"停止播放所有UI音效"});
 }
 

@@ -190,7 +190,7 @@ TEST_F(CoreTest, DeactivatingOwnerEndsRoutineSilently) {
   world.Step(0.02f);
   EXPECT_EQ(n, 2);
   go->SetActive(false);
-  EXPECT_FALSE(h.running());
+  EXPECT_FALSE(h.IsRunning());
   go->SetActive(true);
   world.Step(0.02f);
   EXPECT_EQ(n, 2);
@@ -213,7 +213,7 @@ TEST_F(CoreTest, ExceptionInRoutineIsLoggedAndEndsIt) {
   auto* host = GameObject::Create("H")->AddComponent<RoutineHost>();
   auto h = host->StartRoutine(Throws());
   world.Step(0.02f);
-  EXPECT_FALSE(h.running());
+  EXPECT_FALSE(h.IsRunning());
   EXPECT_TRUE(cap->ContainsSubstring(LogLevel::Error, "boom"));
   Log::SetConsoleEnabled(true);
 }
@@ -266,7 +266,7 @@ TEST_F(CoreTest, AsyncLoadSpreadsProgressAndKeepsSurvivors) {
   auto op = SceneManager::LoadSceneAsync("Second");
   ASSERT_TRUE(op);
   std::vector<float> seen;
-  while (!op->isDone()) {
+  while (!op->IsDone()) {
     seen.push_back(op->progress());
     world.Step(0.02f);
   }

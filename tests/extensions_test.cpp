@@ -20,7 +20,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
-#include "engine/render/Texture.h"
+#include "engine/pixel/Texture.h"
+#include "engine/render/Sprite.h"
 #include "engine/text/Font.h"
 #include "engine/ui/UI.h"
 #include "util/BoolExtensions.h"
@@ -479,7 +480,7 @@ TEST_F(UiHelpersTest, CheckOffCallsOnlyForPressesOutsideTheTarget) {
 
 TEST_F(UiHelpersTest, MouseOverTheNonTransparentPartOfAnImage) {
   // 2 × 1 texture: left pixel opaque, right pixel clear. Image 200 × 100 at the centre.
-  auto tex = std::make_shared<engine::render::Texture>(2, 1);
+  auto tex = std::make_shared<engine::pixel::Texture>(2, 1);
   tex->SetPixel(0, 0, {255, 255, 255, 255});
   tex->name = "half";
   GameObject* go = Box("picture", nullptr, {0, 0}, {200, 100});
@@ -544,7 +545,7 @@ TEST_F(UiHelpersTest, BackgroundCoversTheCanvas) {
   EXPECT_EQ(rt->pivot, Vec2(0, 1));
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
-    image->sprite = engine::render::Sprite::FromTexture(std::make_shared<engine::render::Texture>(c.w, c.h));
+    image->sprite = engine::render::Sprite::FromTexture(std::make_shared<engine::pixel::Texture>(c.w, c.h));
     ImageExtensions::自动调整背景图(image);
     EXPECT_EQ(rt->anchorMin, Vec2(0.5f, 0.5f));
     EXPECT_EQ(rt->anchorMax, Vec2(0.5f, 0.5f));

@@ -340,7 +340,7 @@ TEST_F(RunTest, EndSoundsFollowTheOutcomeAndPlayOnce) {
     SCOPED_TRACE(won ? "won" : "lost");
     world.emplace();
     AudioSystem* audio = CreateGameAudioSystem(engine::GameObject::Create("Audio"), NamedClips());
-    auto& heard = engine::AudioEngine::Get().log();
+    auto& heard = engine::AudioEngine::Current().log();
     GameProcess::目标块数 = 3;
     Start();
     AudioMusic::播放游戏界面音乐();

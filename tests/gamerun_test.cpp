@@ -220,7 +220,7 @@ struct SceneRun : ::testing::Test {
   bool DrawnBlack(int row, int col) const {
     const engine::Vec2 p = ScreenCentre(row, col);
     const auto px = renderer->GetPixel(static_cast<int>(p.x), 1920 - 1 - static_cast<int>(p.y));
-    EXPECT_TRUE((px == engine::render::Rgba8{0, 0, 0, 255}) || (px == engine::render::Rgba8{255, 255, 255, 255}))
+    EXPECT_TRUE((px == engine::pixel::Rgba8{0, 0, 0, 255}) || (px == engine::pixel::Rgba8{255, 255, 255, 255}))
         << int(px.r) << "," << int(px.g) << "," << int(px.b);
     return px.r == 0;
   }

@@ -150,7 +150,7 @@ TEST_F(ShiftTest, EveryTapSoundsItsTileWhateverTheRunIsDoing) {
   config->点击黑块sfx = engine::AudioClip::Create("black", std::vector<float>(800, 0.f), 1, 8000);
   config->点击白块sfx = engine::AudioClip::Create("white", std::vector<float>(800, 0.f), 1, 8000);
   CreateGameAudioSystem(engine::GameObject::Create("Audio"), config);
-  auto& heard = engine::AudioEngine::Get().log();
+  auto& heard = engine::AudioEngine::Current().log();
   Click(4, 1);  // black
   Click(4, 0);  // white: the run ends
   Click(4, 2);  // white again, after the end

@@ -186,7 +186,7 @@ TEST(JsonRecordForm, RoundTripsEveryKindOfField) {
   ReadResult r;
   const auto back = engine::json::FromRecordText<PlayersSaveData>(engine::json::ToRecordText(p), &r);
   ASSERT_TRUE(back) << r.message;
-  EXPECT_TRUE(r.ok());
+  EXPECT_TRUE(r.IsOk());
   EXPECT_TRUE(r.message.empty());
   ExpectSamePlayer(*back, p);
   EXPECT_EQ(engine::json::ToRecordText(*back), kSampleText);
@@ -214,7 +214,7 @@ TEST(JsonRecordForm, ExtraMemberIgnoredMissingMemberKeepsConstructorValue) {
   SettingData s;
   const ReadResult r = engine::json::ReadRecordText(
       R"({"音乐静音": true, "未知": {"深": [1, 2, {"x": null}]}, "MusicVolume": null})", s);
-  ASSERT_TRUE(r.ok()) << r.message;
+  ASSERT_TRUE(r.IsOk()) << r.message;
   EXPECT_TRUE(s.音乐静音);
   EXPECT_FALSE(s.音效静音);
   EXPECT_EQ(s.MainVolume, 100);
@@ -233,7 +233,7 @@ TEST(JsonRecordForm, ExtraMemberIgnoredMissingMemberKeepsConstructorValue) {
 TEST(JsonRecordForm, ListElementsStartFresh) {
   // Elements are constructed anew, whatever the vector held before; a null element stays fresh.
   PlayersSaveData p = SamplePlayer();
-  ASSERT_TRUE(engine::json::ReadRecordText(R"({"最佳游戏记录": [{"块数": 3}, null]})", p).ok());
+  ASSERT_TRUE(engine::json::ReadRecordText(R"({"最佳游戏记录": [{"块数": 3}, null]})", p).IsOk());
   ASSERT_EQ(p.最佳游戏记录.size(), 2u);
   EXPECT_EQ(p.最佳游戏记录[0], (GameRecord{游戏mode::道, 3, 0.0f, 0}));
   EXPECT_EQ(p.最佳游戏记录[1], GameRecord{});
@@ -242,10 +242,10 @@ TEST(JsonRecordForm, ListElementsStartFresh) {
 
 TEST(JsonRecordForm, EnumReadsAnyIntegerOfItsRange) {
   GameRecord g;
-  ASSERT_TRUE(engine::json::ReadRecordText(R"({"mode": 7})", g).ok());
+  ASSERT_TRUE(engine::json::ReadRecordText(R"({"mode": 7})", g).IsOk());
   EXPECT_EQ(static_cast<int32_t>(g.mode), 7);
   EXPECT_FALSE(engine::EnumIsListed(g.mode));
-  ASSERT_TRUE(engine::json::ReadRecordText(R"({"mode": -1})", g).ok());
+  ASSERT_TRUE(engine::json::ReadRecordText(R"({"mode": -1})", g).IsOk());
   EXPECT_EQ(static_cast<int32_t>(g.mode), -1);
   EXPECT_EQ(engine::json::ReadRecordText(R"({"mode": 2147483648})", g).error, ReadError::OutOfRange);
 }
@@ -267,12 +267,12 @@ TEST_P(JsonReadOutcome, ReportsTheRightKindAndLeavesTheRecordUntouchedUnlessOk) 
   EXPECT_EQ(r.status, c.status) << r.message;
   EXPECT_EQ(r.error, c.error) << r.message;
   EXPECT_NE(r.message.find(c.messagePart), std::string::npos) << r.message;
-  if (!r.ok()) ExpectSamePlayer(p, SamplePlayer());
+  if (!r.IsOk()) ExpectSamePlayer(p, SamplePlayer());
 
   // The typed form gives no record exactly when the read is not Ok.
   ReadResult r2;
   const auto typed = engine::json::FromRecordText<PlayersSaveData>(c.text, &r2);
-  EXPECT_EQ(typed.has_value(), r.ok());
+  EXPECT_EQ(typed.has_value(), r.IsOk());
   EXPECT_EQ(r2.status, r.status);
   EXPECT_EQ(r2.message, r.message);
 }
@@ -318,7 +318,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(JsonRecordForm, DuplicateMemberLastOneWins) {
   PlayersSaveData p;
-  ASSERT_TRUE(engine::json::ReadRecordText(R"({"金币": 1, "金币": 2})", p).ok());
+  ASSERT_TRUE(engine::json::ReadRecordText(R"({"金币": 1, "金币": 2})", p).IsOk());
   EXPECT_EQ(p.金币, 2);
 }
 
@@ -373,7 +373,7 @@ TEST(JsonFloatText, NonFiniteIsWrittenAsNullAndReadsAsMissing) {
   EXPECT_NE(text.find("\"时间\": null"), std::string::npos);
   GameRecord back;
   back.时间 = 4.0f;
-  ASSERT_TRUE(engine::json::ReadRecordText(text, back).ok());
+  ASSERT_TRUE(engine::json::ReadRecordText(text, back).IsOk());
   EXPECT_EQ(back.时间, 4.0f);
 }
 
@@ -451,12 +451,12 @@ TEST(JsonBadInput, EveryTruncationOfARecordIsAnErrorOrAValue) {
     PlayersSaveData p;
     const ReadResult r = engine::json::ReadRecordText(std::string_view(text).substr(0, n), p);
     if (n == 0) {
-      EXPECT_TRUE(r.noRecord());
+      EXPECT_TRUE(r.IsNoRecord());
     } else if (n == text.size()) {
-      EXPECT_TRUE(r.ok()) << r.message;
+      EXPECT_TRUE(r.IsOk()) << r.message;
     } else {
       // Cut inside a multi-byte character it is an encoding error, elsewhere a syntax error.
-      EXPECT_TRUE(r.failed()) << n;
+      EXPECT_TRUE(r.IsFailed()) << n;
       EXPECT_TRUE(r.error == ReadError::Syntax || r.error == ReadError::Encoding) << n << " " << r.message;
       EXPECT_FALSE(r.message.empty());
       ExpectSamePlayer(p, PlayersSaveData{});
@@ -560,16 +560,16 @@ TEST(JsonCompact, ReadingListsReportsOutcomes) {
   EXPECT_EQ(r.message, "member \"[1]\": expected a string, found an integer");
 
   EXPECT_FALSE((engine::json::FromCompactText<std::vector<std::string>>("null", &r)));
-  EXPECT_TRUE(r.noRecord());
+  EXPECT_TRUE(r.IsNoRecord());
   EXPECT_FALSE((engine::json::FromCompactText<std::vector<std::string>>("", &r)));
-  EXPECT_TRUE(r.noRecord());
+  EXPECT_TRUE(r.IsNoRecord());
   EXPECT_FALSE((engine::json::FromCompactText<std::vector<std::string>>(R"({"a": 1})", &r)));
   EXPECT_EQ(r.error, ReadError::WrongType);
   EXPECT_FALSE((engine::json::FromCompactText<std::vector<std::string>>("[\"a\"", &r)));
   EXPECT_EQ(r.error, ReadError::Syntax);
 
   std::vector<std::string> keep = {"x"};
-  EXPECT_TRUE(engine::json::ReadCompactText("[1]", keep).failed());
+  EXPECT_TRUE(engine::json::ReadCompactText("[1]", keep).IsFailed());
   EXPECT_EQ(keep, (std::vector<std::string>{"x"}));
 }
 

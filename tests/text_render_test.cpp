@@ -9,7 +9,8 @@
 #include "engine/core/Log.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/OffscreenRenderer.h"
-#include "engine/render/Texture.h"
+#include "engine/pixel/Texture.h"
+#include "engine/render/Sprite.h"
 #include "engine/render/WindowRenderer.h"
 #include "engine/text/Font.h"
 #include "engine/text/RichText.h"
@@ -20,6 +21,7 @@
 namespace {
 
 using namespace engine;
+using namespace engine::pixel;
 using namespace engine::render;
 using namespace engine::text;
 namespace fs = std::filesystem;

@@ -220,13 +220,13 @@ TEST_F(TimersTest, ReversedTransitionRisesFallsAndEndsOnZero) {
 TEST_F(TimersTest, DelayedCallRunsOneFrameAfterTheDurationIsReached) {
   int64_t endFrame = -1;
   auto handle = ComponentExtensions::Transition(host, 0.1f, [&] { endFrame = engine::Time::frameCount(); });
-  EXPECT_TRUE(handle.running());
+  EXPECT_TRUE(handle.IsRunning());
   // Elapsed time from frame 1: 0, 1/32, 2/32, 3/32, 4/32 (frame 5 reaches 0.1), end on frame 6.
   Steps(5, 1.f / 32);
   EXPECT_EQ(endFrame, -1);
   Steps(1, 1.f / 32);
   EXPECT_EQ(endFrame, 6);
-  EXPECT_FALSE(handle.running());
+  EXPECT_FALSE(handle.IsRunning());
 }
 
 TEST_F(TimersTest, NonPositiveDurationFinishesInsideTheCall) {
@@ -253,7 +253,7 @@ TEST_F(TimersTest, NonPositiveDurationFinishesInsideTheCall) {
 TEST_F(TimersTest, TransitionWithoutOwnerDoesNothingAndDiesWithItsOwner) {
   int calls = 0;
   auto none = ComponentExtensions::Transition(nullptr, [&](float) { ++calls; }, 0.f, [&] { ++calls; });
-  EXPECT_FALSE(none.running());
+  EXPECT_FALSE(none.IsRunning());
   EXPECT_EQ(calls, 0);
 
   engine::Ref<Host> dead;
@@ -270,7 +270,7 @@ TEST_F(TimersTest, TransitionWithoutOwnerDoesNothingAndDiesWithItsOwner) {
   const int reportsAtDestroy = reports;
   auto late = ComponentExtensions::Transition(dead, 0.f, [&] { ++calls; });
   Steps(20, 0.1f);
-  EXPECT_FALSE(late.running());
+  EXPECT_FALSE(late.IsRunning());
   EXPECT_EQ(calls, 0);
   EXPECT_EQ(reports, reportsAtDestroy);
   EXPECT_FALSE(ended);

@@ -354,13 +354,13 @@ TEST_F(UiTest, GroupThatDoesNotBlockRaycastsLetsClicksThrough) {
   group->blocksRaycasts = false;
   ButtonAt("Above", overlay, {0, 0}, {200, 200}, &above);
 
-  EXPECT_EQ(EventSystem::current()->RaycastAll(At({0, 0})).size(), 1u);
+  EXPECT_EQ(EventSystem::CurrentOrNull()->RaycastAll(At({0, 0})).size(), 1u);
   Click(At({0, 0}));
   EXPECT_EQ(below, 1);
   EXPECT_EQ(above, 0);
 
   group->blocksRaycasts = true;
-  const auto hits = EventSystem::current()->RaycastAll(At({0, 0}));
+  const auto hits = EventSystem::CurrentOrNull()->RaycastAll(At({0, 0}));
   ASSERT_EQ(hits.size(), 2u);
   EXPECT_EQ(hits[0].gameObject->name, "Above");
   Click(At({0, 0}));
@@ -446,12 +446,12 @@ TEST_F(UiTest, MovesUnderTheDragThresholdAreAClickLongerOnesADrag) {
   rec->trace.clear();
   input().QueueTouch(3, TouchPhase::Began, At({100, 100}));
   world.Step(kFrame);
-  EXPECT_TRUE(EventSystem::current()->IsPointerOverGameObject(3));
+  EXPECT_TRUE(EventSystem::CurrentOrNull()->IsPointerOverGameObject(3));
   input().QueueTouch(3, TouchPhase::Moved, At({100, 160}));
   input().QueueTouch(3, TouchPhase::Ended, At({100, 160}));
   world.Step(kFrame);
   EXPECT_EQ(rec->trace, (V{"down", "begin", "drag", "up", "click(dragging)", "end"}));
-  EXPECT_FALSE(EventSystem::current()->IsPointerOverGameObject(3));
+  EXPECT_FALSE(EventSystem::CurrentOrNull()->IsPointerOverGameObject(3));
 }
 
 TEST_F(UiTest, ButtonTintFollowsHoverPressAndInteractable) {
@@ -463,7 +463,7 @@ TEST_F(UiTest, ButtonTintFollowsHoverPressAndInteractable) {
   input().QueueMouseMove(At({0, 0}));
   world.Step(kFrame);
   EXPECT_EQ(g->canvasRendererColor(), b->colors.highlightedColor);
-  EXPECT_TRUE(EventSystem::current()->IsPointerOverGameObject());
+  EXPECT_TRUE(EventSystem::CurrentOrNull()->IsPointerOverGameObject());
   Press(At({0, 0}));
   world.Step(kFrame);
   EXPECT_EQ(g->canvasRendererColor(), b->colors.pressedColor);
@@ -473,13 +473,13 @@ TEST_F(UiTest, ButtonTintFollowsHoverPressAndInteractable) {
   EXPECT_EQ(b->currentSelectionState(), Selectable::SelectionState::Selected);
   input().QueueMouseMove(At({400, 400}));
   world.Step(kFrame);
-  EXPECT_FALSE(EventSystem::current()->IsPointerOverGameObject());
+  EXPECT_FALSE(EventSystem::CurrentOrNull()->IsPointerOverGameObject());
 
   // Turning interactable off fades to the disabled tint over the fade duration.
   b->colors.fadeDuration = 0.1f;
   b->SetInteractable(false);
   world.Step(0.05f);
-  EXPECT_TRUE(g->isFading());
+  EXPECT_TRUE(g->IsFading());
   world.Step(0.06f);
   EXPECT_EQ(g->canvasRendererColor(), b->colors.disabledColor);
   // A canvas group turning interaction off reaches the look as well.
@@ -511,12 +511,12 @@ TEST_F(UiTest, ToggleGroupKeepsOneOn) {
     toggles.push_back(t);
   }
   world.Step(kFrame);  // the group's first frame turns the first toggle on
-  EXPECT_TRUE(toggles[0]->isOn());
+  EXPECT_TRUE(toggles[0]->IsOn());
   Click(At({300, 0}));
-  EXPECT_FALSE(toggles[0]->isOn());
-  EXPECT_TRUE(toggles[2]->isOn());
+  EXPECT_FALSE(toggles[0]->IsOn());
+  EXPECT_TRUE(toggles[2]->IsOn());
   Click(At({300, 0}));  // the only one on stays on, and still reports the click
-  EXPECT_TRUE(toggles[2]->isOn());
+  EXPECT_TRUE(toggles[2]->IsOn());
   EXPECT_EQ(changes, (std::vector<int>{2, 0, 2}));
   group->allowSwitchOff = true;
   Click(At({300, 0}));
@@ -575,8 +575,8 @@ TEST_F(UiTest, InputFieldTakesFocusTextAndEndsTheEdit) {
   world.Step(kFrame);
   EXPECT_EQ(field->text(), "");
   Click(At({0, 0}));
-  EXPECT_TRUE(field->isFocused());
-  EXPECT_EQ(EventSystem::current()->currentSelectedGameObject(), fieldObj);
+  EXPECT_TRUE(field->IsFocused());
+  EXPECT_EQ(EventSystem::CurrentOrNull()->currentSelectedGameObject(), fieldObj);
   input().QueueText("4x25");
   world.Step(kFrame);
   EXPECT_EQ(field->text(), "425");
@@ -588,17 +588,17 @@ TEST_F(UiTest, InputFieldTakesFocusTextAndEndsTheEdit) {
   input().QueueKey(KeyFromName("Backspace"), false);
   input().QueueKey(KeyFromName("Return"), true);
   world.Step(kFrame);
-  EXPECT_FALSE(field->isFocused());
+  EXPECT_FALSE(field->IsFocused());
   EXPECT_EQ(ended, (std::vector<std::string>{"4299"}));
   EXPECT_EQ(changed, (std::vector<std::string>{"425", "4299"}));
 
   // Pressing elsewhere ends an edit as well.
   Click(At({0, 0}));
-  EXPECT_TRUE(field->isFocused());
+  EXPECT_TRUE(field->IsFocused());
   Click(At({0, 700}));
-  EXPECT_FALSE(field->isFocused());
+  EXPECT_FALSE(field->IsFocused());
   EXPECT_EQ(ended.size(), 2u);
-  EXPECT_EQ(EventSystem::current()->currentSelectedGameObject(), nullptr);
+  EXPECT_EQ(EventSystem::CurrentOrNull()->currentSelectedGameObject(), nullptr);
 }
 
 // ---------------------------------------------------------------------------------------------

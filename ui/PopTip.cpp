@@ -24,7 +24,7 @@ void PopTip::Start() {
 void PopTip::OnClick() {
   if (!Claim()) return;
   if (SuccessFun) {
-    const bool ticked = Toggle && Toggle->isOn();
+    const bool ticked = Toggle && Toggle->IsOn();
     auto fun = SuccessFun;
     fun(ticked);
   }

@@ -1,7 +1,7 @@
 #include "ui/Tip.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/tween/UiTweens.h"
+#include "engine/ui/UiTweens.h"
 #include "engine/ui/UI.h"
 
 void Tip::Awake() {

@@ -5,7 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
-#include "engine/render/Texture.h"
+#include "engine/pixel/Texture.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UI.h"
 
@@ -43,7 +43,7 @@ bool IsMouseOverNonTransparentArea(const engine::ui::Image* image, bool checkOcc
   const float u = std::clamp((local.x - r.x) / r.width, 0.f, 1.f);
   const float v = std::clamp((local.y - r.y) / r.height, 0.f, 1.f);
 
-  const engine::render::Texture& tex = *image->sprite->texture;
+  const engine::pixel::Texture& tex = *image->sprite->texture;
   if (!tex.isReadable) {
     engine::Log::Error("纹理 " + tex.name + " 不可读，请在导入设置中启用 Read/Write");
     return false;

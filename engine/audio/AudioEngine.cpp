@@ -73,11 +73,11 @@ AudioEngine::~AudioEngine() {
   for (auto& [id, s] : sources_) s->engine_ = nullptr;
 }
 
-AudioEngine& AudioEngine::Get() { return World::Current().GetService<AudioEngine>(); }
+AudioEngine& AudioEngine::Current() { return World::Current().GetService<AudioEngine>(); }
 
-bool AudioEngine::UseDevice() { return Get().OpenDevice(); }
+bool AudioEngine::UseDevice() { return Current().OpenDevice(); }
 
-void AudioEngine::UseNull() { Get().CloseDevice(); }
+void AudioEngine::UseNull() { Current().CloseDevice(); }
 
 bool AudioEngine::OpenDevice() {
   if (device_) return true;
@@ -154,7 +154,7 @@ void AudioEngine::Tick() {
       }
     }
   }
-  if (!recording()) return;
+  if (!IsRecording()) return;
   for (const Voice& v : ended) {
     auto it = sources_.find(v.sourceId);
     if (it != sources_.end()) Record(AudioEventKind::End, *it->second, v.clip, v.volumeScale);
@@ -162,7 +162,7 @@ void AudioEngine::Tick() {
 }
 
 void AudioEngine::Record(AudioEventKind kind, const AudioSource& s, const AudioClipPtr& clip, float volumeScale) {
-  if (!recording()) return;
+  if (!IsRecording()) return;
   AudioEvent e;
   e.kind = kind;
   e.sourceId = s.id();

@@ -61,7 +61,7 @@ class AudioEngine : public Service {
   ~AudioEngine() override;
 
   // The current world's engine.
-  static AudioEngine& Get();
+  static AudioEngine& Current();
   // Opens the default output device on the current world's engine. False, with a warning, when no
   // device can be opened: the null backend stays. Sounds already playing carry over either way.
   static bool UseDevice();
@@ -70,7 +70,7 @@ class AudioEngine : public Service {
 
   bool OpenDevice();
   void CloseDevice();
-  bool usingDevice() const { return device_ != 0; }
+  bool IsUsingDevice() const { return device_ != 0; }
   // The output the voices are mixed for: the device's, or 44100 Hz stereo with the null backend.
   MixFormat format() const { return format_; }
 
@@ -81,7 +81,7 @@ class AudioEngine : public Service {
 
   // The null backend's record. The device backend records nothing.
   AudioEventLog& log() { return log_; }
-  bool recording() const { return device_ == 0; }
+  bool IsRecording() const { return device_ == 0; }
   std::size_t voiceCount() const;
 
  private:

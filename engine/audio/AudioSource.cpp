@@ -16,7 +16,7 @@ class OneShotAudioReaper : public Component {
  public:
   void LateUpdate() override {
     auto* s = GetComponent<AudioSource>();
-    if (!s || !s->isPlaying()) Destroy(gameObject());
+    if (!s || !s->IsPlaying()) Destroy(gameObject());
   }
 };
 
@@ -67,7 +67,7 @@ void AudioSource::SetOutputAudioMixerGroup(std::shared_ptr<AudioMixerGroup> grou
 
 void AudioSource::Play() {
   if (!clip_ || !engine_) return;
-  if (!isActiveAndEnabled()) {
+  if (!IsActiveAndEnabled()) {
     Log::Warning("Can not play a disabled audio source", this);
     return;
   }
@@ -92,14 +92,14 @@ void AudioSource::UnPause() {
 
 void AudioSource::PlayOneShot(AudioClipPtr clip, float volumeScale) {
   if (!clip || !engine_) return;
-  if (!isActiveAndEnabled()) {
+  if (!IsActiveAndEnabled()) {
     Log::Warning("Can not play a disabled audio source", this);
     return;
   }
   engine_->PlayOneShot(*this, std::move(clip), NonNegative(volumeScale));
 }
 
-bool AudioSource::isPlaying() const { return engine_ && engine_->IsPlaying(id_); }
+bool AudioSource::IsPlaying() const { return engine_ && engine_->IsPlaying(id_); }
 
 float AudioSource::time() const {
   if (!engine_) return 0.f;

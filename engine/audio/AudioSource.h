@@ -53,7 +53,7 @@ class AudioSource : public Component {
   void PlayOneShot(AudioClipPtr clip, float volumeScale = 1.f);
 
   // The main sound or a one-shot is sounding (also while muted); false while paused.
-  bool isPlaying() const;
+  bool IsPlaying() const;
   // Seconds into the main sound; 0 when it is not playing.
   float time() const;
   // Seeks the playing main sound, or sets where the next Play starts.

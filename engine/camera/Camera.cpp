@@ -127,7 +127,7 @@ Camera* Camera::main() {
   CameraList* list = FindList();
   if (!list) return nullptr;
   for (auto& c : list->cameras)
-    if (c && c->isMainCamera && c->isActiveAndEnabled()) return c.get();
+    if (c && c->isMainCamera && c->IsActiveAndEnabled()) return c.get();
   return nullptr;
 }
 
@@ -135,7 +135,7 @@ std::vector<Camera*> Camera::allCameras() {
   std::vector<Camera*> out;
   if (CameraList* list = FindList())
     for (auto& c : list->cameras)
-      if (c && c->isActiveAndEnabled()) out.push_back(c.get());
+      if (c && c->IsActiveAndEnabled()) out.push_back(c.get());
   return out;
 }
 

@@ -80,13 +80,13 @@ std::string Application::version() {
 }
 
 RuntimePlatform Application::platform() { return S().platform; }
-bool Application::isMobilePlatform() {
+bool Application::IsMobilePlatform() {
   const auto p = S().platform;
   return p == RuntimePlatform::Android || p == RuntimePlatform::IPhonePlayer;
 }
 void Application::SetPlatform(RuntimePlatform p) { S().platform = p; }
 void Application::Quit() { S().quit = true; }
-bool Application::quitRequested() { return S().quit; }
+bool Application::IsQuitRequested() { return S().quit; }
 void Application::ResetQuit() { S().quit = false; }
 
 std::string SystemInfo::deviceModel() {

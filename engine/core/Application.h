@@ -20,11 +20,11 @@ class Application {
   static void SetAssetsPath(std::string path);
   static std::string version();
   static RuntimePlatform platform();
-  static bool isMobilePlatform();
+  static bool IsMobilePlatform();
   static void SetPlatform(RuntimePlatform p);
   // A request to end the main loop; the runner shuts down as when the window closes.
   static void Quit();
-  static bool quitRequested();
+  static bool IsQuitRequested();
   static void ResetQuit();
   static int targetFrameRate;
 };

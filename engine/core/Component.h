@@ -24,7 +24,7 @@ class Component : public Object {
 
   bool enabled() const { return enabled_; }
   void SetEnabled(bool on);
-  bool isActiveAndEnabled() const;
+  bool IsActiveAndEnabled() const;
 
   template <class T>
   T* GetComponent() const;
@@ -50,8 +50,8 @@ class Component : public Object {
   virtual void OnDestroy() {}
   virtual void OnGUI() {}
 
-  bool awoken() const { return awoken_; }
-  bool started() const { return started_; }
+  bool HasAwoken() const { return awoken_; }
+  bool HasStarted() const { return started_; }
 
  private:
   friend class GameObject;

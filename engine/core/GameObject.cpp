@@ -38,7 +38,6 @@ GameObject* GameObject::Create(std::string name, GameObject* parent) {
   auto t = std::make_unique<Transform>();
   static_cast<Component*>(t.get())->hooks_ = detail::HookMask<Transform>();
   go->InstallTransform(std::move(t));
-  go->FinishCreate();
   return go;
 }
 
@@ -46,8 +45,6 @@ void GameObject::InstallTransform(std::unique_ptr<Transform> t) {
   transform_ = t.get();
   Attach(std::move(t));
 }
-
-void GameObject::FinishCreate() {}
 
 void GameObject::Attach(std::unique_ptr<Component> c) {
   Component* raw = c.get();

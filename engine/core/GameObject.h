@@ -31,7 +31,6 @@ class GameObject final : public Object {
     auto t = std::make_unique<TTransform>();
     static_cast<Component*>(t.get())->hooks_ = detail::HookMask<TTransform>();
     go->InstallTransform(std::move(t));
-    go->FinishCreate();
     return go;
   }
 
@@ -122,7 +121,6 @@ class GameObject final : public Object {
   explicit GameObject(std::string name);
   static GameObject* Allocate(std::string name, GameObject* parent);
   void InstallTransform(std::unique_ptr<Transform> t);
-  void FinishCreate();
   void Attach(std::unique_ptr<Component> c);
   void RefreshActive(bool parentActive);
   void SetSceneRecursive(Scene* s);

@@ -38,7 +38,7 @@ class FileLogSink : public LogSink {
  public:
   explicit FileLogSink(const std::string& path);
   ~FileLogSink() override;
-  bool ok() const { return file_ != nullptr; }
+  bool IsOpen() const { return file_ != nullptr; }
   void Write(const LogEntry& e) override;
 
  private:

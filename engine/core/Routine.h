@@ -52,7 +52,7 @@ class Routine {
   ~Routine() {
     if (h_) h_.destroy();
   }
-  bool valid() const { return static_cast<bool>(h_); }
+  bool IsValid() const { return static_cast<bool>(h_); }
   Handle release() { return std::exchange(h_, {}); }
 
   // Awaiting another routine runs it inline; the caller resumes when it finishes.
@@ -100,11 +100,11 @@ class RoutineHandle {
   RoutineHandle() = default;
   explicit RoutineHandle(std::weak_ptr<RoutineState> s) : state_(std::move(s)) {}
   // True while the routine has steps left.
-  bool running() const {
+  bool IsRunning() const {
     auto s = state_.lock();
     return s && !s->done && !s->killed;
   }
-  explicit operator bool() const { return running(); }
+  explicit operator bool() const { return IsRunning(); }
   const std::weak_ptr<RoutineState>& state() const { return state_; }
 
  private:
@@ -112,7 +112,7 @@ class RoutineHandle {
 };
 
 namespace detail {
-// Records the wait on the root routine; defined in World.cpp where the clocks live.
+// Records the wait on the root routine, against the current world's clocks.
 void SuspendOn(RoutineState* root, std::coroutine_handle<> leaf, WaitKind kind, double amount,
                std::function<bool()> pred);
 }

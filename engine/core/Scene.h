@@ -29,7 +29,7 @@ class Scene {
 class AsyncOperation {
  public:
   float progress() const { return progress_; }
-  bool isDone() const { return done_; }
+  bool IsDone() const { return done_; }
   bool allowSceneActivation = true;
   const std::string& sceneName() const { return scene_; }
 
@@ -58,6 +58,12 @@ class SceneManager {
   static Scene* persistentScene();
   // Moves a root object (its whole tree) into the scene that survives loads.
   static void DontDestroyOnLoad(GameObject* obj);
+
+ private:
+  friend class World;
+  static const SceneBuilder* Builder(const std::string& name);
+  // True for a registered name; otherwise logs why the scene cannot be loaded.
+  static bool Require(const std::string& name);
 };
 
 }  // namespace engine

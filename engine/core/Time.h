@@ -19,7 +19,7 @@ class Time {
   static int64_t frameCount();
   static float realtimeSinceStartup();
   static double realtimeAsDouble();
-  static bool inFixedTimeStep();
+  static bool IsInFixedTimeStep();
   // The cap on fixed-step time run in one frame.
   static constexpr float maximumDeltaTime = 1.0f / 3.0f;
 };

@@ -5,8 +5,8 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/Guarded.h"
 #include "engine/core/Log.h"
-#include "engine/core/Resources.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 
@@ -16,25 +16,6 @@ namespace {
 World*& CurrentSlot() {
   static World* current = nullptr;
   return current;
-}
-
-struct SceneRegistry {
-  std::map<std::string, SceneBuilder> builders;
-};
-SceneRegistry& Registry() {
-  static SceneRegistry r;
-  return r;
-}
-
-template <class Fn>
-void Guarded(const std::string& where, Fn&& fn) {
-  try {
-    fn();
-  } catch (const std::exception& e) {
-    Log::Error(fmt::format("{}: {}", where, e.what()));
-  } catch (...) {
-    Log::Error(fmt::format("{}: unknown exception", where));
-  }
 }
 
 }  // namespace
@@ -145,7 +126,7 @@ void World::RunStarts() {
     if (!c || c->started_) continue;
     c->startQueued_ = false;
     // A component disabled before its first frame starts when it is next enabled.
-    if (!c->isActiveAndEnabled()) continue;
+    if (!c->IsActiveAndEnabled()) continue;
     c->started_ = true;
     for (int k = 0; k < Component::kHookLists; ++k) {
       if (!(c->hooks_ & (1u << k))) continue;
@@ -166,13 +147,7 @@ void World::RunUpdates(int list, void (Component::*hook)()) {
 }
 
 void World::CallHook(Component* c, void (Component::*hook)()) {
-  try {
-    (c->*hook)();
-  } catch (const std::exception& e) {
-    Log::Error(fmt::format("{}: {}", c->gameObject_->name, e.what()), c);
-  } catch (...) {
-    Log::Error(fmt::format("{}: unknown exception", c->gameObject_->name), c);
-  }
+  Guarded([c]() -> const std::string& { return c->gameObject_->name; }, [&] { (c->*hook)(); }, c);
 }
 
 void World::Unlist(Component* c) {
@@ -293,21 +268,6 @@ void World::NotifyDeactivated(GameObject* go) {
   }
 }
 
-void Component::SetEnabled(bool on) {
-  if (enabled_ == on) return;
-  enabled_ = on;
-  if (!awoken_ || !gameObject_->activeInHierarchy()) return;
-  if (on) World::Current().EnableComponent(this);
-  else World::Current().DisableComponent(this);
-}
-
-bool Component::isActiveAndEnabled() const { return enabled_ && gameObject_->activeInHierarchy(); }
-Transform* Component::transform() const { return gameObject_->transform(); }
-
-RoutineHandle Component::StartRoutine(Routine routine) { return World::Current().StartRoutine(this, std::move(routine)); }
-void Component::StopRoutine(const RoutineHandle& handle) { World::Current().StopRoutine(handle); }
-void Component::StopAllRoutines() { World::Current().StopRoutinesOf(this); }
-
 // ---------------------------------------------------------------------------------------------
 // Destruction
 
@@ -384,177 +344,7 @@ void World::DestroyComponentNow(Component* c) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Routines
-
-RoutineHandle World::StartRoutine(Component* owner, Routine r) {
-  if (!r.valid()) return {};
-  if (!owner || !owner->IsAlive() || !owner->gameObject_->activeInHierarchy_) {
-    Log::Warning(fmt::format("A routine could not be started because the object '{}' is inactive",
-                             owner ? owner->gameObject_->name : std::string("(none)")));
-    return {};
-  }
-  auto s = std::make_shared<RoutineState>();
-  s->root = r.release();
-  s->root.promise().root = s.get();
-  s->leaf = s->root;
-  s->owner = owner;
-  s->ownerToken = owner->lifeToken();
-  routines_.push_back(s);
-  Resume(s.get());
-  return RoutineHandle(s);
-}
-
-void World::Resume(RoutineState* s) {
-  s->running = true;
-  s->wait = WaitKind::None;
-  s->leaf.resume();
-  s->running = false;
-  if (s->root && s->root.done()) {
-    s->done = true;
-    if (auto err = s->root.promise().error) {
-      try {
-        std::rethrow_exception(err);
-      } catch (const std::exception& e) {
-        Log::Error(fmt::format("routine of {}: {}", s->owner->gameObject_->name, e.what()), s->owner);
-      } catch (...) {
-        Log::Error(fmt::format("routine of {}: unknown exception", s->owner->gameObject_->name), s->owner);
-      }
-    }
-    std::exchange(s->root, {}).destroy();
-    updatablesDirty_ = true;
-  }
-  if (s->killed && s->root) std::exchange(s->root, {}).destroy();
-}
-
-void World::SuspendRoutine(RoutineState* root, std::coroutine_handle<> leaf, WaitKind kind, double amount,
-                           std::function<bool()> pred) {
-  root->leaf = leaf;
-  root->wait = kind;
-  root->waitFrame = time_.frameCount;
-  root->predicate = std::move(pred);
-  if (kind == WaitKind::Seconds) root->until = time_.time + amount;
-  else if (kind == WaitKind::RealSeconds) root->until = time_.realtime + amount;
-}
-
-void detail::SuspendOn(RoutineState* root, std::coroutine_handle<> leaf, WaitKind kind, double amount,
-                       std::function<bool()> pred) {
-  World::Current().SuspendRoutine(root, leaf, kind, amount, std::move(pred));
-}
-
-void World::ResumeRoutines(bool endOfFrame) {
-  if (routines_.empty()) return;
-  // Only routines that were waiting when the pass began; anything that starts or re-waits
-  // during the pass belongs to a later pass. Entries are only erased between frames, so the
-  // states stay put while the list grows.
-  const std::size_t n = routines_.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    RoutineState* s = routines_[i].get();
-    if (s->done || s->killed || s->running || !s->root) continue;
-    if (!s->ownerToken->alive) {
-      s->killed = true;
-      std::exchange(s->root, {}).destroy();
-      continue;
-    }
-    bool ready = false;
-    if (endOfFrame) {
-      ready = s->wait == WaitKind::EndOfFrame;
-    } else if (s->waitFrame < time_.frameCount) {
-      switch (s->wait) {
-        case WaitKind::NextFrame: ready = true; break;
-        case WaitKind::Seconds: ready = time_.time >= s->until; break;
-        case WaitKind::RealSeconds: ready = time_.realtime >= s->until; break;
-        case WaitKind::Until:
-          try {
-            ready = !s->predicate || s->predicate();
-          } catch (const std::exception& e) {
-            Log::Error(fmt::format("routine condition: {}", e.what()));
-            s->killed = true;
-            std::exchange(s->root, {}).destroy();
-            continue;
-          }
-          break;
-        default: break;
-      }
-    }
-    if (ready) Resume(s);
-  }
-}
-
-void World::StopRoutine(const RoutineHandle& h) {
-  auto s = h.state().lock();
-  if (!s || s->done || s->killed) return;
-  s->killed = true;
-  if (!s->running && s->root) std::exchange(s->root, {}).destroy();
-  updatablesDirty_ = true;
-}
-
-void World::StopRoutinesOf(Component* owner) {
-  for (auto& s : routines_) {
-    if (s->owner != owner || s->done || s->killed) continue;
-    s->killed = true;
-    if (!s->running && s->root) std::exchange(s->root, {}).destroy();
-    updatablesDirty_ = true;
-  }
-}
-
-void World::StopRoutinesUnder(GameObject* go) {
-  for (auto& s : routines_) {
-    if (s->done || s->killed || !s->ownerToken->alive) continue;
-    if (!s->owner->gameObject_->IsChildOf(go)) continue;
-    s->killed = true;
-    if (!s->running && s->root) std::exchange(s->root, {}).destroy();
-    updatablesDirty_ = true;
-  }
-}
-
-std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle h) noexcept {
-  if (h.promise().parent) return h.promise().parent;
-  return std::noop_coroutine();
-}
-
-// ---------------------------------------------------------------------------------------------
-// Scenes
-
-Scene::~Scene() {
-  while (!roots_.empty()) roots_.pop_back();
-}
-
-GameObject* Scene::FindRoot(std::string_view n) const {
-  for (auto& r : roots_)
-    if (r->name == n) return r.get();
-  return nullptr;
-}
-
-void SceneManager::Register(const std::string& name, SceneBuilder builder) { Registry().builders[name] = std::move(builder); }
-bool SceneManager::IsRegistered(const std::string& name) { return Registry().builders.count(name) > 0; }
-std::vector<std::string> SceneManager::RegisteredNames() {
-  std::vector<std::string> out;
-  for (auto& [k, v] : Registry().builders) out.push_back(k);
-  return out;
-}
-
-void SceneManager::LoadScene(const std::string& name) {
-  if (!IsRegistered(name)) {
-    Log::Error(fmt::format("Scene '{}' could not be loaded: no scene of that name is registered", name));
-    return;
-  }
-  World::Current().RequestLoad(name, nullptr);
-}
-
-std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& name) {
-  if (!IsRegistered(name)) {
-    Log::Error(fmt::format("Scene '{}' could not be loaded: no scene of that name is registered", name));
-    return nullptr;
-  }
-  auto op = std::make_shared<AsyncOperation>();
-  op->scene_ = name;
-  World::Current().RequestLoad(name, op);
-  return op;
-}
-
-Scene* SceneManager::GetActiveScene() { return World::Current().activeScene(); }
-Scene* SceneManager::persistentScene() { return World::Current().persistentScene(); }
-void SceneManager::DontDestroyOnLoad(GameObject* obj) { World::Current().MoveToPersistent(obj); }
+// Scene flow
 
 void World::RequestLoad(const std::string& name, std::shared_ptr<AsyncOperation> op) {
   loads_.push_back(PendingLoad{name, std::move(op)});
@@ -595,17 +385,14 @@ void World::ProcessLoads() {
 }
 
 bool World::LoadSceneNow(const std::string& name) {
-  if (!SceneManager::IsRegistered(name)) {
-    Log::Error(fmt::format("Scene '{}' could not be loaded: no scene of that name is registered", name));
-    return false;
-  }
+  if (!SceneManager::Require(name)) return false;
   ActivateScene(name);
   return true;
 }
 
 void World::ActivateScene(const std::string& name) {
-  auto it = Registry().builders.find(name);
-  if (it == Registry().builders.end()) return;
+  const SceneBuilder* builder = SceneManager::Builder(name);
+  if (!builder) return;
   {
     std::vector<Ref<GameObject>> roots;
     for (auto& r : active_->roots_) roots.emplace_back(r.get());
@@ -618,56 +405,10 @@ void World::ActivateScene(const std::string& name) {
   }
   buildScene_ = active_.get();
   BeginBuild();
-  Guarded("scene " + name, it->second);
+  Guarded([&] { return "scene " + name; }, *builder);
   buildScene_ = nullptr;
   EndBuild();
   ProcessDestroys();
 }
-
-// ---------------------------------------------------------------------------------------------
-// Templates and resources
-
-GameObject* Instantiate(const Template& tmpl, GameObject* parent) {
-  World& w = World::Current();
-  w.BeginBuild();
-  GameObject* go = nullptr;
-  Guarded("template", [&] { go = tmpl.Build(parent); });
-  w.EndBuild();
-  return go;
-}
-
-std::map<std::string, std::any>& Resources::table() {
-  static std::map<std::string, std::any> t;
-  return t;
-}
-std::map<std::string, std::any>& Resources::loaders() {
-  static std::map<std::string, std::any> t;
-  return t;
-}
-std::mutex& Resources::mu() {
-  static std::mutex m;
-  return m;
-}
-
-// ---------------------------------------------------------------------------------------------
-// Time
-
-float Time::time() { return static_cast<float>(World::Current().time().time); }
-double Time::timeAsDouble() { return World::Current().time().time; }
-float Time::deltaTime() {
-  auto& t = World::Current().time();
-  return t.inFixedStep ? t.fixedDeltaTime : t.deltaTime;
-}
-float Time::unscaledTime() { return static_cast<float>(World::Current().time().unscaledTime); }
-float Time::unscaledDeltaTime() { return World::Current().time().unscaledDeltaTime; }
-float Time::fixedDeltaTime() { return World::Current().time().fixedDeltaTime; }
-void Time::SetFixedDeltaTime(float step) { World::Current().time().fixedDeltaTime = step; }
-float Time::fixedTime() { return World::Current().time().fixedTime; }
-float Time::timeScale() { return World::Current().time().timeScale; }
-void Time::SetTimeScale(float s) { World::Current().time().timeScale = std::max(0.f, s); }
-int64_t Time::frameCount() { return World::Current().time().frameCount; }
-float Time::realtimeSinceStartup() { return static_cast<float>(World::Current().time().realtime); }
-double Time::realtimeAsDouble() { return World::Current().time().realtime; }
-bool Time::inFixedTimeStep() { return World::Current().time().inFixedStep; }
 
 }  // namespace engine

@@ -58,7 +58,7 @@ class World {
   void StepSeconds(float seconds, float dt = 1.0f / 60.0f);
   // Tears every scene down (OnDisable/OnDestroy for everything), as on closing the window.
   void Shutdown();
-  bool isShutDown() const { return shutDown_; }
+  bool IsShutDown() const { return shutDown_; }
 
   TimeState& time() { return time_; }
   Scene* activeScene() const { return active_.get(); }
@@ -88,7 +88,7 @@ class World {
   // While building (scene builders, templates), Awake is held back until the whole tree exists.
   void BeginBuild();
   void EndBuild();
-  bool building() const { return buildDepth_ > 0; }
+  bool IsBuilding() const { return buildDepth_ > 0; }
 
   // Builds a registered scene at once, replacing the active one (the runner, before the first frame).
   bool LoadSceneNow(const std::string& name);
@@ -107,7 +107,6 @@ class World {
   RoutineHandle StartRoutine(Component* owner, Routine r);
   void StopRoutine(const RoutineHandle& h);
   void StopRoutinesOf(Component* owner);
-  void StopRoutinesUnder(GameObject* go);
   void SuspendRoutine(RoutineState* root, std::coroutine_handle<> leaf, WaitKind kind, double amount,
                       std::function<bool()> pred);
   Scene* sceneForNewRoot();

@@ -182,7 +182,7 @@ float Input::GetAxis(std::string_view name) {
   }
   return 0;
 }
-bool Input::mousePresent() { return !Application::isMobilePlatform(); }
+bool Input::IsMousePresent() { return !Application::IsMobilePlatform(); }
 int Input::touchCount() { return static_cast<int>(Current().touches_.size()); }
 Touch Input::GetTouch(int index) {
   auto& t = Current().touches_;
@@ -190,15 +190,15 @@ Touch Input::GetTouch(int index) {
   return t[index];
 }
 const std::vector<Touch>& Input::touches() { return Current().touches_; }
-bool Input::touchSupported() { return Current().touchSupported_ || Application::isMobilePlatform(); }
+bool Input::IsTouchSupported() { return Current().touchSupported_ || Application::IsMobilePlatform(); }
 bool Input::GetKey(KeyCode k) { return Has(Current().keysHeld_, k); }
 bool Input::GetKeyDown(KeyCode k) { return Has(Current().keysDown_, k); }
 bool Input::GetKeyUp(KeyCode k) { return Has(Current().keysUp_, k); }
-bool Input::anyKey() {
+bool Input::IsAnyKey() {
   auto& in = Current();
   return !in.keysHeld_.empty() || in.held_[0] || in.held_[1] || in.held_[2];
 }
-bool Input::anyKeyDown() {
+bool Input::IsAnyKeyDown() {
   auto& in = Current();
   return !in.keysDown_.empty() || in.down_[0] || in.down_[1] || in.down_[2];
 }

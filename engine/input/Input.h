@@ -59,16 +59,16 @@ class Input : public Service {
   // A named axis. "Mouse ScrollWheel": the wheel in axis units, 0.1 per notch, positive up.
   // Unknown names answer 0 and are reported once.
   static float GetAxis(std::string_view name);
-  static bool mousePresent();
+  static bool IsMousePresent();
   static int touchCount();
   static Touch GetTouch(int index);
   static const std::vector<Touch>& touches();
-  static bool touchSupported();
+  static bool IsTouchSupported();
   static bool GetKey(KeyCode key);
   static bool GetKeyDown(KeyCode key);
   static bool GetKeyUp(KeyCode key);
-  static bool anyKey();
-  static bool anyKeyDown();
+  static bool IsAnyKey();
+  static bool IsAnyKeyDown();
   // Characters typed this frame (UTF-8), for text fields.
   static const std::string& inputString();
 

@@ -401,7 +401,7 @@ ReadResult Document::Parse(std::string_view text) {
   if (text.size() >= 3 && text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
   bool blank = true;
   ReadResult checked = CheckText(text, blank);
-  if (!checked.ok()) return checked;
+  if (!checked.IsOk()) return checked;
   if (blank) return NoRecord("the text is empty");
   try {
     impl_->root = Dom::parse(text.begin(), text.end());
@@ -417,7 +417,7 @@ ReadResult Document::Parse(std::string_view text) {
 // ---- ReadContext ----
 
 void ReadContext::Fail(ReadError error, std::string_view what) {
-  if (failed()) return;
+  if (IsFailed()) return;
   std::string message;
   if (!path_.empty()) {
     message = "member \"";

@@ -78,9 +78,9 @@ struct ReadResult {
   ReadError error = ReadError::None;
   std::string message;  // empty when Ok
 
-  bool ok() const noexcept { return status == ReadStatus::Ok; }
-  bool noRecord() const noexcept { return status == ReadStatus::NoRecord; }
-  bool failed() const noexcept { return status == ReadStatus::Failed; }
+  bool IsOk() const noexcept { return status == ReadStatus::Ok; }
+  bool IsNoRecord() const noexcept { return status == ReadStatus::NoRecord; }
+  bool IsFailed() const noexcept { return status == ReadStatus::Failed; }
 };
 
 namespace detail {
@@ -267,7 +267,7 @@ class Document {
 
 class ReadContext {
  public:
-  bool failed() const { return result_.failed(); }
+  bool IsFailed() const { return result_.IsFailed(); }
   void Fail(ReadError error, std::string_view what);
   void Expected(const char* wanted, const Node& found);
   std::size_t PushMember(std::string_view name);
@@ -316,7 +316,7 @@ class RecordReader {
   template <class U>
   void operator()(std::string_view name, U& member) {
     static_assert(!std::is_const_v<U>, "engine::json: reading a record needs a non-const Fields");
-    if (ctx_.failed()) return;
+    if (ctx_.IsFailed()) return;
     const void* found = object_.Find(name);
     if (found == nullptr) return;
     const Node value(found);
@@ -370,7 +370,7 @@ void ReadValue(const Node& n, U& target, ReadContext& ctx) {
         const std::size_t mark = ctx.PushIndex(i);
         ReadValue<Apply>(item, e, ctx);
         ctx.Pop(mark);
-        if (ctx.failed()) return;
+        if (ctx.IsFailed()) return;
       }
       if constexpr (Apply) items.push_back(std::move(e));
     }
@@ -391,11 +391,11 @@ ReadResult ReadText(std::string_view text, T& value) noexcept {
   try {
     Document doc;
     ReadResult parsed = doc.Parse(text);
-    if (!parsed.ok()) return parsed;
+    if (!parsed.IsOk()) return parsed;
     const Node root = doc.Root();
     ReadContext ctx;
     ReadValue<false>(root, value, ctx);
-    if (ctx.failed()) return ctx.Take();
+    if (ctx.IsFailed()) return ctx.Take();
     ReadValue<true>(root, value, ctx);
     return ctx.Take();
   } catch (const std::bad_alloc&) {
@@ -412,7 +412,7 @@ std::optional<T> FromText(std::string_view text, ReadResult* result) noexcept {
   try {
     std::optional<T> value(std::in_place);
     ReadResult r = ReadText(text, *value);
-    const bool ok = r.ok();
+    const bool ok = r.IsOk();
     if (result) *result = std::move(r);
     if (!ok) value.reset();
     return value;

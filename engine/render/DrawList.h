@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "engine/core/Math.h"
-#include "engine/render/Texture.h"
+#include "engine/pixel/Texture.h"
+#include "engine/render/Sprite.h"
 #include "engine/text/TextLayout.h"
 
 namespace engine::render {
@@ -53,7 +54,7 @@ class DrawList {
 
   void AddQuad(const Quad& q, Color color);
   void AddRect(const Rect& r, Color color) { AddQuad(Quad::FromRect(r), color); }
-  void AddTexturedQuad(const Quad& q, std::shared_ptr<const Texture> texture, const Rect& uv, Color tint);
+  void AddTexturedQuad(const Quad& q, std::shared_ptr<const pixel::Texture> texture, const Rect& uv, Color tint);
   // The sprite's own rectangle of its texture stretched over the quad.
   void AddSprite(const Quad& q, const Sprite& sprite, Color tint);
   // A laid-out text. `layoutToDesign` maps the text rectangle's space (TextLayout coordinates)
@@ -68,12 +69,12 @@ class DrawList {
   const std::vector<DrawCommand>& commands() const { return commands_; }
   size_t size() const { return commands_.size(); }
   bool empty() const { return commands_.empty(); }
-  const std::shared_ptr<const Texture>& texture(uint32_t i) const { return textures_[i]; }
+  const std::shared_ptr<const pixel::Texture>& texture(uint32_t i) const { return textures_[i]; }
   const text::TextLayout& text(uint32_t i) const { return *texts_[i]; }
 
  private:
   std::vector<DrawCommand> commands_;
-  std::vector<std::shared_ptr<const Texture>> textures_;
+  std::vector<std::shared_ptr<const pixel::Texture>> textures_;
   std::vector<std::shared_ptr<const text::TextLayout>> texts_;
 };
 

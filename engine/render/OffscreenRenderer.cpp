@@ -92,7 +92,7 @@ void OffscreenRenderer::Render(const DrawList& list) {
   drawer_->EndFrame();
 }
 
-Rgba8 OffscreenRenderer::GetPixel(int x, int y) const {
+pixel::Rgba8 OffscreenRenderer::GetPixel(int x, int y) const {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return {};
   uint32_t v;
   std::memcpy(&v, static_cast<const uint8_t*>(surface_->pixels) + y * surface_->pitch + x * 4, 4);
@@ -100,7 +100,7 @@ Rgba8 OffscreenRenderer::GetPixel(int x, int y) const {
           static_cast<uint8_t>(v >> 24)};
 }
 
-std::shared_ptr<Texture> OffscreenRenderer::ReadPixels() const { return Texture::FromSurface(surface_); }
+std::shared_ptr<pixel::Texture> OffscreenRenderer::ReadPixels() const { return pixel::Texture::FromSurface(surface_); }
 
 bool OffscreenRenderer::SavePNG(const std::string& path, std::string* error) const {
   return WritePng(surface_, path, error);
@@ -108,7 +108,7 @@ bool OffscreenRenderer::SavePNG(const std::string& path, std::string* error) con
 
 size_t OffscreenRenderer::cachedTextureCount() const { return drawer_->cachedTextureCount(); }
 
-bool SaveTexturePNG(const Texture& texture, const std::string& path, std::string* error) {
+bool SaveTexturePNG(const pixel::Texture& texture, const std::string& path, std::string* error) {
   if (!CheckPngTarget(path, error)) return false;
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(texture.pixels()), texture.width(),
                                                       texture.height(), 32, texture.pitch(), SDL_PIXELFORMAT_RGBA32);

@@ -6,7 +6,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/render/DrawList.h"
-#include "engine/render/Texture.h"
+#include "engine/pixel/Texture.h"
 
 struct SDL_Surface;
 struct SDL_Renderer;
@@ -35,9 +35,9 @@ class OffscreenRenderer {
   void Render(const DrawList& list);
 
   // The last frame's pixel (transparent black outside the frame).
-  Rgba8 GetPixel(int x, int y) const;
+  pixel::Rgba8 GetPixel(int x, int y) const;
   // A copy of the last frame.
-  std::shared_ptr<Texture> ReadPixels() const;
+  std::shared_ptr<pixel::Texture> ReadPixels() const;
   // Writes the last frame as PNG. A missing folder or a failed write is reported in `error`
   // ("could not save PNG <path>: <reason>") and returns false; nothing is created then.
   bool SavePNG(const std::string& path, std::string* error = nullptr) const;
@@ -59,6 +59,6 @@ class OffscreenRenderer {
 };
 
 // Writes a surface-sized texture as PNG with the same checks as OffscreenRenderer::SavePNG.
-bool SaveTexturePNG(const Texture& texture, const std::string& path, std::string* error = nullptr);
+bool SaveTexturePNG(const pixel::Texture& texture, const std::string& path, std::string* error = nullptr);
 
 }  // namespace engine::render

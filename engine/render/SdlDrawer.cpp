@@ -48,7 +48,7 @@ SdlDrawer::~SdlDrawer() {
   for (auto& [id, e] : cache_) SDL_DestroyTexture(e.texture);
 }
 
-SDL_Texture* SdlDrawer::Acquire(const std::shared_ptr<const Texture>& t, SDL_Color tint) {
+SDL_Texture* SdlDrawer::Acquire(const std::shared_ptr<const pixel::Texture>& t, SDL_Color tint) {
   if (!t || t->width() == 0 || t->height() == 0) return nullptr;
   // Software blits with a colour modulation take SDL's slow generic path, while plain alpha
   // blending has a fast one; so there the tint's colour is multiplied into the upload (one
@@ -150,7 +150,7 @@ void SdlDrawer::Fill(const Quad& q, Color c, const Letterbox& lb) {
   Geometry(nullptr, o, Rect(0, 0, 1, 1), c);
 }
 
-void SdlDrawer::Textured(SDL_Texture* tex, const Texture& src, const Quad& q, const Rect& uv, Color tint,
+void SdlDrawer::Textured(SDL_Texture* tex, const pixel::Texture& src, const Quad& q, const Rect& uv, Color tint,
                          const Letterbox& lb) {
   if (tint.a <= 0) return;
   const Vec2 o[4] = {lb.ToOutput(q.p[0]), lb.ToOutput(q.p[1]), lb.ToOutput(q.p[2]), lb.ToOutput(q.p[3])};

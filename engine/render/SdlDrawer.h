@@ -29,15 +29,15 @@ class SdlDrawer {
  private:
   struct Entry {
     SDL_Texture* texture = nullptr;
-    std::weak_ptr<const Texture> source;
+    std::weak_ptr<const pixel::Texture> source;
     uint32_t version = 0;
     uint64_t lastUsed = 0;
     bool opaque = false;  // every pixel has full alpha
   };
   // The upload of `t` ready to blit with `tint`.
-  SDL_Texture* Acquire(const std::shared_ptr<const Texture>& t, SDL_Color tint);
+  SDL_Texture* Acquire(const std::shared_ptr<const pixel::Texture>& t, SDL_Color tint);
   void Fill(const Quad& q, Color c, const Letterbox& lb);
-  void Textured(SDL_Texture* tex, const Texture& src, const Quad& q, const Rect& uv, Color tint, const Letterbox& lb);
+  void Textured(SDL_Texture* tex, const pixel::Texture& src, const Quad& q, const Rect& uv, Color tint, const Letterbox& lb);
   void Glyphs(const text::TextLayout& layout, const Affine2& m, Color tint, const Letterbox& lb);
   void ApplyClip();
   // One past the last opaque, unclipped fill covering the whole design area (0: none).

@@ -83,13 +83,13 @@ void WindowRenderer::Render(const DrawList& list) {
   drawer_->EndFrame();
 }
 
-std::shared_ptr<Texture> WindowRenderer::RenderAndCapture(const DrawList& list) {
+std::shared_ptr<pixel::Texture> WindowRenderer::RenderAndCapture(const DrawList& list) {
   DrawFrame(list);
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer_, &w, &h);
-  std::shared_ptr<Texture> shot;
+  std::shared_ptr<pixel::Texture> shot;
   if (w > 0 && h > 0) {
-    shot = std::make_shared<Texture>(w, h);
+    shot = std::make_shared<pixel::Texture>(w, h);
     if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, shot->MutablePixels(), shot->pitch()) != 0) {
       shot.reset();
     }

@@ -8,7 +8,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/render/DrawList.h"
-#include "engine/render/Texture.h"
+#include "engine/pixel/Texture.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -40,7 +40,7 @@ class WindowRenderer {
   // Clears (black bars, background inside the design area), draws the list and presents.
   void Render(const DrawList& list);
   // As Render, and returns the frame as drawn, in window pixels, before it is presented.
-  std::shared_ptr<Texture> RenderAndCapture(const DrawList& list);
+  std::shared_ptr<pixel::Texture> RenderAndCapture(const DrawList& list);
 
   // Mouse and touch positions arrive in window coordinates (points); these map them to design
   // coordinates and back, following the window's current size. Points in the bars map outside
@@ -55,7 +55,7 @@ class WindowRenderer {
   SDL_Renderer* sdlRenderer() const { return renderer_; }
   uint32_t windowId() const;
   // True when SDL gave a GPU renderer.
-  bool accelerated() const { return accelerated_; }
+  bool IsAccelerated() const { return accelerated_; }
   size_t cachedTextureCount() const;
 
  private:

@@ -239,7 +239,7 @@ Glyph Font::GetGlyph(char32_t cp, int size, FontStyle style) {
           }
         }
         if (x1 >= x0) {
-          auto bmp = std::make_shared<render::Texture>(x1 - x0 + 1, y1 - y0 + 1);
+          auto bmp = std::make_shared<pixel::Texture>(x1 - x0 + 1, y1 - y0 + 1);
           uint8_t* dst = bmp->MutablePixels();
           for (int y = y0; y <= y1; ++y) {
             for (int x = x0; x <= x1; ++x) {

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "engine/render/Texture.h"
+#include "engine/pixel/Texture.h"
 
 typedef struct _TTF_Font TTF_Font;
 
@@ -46,7 +46,7 @@ std::optional<FontFile> FindFontFile(std::string_view pattern, std::u32string_vi
 // null for blank glyphs such as spaces. (offsetX, offsetY) place the bitmap's top-left corner
 // relative to the pen position and the top of the line box of the glyph's size.
 struct Glyph {
-  std::shared_ptr<const render::Texture> bitmap;
+  std::shared_ptr<const pixel::Texture> bitmap;
   int offsetX = 0, offsetY = 0;
   int advance = 0;
 };

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
-#include "engine/render/Texture.h"
+#include "engine/pixel/Texture.h"
 #include "engine/text/Font.h"
 
 namespace engine::text {
@@ -45,7 +45,7 @@ struct TextSettings {
 // A glyph with ink, placed in the text rectangle's own space: origin at its top-left corner,
 // y down, in design pixels.
 struct PositionedGlyph {
-  std::shared_ptr<const render::Texture> bitmap;  // white ink; tint with `color`
+  std::shared_ptr<const pixel::Texture> bitmap;  // white ink; tint with `color`
   Rect rect;
   Color color;
   int32_t charIndex = 0;

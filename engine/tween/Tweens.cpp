@@ -6,31 +6,16 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/Guarded.h"
 #include "engine/core/Log.h"
+#include "engine/tween/TweenEntry.h"
 
 namespace engine {
+
+using namespace tween_detail;
+
 namespace {
 
-enum Kind : uint8_t { kValue, kPunch, kSequence, kCall };
-
-enum Flag : uint16_t {
-  kPlaying = 1 << 0,
-  kBackwards = 1 << 1,
-  kCaptured = 1 << 2,  // start (and end) values are known
-  kStarted = 1 << 3,   // has left its delay once
-  kComplete = 1 << 4,  // sits at its end
-  kAutoKill = 1 << 5,
-  kUnscaled = 1 << 6,
-  kRelative = 1 << 7,
-  kNested = 1 << 8,
-  kDead = 1 << 9,
-};
-
-constexpr uint32_t kNoParent = std::numeric_limits<uint32_t>::max();
-// Frame times are floats summed into doubles; a play head this close to an end counts as there,
-// so that e.g. three frames of 0.1 s finish a 0.3 s tween on the third frame.
-constexpr double kEps = 1e-5;
-constexpr double kForever = std::numeric_limits<double>::infinity();
 // A long frame over a very short loop ends many cycles at once; past this many, the rest go uncounted.
 constexpr int64_t kMaxStepCalls = 1000;
 
@@ -65,89 +50,7 @@ float PunchShape(float k, int vibrato, float elasticity) {
   return a + (b - a) * s;
 }
 
-template <class Fn>
-void Guarded(Fn&& fn) {
-  try {
-    fn();
-  } catch (const std::exception& e) {
-    Log::Error(fmt::format("Tween callback: {}", e.what()));
-  } catch (...) {
-    Log::Error("Tween callback: unknown exception");
-  }
-}
-
 }  // namespace
-
-struct Tweens::Item {
-  double start = 0;
-  uint32_t id = kNoParent;  // a nested tween, or none for a callback
-  std::function<void()> call;
-};
-
-struct Tweens::Extra {
-  std::function<void()> onStart, onUpdate, onStepComplete, onComplete, onRewind, onKill;
-  std::function<void(float*)> get;
-  std::function<void(const float*)> set;
-  std::vector<Item> items;  // sequences: sorted by start, insertion order within a start
-  double lastStart = 0;
-};
-
-struct Tweens::Entry {
-  uint32_t id = 0;
-  uint32_t parent = kNoParent;
-  uint32_t serial = 0;  // bumped by every move of the play head, so an outer move sees it was overtaken
-  uint16_t flags = kPlaying | kAutoKill;
-  uint8_t kind = kValue;
-  uint8_t n = 0;
-  Ease ease = kDefaultEase;
-  LoopType loopType = LoopType::Restart;
-  int16_t vibrato = 10;
-  int32_t loops = 1;  // −1: for ever
-  float delay = 0;
-  float overshoot = kDefaultOvershoot;
-  float elasticity = 1;
-  double duration = 0;  // one cycle; a sequence's timeline
-  double invDuration = 0;  // tweens: 1 / duration, 0 for none
-  double position = 0;  // play head: delay plus every cycle
-  float from[4] = {};
-  float to[4] = {};  // the end value, or the punch
-  void* obj = nullptr;
-  void (*get)(void*, float*) = nullptr;
-  void (*set)(void*, const float*) = nullptr;
-  const Object* target = nullptr;
-  std::shared_ptr<LifeToken> token;
-  std::unique_ptr<Extra> extra;
-  mutable int64_t cycle = 0;  // the cycle of the last move
-
-  bool TargetDead() const { return token && !token->alive; }
-  double Total() const { return loops < 0 ? kForever : delay + duration * loops; }
-  // Where `p` falls: the cycle, the time into it, and whether that is the very end.
-  bool Where(double p, int64_t& loop, double& local) const {
-    const double t = std::max(0.0, p - delay);
-    if (duration <= 0) {
-      loop = loops > 0 ? loops - 1 : 0;
-      local = 0;
-      return true;
-    }
-    if (loops >= 0 && t >= duration * loops - kEps) {
-      loop = loops - 1;
-      local = duration;
-      return true;
-    }
-    // Most moves stay in the cycle of the last one; that skips a division and a floor.
-    const double base = static_cast<double>(cycle) * duration;
-    if (t >= base && t < base + duration) {
-      loop = cycle;
-      local = t - base;
-      return false;
-    }
-    loop = static_cast<int64_t>(std::floor(t / duration));
-    local = std::min(t - static_cast<double>(loop) * duration, duration);
-    cycle = loop;
-    return false;
-  }
-  bool Yoyo() const { return loopType == LoopType::Yoyo; }
-};
 
 // Writes the value at `local` seconds into cycle `loop`.
 void Tweens::Render(const Entry& e, double local, int64_t loop) {
@@ -189,22 +92,6 @@ Tweens* Tweens::Live(Tweens* mgr) {
   return nullptr;
 }
 
-Tweens::Entry& Tweens::At(uint32_t id) { return entries_[slots_[id].dense]; }
-
-Tweens::Entry* Tweens::Resolve(uint32_t id, uint32_t gen) {
-  if (gen == 0 || id >= slots_.size() || slots_[id].gen != gen) return nullptr;
-  return &At(id);
-}
-
-const Tweens::Entry* Tweens::Resolve(uint32_t id, uint32_t gen) const {
-  return const_cast<Tweens*>(this)->Resolve(id, gen);
-}
-
-Tweens::Extra& Tweens::ExtraOf(Entry& e) {
-  if (!e.extra) e.extra = std::make_unique<Extra>();
-  return *e.extra;
-}
-
 uint32_t Tweens::Create(int kind) {
   uint32_t id;
   if (!freeSlots_.empty()) {
@@ -239,7 +126,7 @@ bool Tweens::Fire(uint32_t id, std::function<void()> Extra::*which) {
   // put until the next compaction, which never runs inside a callback.
   std::function<void()> fn = std::move(ex->*which);
   ex->*which = nullptr;
-  Guarded(fn);
+  Guarded("Tween callback", fn);
   if (!(ex->*which)) ex->*which = std::move(fn);
   return slots_[id].gen == gen;
 }
@@ -263,7 +150,7 @@ void Tweens::KillEntry(uint32_t id, bool fireKill) {
   std::function<void()> onKill;
   if (fireKill && e.extra) onKill = std::move(e.extra->onKill);
   MarkDead(id);
-  if (onKill) Guarded(onKill);
+  if (onKill) Guarded("Tween callback", onKill);
 }
 
 void Tweens::Compact() {
@@ -504,7 +391,7 @@ bool Tweens::Span(uint32_t id, double from, double to, bool includeStart, bool e
         if (!events || !it.call) continue;
         if (it.start > from || (includeStart && it.start == from)) {
           std::function<void()> fn = it.call;  // the sequence may be killed while it runs
-          Guarded(fn);
+          Guarded("Tween callback", fn);
           if (!Alive(id, gen, serial)) return false;
         }
         continue;
@@ -750,354 +637,5 @@ void Tweens::InsertItem(std::vector<Item>& items, Item item) {
                              [](double s, const Item& it) { return s < it.start; });
   items.insert(at, std::move(item));
 }
-
-// ---------------------------------------------------------------------------------------------
-// Handles
-
-#define TWEEN_RESOLVE(fallback)              \
-  Tweens* m = Tweens::Live(mgr_);            \
-  if (!m) return fallback;                   \
-  Tweens::Entry* e = m->Resolve(id_, gen_);  \
-  if (!e) return fallback;
-
-template <class Self>
-bool TweenHandle<Self>::IsActive() const {
-  TWEEN_RESOLVE(false)
-  return !e->TargetDead();
-}
-
-template <class Self>
-Self TweenHandle<Self>::SetEase(Ease ease, float overshoot) const {
-  TWEEN_RESOLVE(Chain())
-  e->ease = ease;
-  e->overshoot = overshoot;
-  return Chain();
-}
-
-template <class Self>
-Self TweenHandle<Self>::SetDelay(float seconds) const {
-  TWEEN_RESOLVE(Chain())
-  if (e->flags & kNested) {
-    Log::Warning("SetDelay ignored on a tween inside a sequence");
-    return Chain();
-  }
-  e->delay = std::max(0.f, seconds);
-  return Chain();
-}
-
-template <class Self>
-Self TweenHandle<Self>::SetLoops(int loops, LoopType type) const {
-  TWEEN_RESOLVE(Chain())
-  if (e->flags & kNested) {
-    Log::Warning("SetLoops ignored on a tween inside a sequence");
-    return Chain();
-  }
-  e->loops = loops < 0 ? -1 : std::max(1, loops);
-  e->loopType = type;
-  return Chain();
-}
-
-template <class Self>
-Self TweenHandle<Self>::SetAutoKill(bool autoKill) const {
-  TWEEN_RESOLVE(Chain())
-  if (autoKill) e->flags |= kAutoKill;
-  else e->flags &= ~kAutoKill;
-  return Chain();
-}
-
-template <class Self>
-Self TweenHandle<Self>::SetTarget(const Object* target) const {
-  TWEEN_RESOLVE(Chain())
-  e->target = target;
-  e->token = target ? target->lifeToken() : nullptr;
-  return Chain();
-}
-
-template <class Self>
-Self TweenHandle<Self>::SetIgnoreTimeScale(bool ignore) const {
-  TWEEN_RESOLVE(Chain())
-  if (ignore) e->flags |= kUnscaled;
-  else e->flags &= ~kUnscaled;
-  return Chain();
-}
-
-#define TWEEN_CALLBACK(Name, field)                                      \
-  template <class Self>                                                  \
-  Self TweenHandle<Self>::Name(std::function<void()> fn) const {         \
-    TWEEN_RESOLVE(Chain())                                               \
-    m->ExtraOf(*e).field = std::move(fn);                                \
-    return Chain();                                                      \
-  }
-TWEEN_CALLBACK(OnStart, onStart)
-TWEEN_CALLBACK(OnUpdate, onUpdate)
-TWEEN_CALLBACK(OnStepComplete, onStepComplete)
-TWEEN_CALLBACK(OnComplete, onComplete)
-TWEEN_CALLBACK(OnRewind, onRewind)
-TWEEN_CALLBACK(OnKill, onKill)
-#undef TWEEN_CALLBACK
-
-template <class Self>
-void TweenHandle<Self>::Play() const {
-  TWEEN_RESOLVE()
-  if (e->flags & kNested) return;
-  const bool atStop = (e->flags & kBackwards) ? e->position <= 0 : (e->flags & kComplete) != 0;
-  if (!atStop) e->flags |= kPlaying;
-}
-
-template <class Self>
-void TweenHandle<Self>::Pause() const {
-  TWEEN_RESOLVE()
-  if (!(e->flags & kNested)) e->flags &= ~kPlaying;
-}
-
-template <class Self>
-void TweenHandle<Self>::TogglePause() const {
-  TWEEN_RESOLVE()
-  if (e->flags & kPlaying) Pause();
-  else Play();
-}
-
-template <class Self>
-void TweenHandle<Self>::PlayForward() const {
-  TWEEN_RESOLVE()
-  if (e->flags & kNested) return;
-  e->flags &= ~kBackwards;
-  Play();
-}
-
-template <class Self>
-void TweenHandle<Self>::PlayBackwards() const {
-  TWEEN_RESOLVE()
-  if (e->flags & kNested) return;
-  e->flags |= kBackwards;
-  Play();
-}
-
-template <class Self>
-void TweenHandle<Self>::Restart(bool includeDelay) const {
-  TWEEN_RESOLVE()
-  if (e->flags & kNested) return;
-  const uint32_t id = id_;
-  const double to = includeDelay ? 0.0 : e->delay;
-  e->flags &= ~(kBackwards | kComplete);
-  if (e->flags & kStarted) {
-    if (!m->Goto(id, to, false) || !m->Resolve(id_, gen_)) return;
-    e = m->Resolve(id_, gen_);
-  } else {
-    e->position = to;
-  }
-  ++e->serial;
-  e->flags = static_cast<uint16_t>((e->flags | kPlaying) & ~(kBackwards | kComplete));
-}
-
-template <class Self>
-void TweenHandle<Self>::Rewind(bool includeDelay) const {
-  TWEEN_RESOLVE()
-  if (e->flags & kNested) return;
-  const double to = includeDelay ? 0.0 : std::min<double>(e->delay, e->position);
-  e->flags &= ~kPlaying;
-  if (e->flags & kStarted) {
-    if (!m->Goto(id_, to, true)) return;
-  } else {
-    e->position = to;
-    ++e->serial;
-  }
-  if ((e = m->Resolve(id_, gen_))) e->flags &= ~(kPlaying | kBackwards);
-}
-
-template <class Self>
-void TweenHandle<Self>::Complete() const {
-  TWEEN_RESOLVE()
-  if (e->flags & kNested) return;
-  m->CompleteEntry(id_);
-}
-
-template <class Self>
-void TweenHandle<Self>::Goto(float seconds, bool andPlay) const {
-  TWEEN_RESOLVE()
-  if (e->flags & kNested) return;
-  const double to = std::clamp<double>(e->delay + std::max(0.f, seconds), 0.0, e->Total());
-  e->flags &= ~kPlaying;
-  if (!m->Goto(id_, to, true)) return;
-  if ((e = m->Resolve(id_, gen_)) && andPlay) Play();
-}
-
-template <class Self>
-void TweenHandle<Self>::Kill(bool complete) const {
-  TWEEN_RESOLVE()
-  if (e->flags & kNested) return;
-  if (complete) m->CompleteEntry(id_);
-  if (m->Resolve(id_, gen_)) m->KillEntry(id_, true);
-}
-
-template <class Self>
-bool TweenHandle<Self>::IsPlaying() const {
-  TWEEN_RESOLVE(false)
-  return (e->flags & kPlaying) && !(e->flags & kNested);
-}
-
-template <class Self>
-bool TweenHandle<Self>::IsComplete() const {
-  TWEEN_RESOLVE(false)
-  return e->flags & kComplete;
-}
-
-template <class Self>
-bool TweenHandle<Self>::IsBackwards() const {
-  TWEEN_RESOLVE(false)
-  return e->flags & kBackwards;
-}
-
-template <class Self>
-bool TweenHandle<Self>::IsNested() const {
-  TWEEN_RESOLVE(false)
-  return e->flags & kNested;
-}
-
-template <class Self>
-float TweenHandle<Self>::Delay() const {
-  TWEEN_RESOLVE(0.f)
-  return e->delay;
-}
-
-template <class Self>
-float TweenHandle<Self>::Duration(bool includeLoops) const {
-  TWEEN_RESOLVE(0.f)
-  if (!includeLoops) return static_cast<float>(e->duration);
-  return e->loops < 0 ? -1.f : static_cast<float>(e->duration * e->loops);
-}
-
-template <class Self>
-float TweenHandle<Self>::Elapsed(bool includeLoops) const {
-  TWEEN_RESOLVE(0.f)
-  if (includeLoops) return static_cast<float>(std::max(0.0, e->position - e->delay));
-  int64_t loop;
-  double local;
-  e->Where(e->position, loop, local);
-  return static_cast<float>(local);
-}
-
-template <class Self>
-float TweenHandle<Self>::ElapsedPercentage(bool includeLoops) const {
-  TWEEN_RESOLVE(0.f)
-  const float d = Duration(includeLoops);
-  if (d < 0) return 0.f;
-  if (d == 0) return (e->flags & kComplete) ? 1.f : 0.f;
-  return std::clamp(Elapsed(includeLoops) / d, 0.f, 1.f);
-}
-
-template <class Self>
-int TweenHandle<Self>::Loops() const {
-  TWEEN_RESOLVE(0)
-  return e->loops;
-}
-
-template <class Self>
-int TweenHandle<Self>::CompletedLoops() const {
-  TWEEN_RESOLVE(0)
-  int64_t loop;
-  double local;
-  const bool atEnd = e->Where(e->position, loop, local);
-  if (!(e->flags & kStarted)) return 0;
-  return static_cast<int>(atEnd ? loop + 1 : loop);
-}
-
-template <class Self>
-const Object* TweenHandle<Self>::Target() const {
-  TWEEN_RESOLVE(nullptr)
-  return e->target;
-}
-
-template class TweenHandle<Tween>;
-template class TweenHandle<Sequence>;
-
-Tween Tween::SetRelative(bool relative) const {
-  TWEEN_RESOLVE(*this)
-  if (e->flags & kCaptured) {
-    Log::Warning("SetRelative ignored: the tween has already taken its start value");
-    return *this;
-  }
-  if (relative) e->flags |= kRelative;
-  else e->flags &= ~kRelative;
-  return *this;
-}
-
-Tween Tween::From() const {
-  TWEEN_RESOLVE(*this)
-  if (e->kind != kValue || (e->flags & kCaptured)) {
-    Log::Warning("From ignored: only a value tween that has not started can be reversed");
-    return *this;
-  }
-  float now[4] = {};
-  e->get(e->obj, now);
-  if (!(e = m->Resolve(id_, gen_))) return *this;
-  for (int i = 0; i < e->n; ++i) {
-    e->from[i] = (e->flags & kRelative) ? now[i] + e->to[i] : e->to[i];
-    e->to[i] = now[i];
-  }
-  e->flags |= kCaptured;
-  e->set(e->obj, e->from);
-  return *this;
-}
-
-Sequence Sequence::Append(const Tween& t) const {
-  TWEEN_RESOLVE(*this)
-  m->AddToSequence(id_, t, 0, 0);
-  return *this;
-}
-
-Sequence Sequence::Join(const Tween& t) const {
-  TWEEN_RESOLVE(*this)
-  m->AddToSequence(id_, t, 1, 0);
-  return *this;
-}
-
-Sequence Sequence::Insert(float seconds, const Tween& t) const {
-  TWEEN_RESOLVE(*this)
-  m->AddToSequence(id_, t, 2, seconds);
-  return *this;
-}
-
-Sequence Sequence::Prepend(const Tween& t) const {
-  TWEEN_RESOLVE(*this)
-  m->AddToSequence(id_, t, 3, 0);
-  return *this;
-}
-
-Sequence Sequence::AppendInterval(float seconds) const {
-  TWEEN_RESOLVE(*this)
-  if (!m->Editable(id_, "AppendInterval")) return *this;
-  e->duration += std::max(0.f, seconds);
-  return *this;
-}
-
-Sequence Sequence::PrependInterval(float seconds) const {
-  TWEEN_RESOLVE(*this)
-  if (!m->Editable(id_, "PrependInterval")) return *this;
-  const double d = std::max(0.f, seconds);
-  Tweens::Extra& ex = m->ExtraOf(*e);
-  for (Tweens::Item& it : ex.items) it.start += d;
-  ex.lastStart += d;
-  e->duration += d;
-  return *this;
-}
-
-Sequence Sequence::AppendCallback(std::function<void()> fn) const {
-  TWEEN_RESOLVE(*this)
-  return InsertCallback(static_cast<float>(e->duration), std::move(fn));
-}
-
-Sequence Sequence::InsertCallback(float seconds, std::function<void()> fn) const {
-  TWEEN_RESOLVE(*this)
-  if (!m->Editable(id_, "InsertCallback")) return *this;
-  Tweens::Item item;
-  item.start = std::max(0.f, seconds);
-  item.call = std::move(fn);
-  e->duration = std::max(e->duration, item.start);
-  Tweens::InsertItem(m->ExtraOf(*e).items, std::move(item));
-  return *this;
-}
-
-#undef TWEEN_RESOLVE
 
 }  // namespace engine

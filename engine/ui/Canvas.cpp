@@ -28,14 +28,14 @@ void Canvas::OnEnable() {
 }
 
 void Canvas::OnDisable() {
-  if (UISystem* s = UISystem::Find()) s->RemoveCanvas(this);
+  if (UISystem* s = UISystem::CurrentOrNull()) s->RemoveCanvas(this);
 }
 
 void Canvas::OnDestroy() {
   if (RectTransform* rt = rectTransform(); rt && rt->drivingCanvas_ == this) rt->drivingCanvas_ = nullptr;
 }
 
-bool Canvas::isRootCanvas() const {
+bool Canvas::IsRootCanvas() const {
   for (GameObject* g = gameObject()->parent(); g; g = g->parent())
     if (Canvas* c = g->GetComponent<Canvas>(); c && c->enabled()) return false;
   return true;
@@ -49,20 +49,20 @@ Canvas* Canvas::rootCanvas() {
 }
 
 float Canvas::scaleFactor() const {
-  if (!isRootCanvas()) return const_cast<Canvas*>(this)->rootCanvas()->scaleFactor();
+  if (!IsRootCanvas()) return const_cast<Canvas*>(this)->rootCanvas()->scaleFactor();
   if (renderMode == RenderMode::WorldSpace) return scaleFactor_;
   if (CanvasScaler* s = gameObject()->GetComponent<CanvasScaler>(); s && s->enabled()) return s->ComputeScaleFactor();
   return scaleFactor_;
 }
 
 Rect Canvas::pixelRect() const {
-  if (isScreenSpace()) return Rect(0, 0, float(Screen::width()), float(Screen::height()));
+  if (IsScreenSpace()) return Rect(0, 0, float(Screen::width()), float(Screen::height()));
   const RectTransform* rt = rectTransform();
   return rt ? rt->WorldRect() : Rect{};
 }
 
 void Canvas::DriveRect(RectTransform* rt) const {
-  if (!isActiveAndEnabled() || renderMode == RenderMode::WorldSpace || !isRootCanvas()) return;
+  if (!IsActiveAndEnabled() || renderMode == RenderMode::WorldSpace || !IsRootCanvas()) return;
   float s = scaleFactor();
   if (!(s > 0) || !std::isfinite(s)) s = 1;
   const float w = float(Screen::width()), h = float(Screen::height());
@@ -76,7 +76,7 @@ void Canvas::DriveRect(RectTransform* rt) const {
 }
 
 void Canvas::ForceUpdateCanvases() {
-  if (UISystem* s = UISystem::Find()) s->UpdateLayouts(false);
+  if (UISystem* s = UISystem::CurrentOrNull()) s->UpdateLayouts(false);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -160,7 +160,7 @@ bool CanvasGroup::GroupsBlockRaycasts(const GameObject* go) {
 // GraphicRaycaster
 
 void GraphicRaycaster::Raycast(Vec2 screenPoint, std::vector<RaycastResult>& results) const {
-  if (UISystem* s = UISystem::Find()) s->Raycast(screenPoint, results, this);
+  if (UISystem* s = UISystem::CurrentOrNull()) s->Raycast(screenPoint, results, this);
 }
 
 }  // namespace engine::ui

@@ -29,9 +29,9 @@ class Canvas : public UIBehaviour {
   float referencePixelsPerUnit = 100;
   Ref<Camera> worldCamera;  // world-space canvases only
 
-  bool isRootCanvas() const;
+  bool IsRootCanvas() const;
   Canvas* rootCanvas();
-  bool isScreenSpace() const { return renderMode != RenderMode::WorldSpace; }
+  bool IsScreenSpace() const { return renderMode != RenderMode::WorldSpace; }
   // Nested canvases answer their root's factor. The CanvasScaler on a root canvas decides it.
   float scaleFactor() const;
   void SetScaleFactor(float f) { scaleFactor_ = f; }

@@ -24,7 +24,7 @@ struct RaycastResult {
   Vec2 screenPosition;
   Vec2 worldPosition;
   float distance = 0;
-  bool isValid() const { return static_cast<bool>(gameObject); }
+  bool IsValid() const { return static_cast<bool>(gameObject); }
   void Clear() { *this = RaycastResult{}; }
 };
 
@@ -33,7 +33,7 @@ class BaseEventData {
   explicit BaseEventData(EventSystem* es = nullptr) : eventSystem(es) {}
   virtual ~BaseEventData() = default;
   EventSystem* eventSystem;
-  bool used() const { return used_; }
+  bool IsUsed() const { return used_; }
   void Use() { used_ = true; }
   void Reset() { used_ = false; }
 

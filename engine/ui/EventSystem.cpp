@@ -8,12 +8,6 @@
 
 namespace engine::ui {
 
-namespace ExecuteEvents {
-void LogHandlerError(const GameObject* go, const char* what) {
-  Log::Error(fmt::format("UI event handler on {}: {}", go ? go->name : std::string("(none)"), what));
-}
-}  // namespace ExecuteEvents
-
 namespace {
 // Two presses on one object closer together than this count as a double click.
 constexpr float kDoubleClickTime = 0.3f;
@@ -27,15 +21,15 @@ GameObject* FindCommonRoot(GameObject* a, GameObject* b) {
 }
 }  // namespace
 
-EventSystem* EventSystem::current() {
-  UISystem* s = UISystem::Find();
+EventSystem* EventSystem::CurrentOrNull() {
+  UISystem* s = UISystem::CurrentOrNull();
   return s ? s->currentEventSystem() : nullptr;
 }
 
 void EventSystem::OnEnable() { UISystem::Current().AddEventSystem(this); }
 
 void EventSystem::OnDisable() {
-  if (UISystem* s = UISystem::Find()) s->RemoveEventSystem(this);
+  if (UISystem* s = UISystem::CurrentOrNull()) s->RemoveEventSystem(this);
 }
 
 void EventSystem::SetSelectedGameObject(GameObject* selected, BaseEventData* eventData) {
@@ -57,12 +51,12 @@ void EventSystem::SetSelectedGameObject(GameObject* selected, BaseEventData* eve
 
 void EventSystem::RaycastAll(const PointerEventData& eventData, std::vector<RaycastResult>& results) const {
   results.clear();
-  if (UISystem* s = UISystem::Find()) s->Raycast(eventData.position, results);
+  if (UISystem* s = UISystem::CurrentOrNull()) s->Raycast(eventData.position, results);
 }
 
 std::vector<RaycastResult> EventSystem::RaycastAll(Vec2 screenPoint) const {
   std::vector<RaycastResult> out;
-  if (UISystem* s = UISystem::Find()) s->Raycast(screenPoint, out);
+  if (UISystem* s = UISystem::CurrentOrNull()) s->Raycast(screenPoint, out);
   return out;
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Guarded.h"
 #include "engine/core/Log.h"
 #include "engine/ui/EventData.h"
 #include "engine/ui/UIBehaviour.h"
@@ -21,14 +22,14 @@ namespace engine::ui {
 class EventSystem : public UIBehaviour {
  public:
   // The first enabled event system of the current world, or null.
-  static EventSystem* current();
+  static EventSystem* CurrentOrNull();
 
   int pixelDragThreshold = 10;
   bool sendNavigationEvents = true;
 
   GameObject* currentSelectedGameObject() const { return selected_.get(); }
   void SetSelectedGameObject(GameObject* selected, BaseEventData* eventData = nullptr);
-  bool alreadySelecting() const { return selecting_; }
+  bool IsSelecting() const { return selecting_; }
 
   // Every UI hit at the point, topmost first, across all ray casters.
   void RaycastAll(const PointerEventData& eventData, std::vector<RaycastResult>& raycastResults) const;
@@ -74,8 +75,6 @@ bool CanHandle(const GameObject* go) {
   return false;
 }
 
-void LogHandlerError(const GameObject* go, const char* what);
-
 // Calls fn on every handler of H on `go`; true when there was at least one.
 template <class H, class Fn>
 bool Execute(GameObject* go, Fn&& fn) {
@@ -86,15 +85,9 @@ bool Execute(GameObject* go, Fn&& fn) {
   bool handled = false;
   for (auto& ref : targets) {
     Component* c = ref.get();
-    if (!c || !c->isActiveAndEnabled()) continue;
+    if (!c || !c->IsActiveAndEnabled()) continue;
     handled = true;
-    try {
-      fn(*dynamic_cast<H*>(c));
-    } catch (const std::exception& e) {
-      LogHandlerError(go, e.what());
-    } catch (...) {
-      LogHandlerError(go, "unknown exception");
-    }
+    Guarded([go] { return "UI event handler on " + go->name; }, [&] { fn(*dynamic_cast<H*>(c)); });
   }
   return handled;
 }

@@ -5,7 +5,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/render/DrawList.h"
-#include "engine/render/Texture.h"
+#include "engine/render/Sprite.h"
 #include "engine/ui/EventData.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/UIBehaviour.h"
@@ -43,7 +43,7 @@ class Graphic : public UIBehaviour {
   // asked; useAlpha/useRGB pick the channels that change.
   void CrossFadeColor(Color target, float duration, bool ignoreTimeScale, bool useAlpha, bool useRGB = true);
   void CrossFadeAlpha(float alpha, float duration, bool ignoreTimeScale);
-  bool isFading() const { return fading_; }
+  bool IsFading() const { return fading_; }
 
   virtual void SetNativeSize() {}
   // Draws the graphic; the base draws its rectangle in its colour.

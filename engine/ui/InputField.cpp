@@ -115,8 +115,8 @@ void InputField::Update() {
 
 void InputField::DeactivateEdit() {
   DeactivateInputField();
-  EventSystem* es = EventSystem::current();
-  if (es && es->currentSelectedGameObject() == gameObject() && !es->alreadySelecting())
+  EventSystem* es = EventSystem::CurrentOrNull();
+  if (es && es->currentSelectedGameObject() == gameObject() && !es->IsSelecting())
     es->SetSelectedGameObject(nullptr);
 }
 

@@ -25,7 +25,7 @@ class InputField : public Selectable, public IPointerClickHandler {
   const std::string& text() const { return text_; }
   void SetText(const std::string& t) { SetTextInternal(t, true); }
   void SetTextWithoutNotify(const std::string& t) { SetTextInternal(t, false); }
-  bool isFocused() const { return focused_; }
+  bool IsFocused() const { return focused_; }
 
   void ActivateInputField();
   void DeactivateInputField();

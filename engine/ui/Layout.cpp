@@ -17,7 +17,7 @@ void Set(Vec2& v, int axis, float value) { (axis == 0 ? v.x : v.y) = value; }
 template <class I>
 bool HasEnabled(const GameObject* go) {
   for (auto& c : go->components())
-    if (dynamic_cast<I*>(c.get()) && c->isActiveAndEnabled() && !c->IsDestroyPending()) return true;
+    if (dynamic_cast<I*>(c.get()) && c->IsActiveAndEnabled() && !c->IsDestroyPending()) return true;
   return false;
 }
 
@@ -43,7 +43,7 @@ float LayoutUtility::GetLayoutProperty(const RectTransform* rect, float (ILayout
   int maxPriority = INT_MIN;
   for (auto& c : rect->gameObject()->components()) {
     auto* e = dynamic_cast<ILayoutElement*>(c.get());
-    if (!e || !c->isActiveAndEnabled() || c->IsDestroyPending()) continue;
+    if (!e || !c->IsActiveAndEnabled() || c->IsDestroyPending()) continue;
     const int priority = e->layoutPriority();
     if (priority < maxPriority) continue;
     const float prop = (e->*property)();
@@ -79,7 +79,7 @@ float LayoutUtility::GetFlexibleSize(const RectTransform* rect, int axis) {
 
 void LayoutGroup::OnEnable() { UISystem::Current().AddLayoutController(this); }
 void LayoutGroup::OnDisable() {
-  if (UISystem* s = UISystem::Find()) s->RemoveLayoutController(this);
+  if (UISystem* s = UISystem::CurrentOrNull()) s->RemoveLayoutController(this);
 }
 
 uint64_t LayoutGroup::LayoutHash() const {
@@ -102,7 +102,7 @@ void LayoutGroup::CalculateLayoutInputHorizontal() {
     if (!rt) continue;
     bool ignore = false;
     for (auto& c : child->components())
-      if (auto* ig = dynamic_cast<ILayoutIgnorer*>(c.get()); ig && c->isActiveAndEnabled() && ig->ignoreLayout()) {
+      if (auto* ig = dynamic_cast<ILayoutIgnorer*>(c.get()); ig && c->IsActiveAndEnabled() && ig->ignoreLayout()) {
         ignore = true;
         break;
       }
@@ -402,7 +402,7 @@ void GridLayoutGroup::SetCellsAlongAxis(int axis) {
 
 void ContentSizeFitter::OnEnable() { UISystem::Current().AddLayoutController(this); }
 void ContentSizeFitter::OnDisable() {
-  if (UISystem* s = UISystem::Find()) s->RemoveLayoutController(this);
+  if (UISystem* s = UISystem::CurrentOrNull()) s->RemoveLayoutController(this);
 }
 
 uint64_t ContentSizeFitter::LayoutHash() const {
@@ -439,7 +439,7 @@ void PerformLayoutCalculation(RectTransform* rect, Fn&& action) {
   if (!go->activeInHierarchy()) return;
   std::vector<ILayoutElement*> elements;
   for (auto& c : go->components())
-    if (auto* e = dynamic_cast<ILayoutElement*>(c.get()); e && c->isActiveAndEnabled() && !c->IsDestroyPending())
+    if (auto* e = dynamic_cast<ILayoutElement*>(c.get()); e && c->IsActiveAndEnabled() && !c->IsDestroyPending())
       elements.push_back(e);
   // Without layout components here, the subtree has nothing to contribute: deeper controllers are
   // layout roots of their own.
@@ -457,7 +457,7 @@ void PerformLayoutControl(RectTransform* rect, Fn&& action) {
   if (!go->activeInHierarchy()) return;
   std::vector<ILayoutController*> controllers;
   for (auto& c : go->components())
-    if (auto* e = dynamic_cast<ILayoutController*>(c.get()); e && c->isActiveAndEnabled() && !c->IsDestroyPending())
+    if (auto* e = dynamic_cast<ILayoutController*>(c.get()); e && c->IsActiveAndEnabled() && !c->IsDestroyPending())
       controllers.push_back(e);
   if (controllers.empty()) return;
   // Parents first: children are placed in their parent's final rectangle. A controller that sizes
@@ -478,7 +478,7 @@ uint64_t SignatureOf(const RectTransform* rt, uint64_t h) {
     h = HashFloat(h, f);
   bool layoutNode = false;
   for (auto& c : go->components()) {
-    const bool on = c->isActiveAndEnabled() && !c->IsDestroyPending();
+    const bool on = c->IsActiveAndEnabled() && !c->IsDestroyPending();
     const bool element = dynamic_cast<ILayoutElement*>(c.get()) != nullptr;
     const bool controller = dynamic_cast<ILayoutController*>(c.get()) != nullptr;
     const bool ignorer = dynamic_cast<ILayoutIgnorer*>(c.get()) != nullptr;

@@ -1,21 +1,11 @@
 #include "engine/ui/RectTransform.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/UIBehaviour.h"
 
 namespace engine::ui {
-
-RectTransform* UIBehaviour::rectTransform() const { return dynamic_cast<RectTransform*>(transform()); }
-
-uint64_t HashFloat(uint64_t h, float f) {
-  uint32_t bits;
-  std::memcpy(&bits, &f, sizeof bits);
-  return HashMix(h, bits);
-}
 
 void RectTransform::StretchToParent() {
   anchorMin = {0, 0};

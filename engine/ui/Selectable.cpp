@@ -13,13 +13,13 @@ void Selectable::Awake() {
 
 void Selectable::OnEnable() {
   UISystem::Current().AddSelectable(this);
-  EventSystem* es = EventSystem::current();
+  EventSystem* es = EventSystem::CurrentOrNull();
   hasSelection_ = es && es->currentSelectedGameObject() == gameObject();
   EvaluateAndTransitionToSelectionState(true);
 }
 
 void Selectable::OnDisable() {
-  if (UISystem* s = UISystem::Find()) s->RemoveSelectable(this);
+  if (UISystem* s = UISystem::CurrentOrNull()) s->RemoveSelectable(this);
   isPointerInside_ = isPointerDown_ = hasSelection_ = false;
   // The look goes back to normal at once, so an object shown again does not start mid-press.
   DoStateTransition(SelectionState::Normal, true);
@@ -30,7 +30,7 @@ void Selectable::SetInteractable(bool on) {
   if (interactable_ == on) return;
   interactable_ = on;
   if (!on) {
-    EventSystem* es = EventSystem::current();
+    EventSystem* es = EventSystem::CurrentOrNull();
     if (es && es->currentSelectedGameObject() == gameObject()) es->SetSelectedGameObject(nullptr);
   }
   EvaluateAndTransitionToSelectionState();
@@ -49,7 +49,7 @@ Selectable::SelectionState Selectable::currentSelectionState() const {
 }
 
 void Selectable::EvaluateAndTransitionToSelectionState(bool instant) {
-  if (!isActiveAndEnabled()) return;
+  if (!IsActiveAndEnabled()) return;
   const SelectionState s = currentSelectionState();
   const bool newTarget = appliedTo_ != targetGraphic.get();
   if (stateApplied_ && s == lastState_ && !instant && !newTarget) return;
@@ -97,15 +97,15 @@ void Selectable::DoStateTransition(SelectionState state, bool instant) {
 }
 
 void Selectable::Select() {
-  EventSystem* es = EventSystem::current();
-  if (!es || es->alreadySelecting()) return;
+  EventSystem* es = EventSystem::CurrentOrNull();
+  if (!es || es->IsSelecting()) return;
   es->SetSelectedGameObject(gameObject());
 }
 
 void Selectable::OnPointerDown(PointerEventData& eventData) {
   if (eventData.button != PointerEventData::InputButton::Left) return;
   if (IsInteractable() && navigation.mode != Navigation::Mode::None) {
-    if (EventSystem* es = EventSystem::current()) es->SetSelectedGameObject(gameObject(), &eventData);
+    if (EventSystem* es = EventSystem::CurrentOrNull()) es->SetSelectedGameObject(gameObject(), &eventData);
   }
   isPointerDown_ = true;
   EvaluateAndTransitionToSelectionState();

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "engine/core/Object.h"
-#include "engine/render/Texture.h"
+#include "engine/render/Sprite.h"
 #include "engine/ui/EventData.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UIBehaviour.h"
@@ -80,9 +80,9 @@ class Selectable : public UIBehaviour,
   void RefreshState();
 
  protected:
-  bool isPointerInside() const { return isPointerInside_; }
-  bool isPointerDown() const { return isPointerDown_; }
-  bool hasSelection() const { return hasSelection_; }
+  bool IsPointerInside() const { return isPointerInside_; }
+  bool IsPointerDown() const { return isPointerDown_; }
+  bool HasSelection() const { return hasSelection_; }
   void EvaluateAndTransitionToSelectionState(bool instant = false);
   virtual void DoStateTransition(SelectionState state, bool instant);
 

@@ -43,14 +43,14 @@ void Slider::UpdateVisuals() {
   const float n = normalizedValue();
   if (RectTransform* fill = fillRect.get()) {
     Vec2 mn{0, 0}, mx{1, 1};
-    if (reverseValue()) (a == 0 ? mn.x : mn.y) = 1 - n;
+    if (IsReversed()) (a == 0 ? mn.x : mn.y) = 1 - n;
     else (a == 0 ? mx.x : mx.y) = n;
     fill->anchorMin = mn;
     fill->anchorMax = mx;
   }
   if (RectTransform* handle = handleRect.get()) {
     Vec2 mn{0, 0}, mx{1, 1};
-    const float p = reverseValue() ? 1 - n : n;
+    const float p = IsReversed() ? 1 - n : n;
     (a == 0 ? mn.x : mn.y) = p;
     (a == 0 ? mx.x : mx.y) = p;
     handle->anchorMin = mn;
@@ -74,7 +74,7 @@ void Slider::UpdateDrag(const PointerEventData& eventData) {
   if (size <= 0) return;
   local = local - offset_;
   float v = Clamp01(((a == 0 ? local.x - r.x : local.y - r.y)) / size);
-  if (reverseValue()) v = 1 - v;
+  if (IsReversed()) v = 1 - v;
   SetNormalizedValue(v);
 }
 

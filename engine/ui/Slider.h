@@ -37,7 +37,7 @@ class Slider : public Selectable, public IDragHandler, public IInitializePotenti
   void Set(float v, bool sendCallback);
   float ClampValue(float v) const;
   int axis() const { return direction == Direction::LeftToRight || direction == Direction::RightToLeft ? 0 : 1; }
-  bool reverseValue() const { return direction == Direction::RightToLeft || direction == Direction::TopToBottom; }
+  bool IsReversed() const { return direction == Direction::RightToLeft || direction == Direction::TopToBottom; }
   void UpdateDrag(const PointerEventData& eventData);
   float value_ = 0;
   Vec2 offset_;

@@ -37,7 +37,7 @@ void Toggle::Set(bool value, bool sendCallback) {
   if (isOn_ == value) return;
   isOn_ = value;
   ToggleGroup* g = group_.get();
-  if (g && g->isActiveAndEnabled() && IsActive()) {
+  if (g && g->IsActiveAndEnabled() && IsActive()) {
     // In a group that must keep one toggle on, the last one on cannot be switched off.
     if (isOn_ || (!g->AnyTogglesOn() && !g->allowSwitchOff)) {
       isOn_ = true;
@@ -90,19 +90,19 @@ void ToggleGroup::NotifyToggleOn(Toggle* toggle, bool sendCallback) {
 }
 
 bool ToggleGroup::AnyTogglesOn() const {
-  return std::any_of(toggles_.begin(), toggles_.end(), [](const Ref<Toggle>& r) { return r && r->isOn(); });
+  return std::any_of(toggles_.begin(), toggles_.end(), [](const Ref<Toggle>& r) { return r && r->IsOn(); });
 }
 
 std::vector<Toggle*> ToggleGroup::ActiveToggles() const {
   std::vector<Toggle*> out;
   for (auto& r : toggles_)
-    if (r && r->isOn()) out.push_back(r.get());
+    if (r && r->IsOn()) out.push_back(r.get());
   return out;
 }
 
 Toggle* ToggleGroup::GetFirstActiveToggle() const {
   for (auto& r : toggles_)
-    if (r && r->isOn()) return r.get();
+    if (r && r->IsOn()) return r.get();
   return nullptr;
 }
 
@@ -134,7 +134,7 @@ void ToggleGroup::EnsureValidState() {
 
 void ToggleGroup::Start() { EnsureValidState(); }
 void ToggleGroup::OnEnable() {
-  if (started()) EnsureValidState();
+  if (HasStarted()) EnsureValidState();
 }
 
 }  // namespace engine::ui

@@ -18,7 +18,7 @@ class Toggle : public Selectable, public IPointerClickHandler, public ISubmitHan
   Ref<Graphic> graphic;
   UIEvent<bool> onValueChanged;
 
-  bool isOn() const { return isOn_; }
+  bool IsOn() const { return isOn_; }
   void SetIsOn(bool on) { Set(on, true); }
   void SetIsOnWithoutNotify(bool on) { Set(on, false); }
 

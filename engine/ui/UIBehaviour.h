@@ -22,7 +22,7 @@ class UIBehaviour : public Component {
   };
 
   uint32_t uiKind() const { return kind_; }
-  bool IsActive() const { return isActiveAndEnabled(); }
+  bool IsActive() const { return IsActiveAndEnabled(); }
   // The object's transform when it is a RectTransform, else null.
   RectTransform* rectTransform() const;
 

@@ -22,7 +22,7 @@ Rect ScreenBounds(const UINode& n) { return n.world.MapRect(n.rect); }
 
 std::vector<UIDumpEntry> DumpUI() {
   std::vector<UIDumpEntry> out;
-  UISystem* ui = UISystem::Find();
+  UISystem* ui = UISystem::CurrentOrNull();
   if (!ui) return out;
   std::vector<Ref<GameObject>> objects;
   std::vector<Vec2> centres;

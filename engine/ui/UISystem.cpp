@@ -190,7 +190,7 @@ UISystem::~UISystem() {
 
 UISystem& UISystem::Current() { return World::Current().GetService<UISystem>(); }
 
-UISystem* UISystem::Find() {
+UISystem* UISystem::CurrentOrNull() {
   World* w = World::CurrentOrNull();
   return w ? w->FindService<UISystem>() : nullptr;
 }
@@ -208,7 +208,7 @@ void UISystem::RemoveEventSystem(EventSystem* es) { RemoveItem(eventSystems_, es
 
 EventSystem* UISystem::currentEventSystem() const {
   for (auto& r : eventSystems_)
-    if (r && r->isActiveAndEnabled()) return r.get();
+    if (r && r->IsActiveAndEnabled()) return r.get();
   return nullptr;
 }
 
@@ -222,8 +222,8 @@ std::vector<Canvas*> UISystem::CanvasesInDrawOrder() const {
   std::vector<Entry> list;
   for (auto& r : canvases_) {
     Canvas* c = r.get();
-    if (!c || !c->isActiveAndEnabled()) continue;
-    const bool root = c->isRootCanvas();
+    if (!c || !c->IsActiveAndEnabled()) continue;
+    const bool root = c->IsRootCanvas();
     if (!root && !c->overrideSorting) continue;
     // World and camera canvases sit behind the overlays.
     const int rank = c->rootCanvas()->renderMode == RenderMode::ScreenSpaceOverlay ? 1 : 0;
@@ -317,7 +317,7 @@ void UISystem::UpdateLayouts(bool force) {
   };
   std::erase_if(layoutControllers_, [](const Ref<Component>& r) { return !r; });
   for (auto& r : layoutControllers_)
-    if (r->isActiveAndEnabled()) addRoot(dynamic_cast<RectTransform*>(r->transform()));
+    if (r->IsActiveAndEnabled()) addRoot(dynamic_cast<RectTransform*>(r->transform()));
   std::vector<RectTransform*> forced;
   for (auto& r : forced_)
     if (r) {
@@ -360,14 +360,14 @@ void UISystem::OnInput() {
 
 void UISystem::OnLayout() {
   const float dt = Time::deltaTime(), udt = Time::unscaledDeltaTime();
-  std::erase_if(fading_, [](const Ref<Graphic>& g) { return !g || !g->isFading(); });
+  std::erase_if(fading_, [](const Ref<Graphic>& g) { return !g || !g->IsFading(); });
   const auto fading = fading_;
   for (auto& g : fading)
     if (g) g->AdvanceFade(dt, udt);
   std::erase_if(selectables_, [](const Ref<Selectable>& s) { return !s; });
   const auto selectables = selectables_;
   for (auto& s : selectables)
-    if (s && s->isActiveAndEnabled()) s->RefreshState();
+    if (s && s->IsActiveAndEnabled()) s->RefreshState();
   UpdateLayouts(false);
 }
 

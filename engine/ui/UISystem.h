@@ -51,7 +51,7 @@ class UISystem : public Service {
   ~UISystem() override;
 
   static UISystem& Current();
-  static UISystem* Find();  // the current world's, or null
+  static UISystem* CurrentOrNull();  // the current world's, or null
 
   // Canvases that draw on their own (root canvases and nested ones that override sorting),
   // in drawing order.

@@ -1,5 +1,6 @@
 #pragma once
-// Pictures in memory: what sprites, glyphs and screenshots are made of.
+// Pictures in memory: what sprites, glyphs and screenshots are made of. Plain pixels only, so
+// that both the text layer (glyph bitmaps) and the renderer can share them.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -9,7 +10,7 @@
 
 struct SDL_Surface;
 
-namespace engine::render {
+namespace engine::pixel {
 
 // One pixel as stored in a Texture: red, green, blue and alpha bytes, in that order.
 struct Rgba8 {
@@ -65,23 +66,4 @@ class Texture {
   std::vector<uint8_t> pixels_;
 };
 
-// A picture to draw: a texture and the pixel rectangle of it that the sprite uses (top-left
-// origin; the whole texture by default), plus the nine-slice border in pixels.
-struct Sprite {
-  struct Border {
-    float left = 0, top = 0, right = 0, bottom = 0;
-    constexpr bool operator==(const Border&) const = default;
-  };
-  std::shared_ptr<const Texture> texture;
-  Rect rect;
-  Border border;
-  std::string name;
-
-  static std::shared_ptr<Sprite> FromTexture(std::shared_ptr<const Texture> texture, std::string name = {});
-  // Texture::Load plus FromTexture; null (with the same warning) when the file cannot be read.
-  static std::shared_ptr<Sprite> Load(const std::string& path);
-  // `rect` as normalised texture coordinates (top-left origin), ready for a textured quad.
-  Rect uv() const;
-};
-
-}  // namespace engine::render
+}  // namespace engine::pixel

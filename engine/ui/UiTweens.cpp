@@ -1,11 +1,7 @@
-#include "engine/tween/UiTweens.h"
+#include "engine/ui/UiTweens.h"
 
-namespace engine {
+namespace engine::ui {
 namespace {
-
-using ui::CanvasGroup;
-using ui::Graphic;
-using ui::RectTransform;
 
 template <class T>
 Tween Make(const TweenAccess& a, T to, float duration, const Object* target) {
@@ -89,4 +85,4 @@ Tween TweenColor(Graphic* graphic, Color to, float duration) {
   return Make(FieldAccess<&Graphic::color>(graphic), to, duration, graphic);
 }
 
-}  // namespace engine
+}  // namespace engine::ui
