@@ -1,7 +1,11 @@
 #include "engine/ui/UiTweens.h"
 
-namespace engine::ui {
+namespace engine {
 namespace {
+
+using ui::CanvasGroup;
+using ui::Graphic;
+using ui::RectTransform;
 
 template <class T>
 Tween Make(const TweenAccess& a, T to, float duration, const Object* target) {
@@ -85,4 +89,4 @@ Tween TweenColor(Graphic* graphic, Color to, float duration) {
   return Make(FieldAccess<&Graphic::color>(graphic), to, duration, graphic);
 }
 
-}  // namespace engine::ui
+}  // namespace engine
