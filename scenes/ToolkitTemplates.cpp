@@ -5,7 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/render/Texture.h"
+#include "engine/pixel/Texture.h"
+#include "engine/render/Sprite.h"
 #include "engine/ui/UI.h"
 #include "scenes/Theme.h"
 #include "ui/ChatBubble.h"
@@ -23,7 +24,7 @@ namespace {
 std::shared_ptr<engine::render::Sprite> RoundedSprite() {
   static std::shared_ptr<engine::render::Sprite> sprite = [] {
     const int n = 48, r = 16;
-    auto tex = std::make_shared<engine::render::Texture>(n, n);
+    auto tex = std::make_shared<engine::pixel::Texture>(n, n);
     for (int y = 0; y < n; ++y)
       for (int x = 0; x < n; ++x) {
         const float cx = std::fmin(std::fmax(float(x) + 0.5f, float(r)), float(n - r));
@@ -43,7 +44,7 @@ std::shared_ptr<engine::render::Sprite> RoundedSprite() {
 std::shared_ptr<engine::render::Sprite> DiscSprite() {
   static std::shared_ptr<engine::render::Sprite> sprite = [] {
     const int n = 64;
-    auto tex = std::make_shared<engine::render::Texture>(n, n);
+    auto tex = std::make_shared<engine::pixel::Texture>(n, n);
     for (int y = 0; y < n; ++y)
       for (int x = 0; x < n; ++x) {
         const float d = std::hypot(x + 0.5f - n / 2.f, y + 0.5f - n / 2.f);

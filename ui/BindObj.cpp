@@ -81,7 +81,7 @@ void BindObj::更新位置() {
 void BindObj::Write() { transform()->SetPosition(SetPosFun ? SetPosFun(pos_) : pos_); }
 
 void BindObj::WriteBeforeCanvases() {
-  if (isActiveAndEnabled() && IsBind && 强制更新) Write();
+  if (IsActiveAndEnabled() && IsBind && 强制更新) Write();
 }
 
 Vec3 BindObj::屏幕外(Vec3 pos) { return ClampTo(pos, TargetPoint()); }

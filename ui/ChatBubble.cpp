@@ -4,7 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/tween/UiTweens.h"
+#include "engine/ui/UiTweens.h"
 #include "engine/ui/UI.h"
 #include "ui/ImportCopy.h"
 #include "util/LayoutExtensions.h"

@@ -12,7 +12,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Transform.h"
-#include "engine/render/Texture.h"
+#include "engine/render/Sprite.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
