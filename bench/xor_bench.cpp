@@ -59,7 +59,7 @@ void RunToEnd(engine::Routine routine) {
   engine::World world;
   Host* host = engine::GameObject::Create("Host")->AddComponent<Host>();
   engine::RoutineHandle h = host->StartRoutine(std::move(routine));
-  while (h.running()) world.Step(1.f / 60);
+  while (h.IsRunning()) world.Step(1.f / 60);
 }
 
 void BM_XorStreamingInPlace(benchmark::State& state) {

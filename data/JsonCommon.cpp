@@ -147,7 +147,7 @@ engine::Routine WebRequestJson(std::string path, std::function<void(std::string)
         break;
     }
   }
-  if (!response->ok()) {
+  if (!response->IsOk()) {
     engine::Log::Error("WebRequestJson 请求失败: " + path + " (" + response->error + ")");
     co_return;
   }

@@ -72,8 +72,8 @@ std::optional<std::map<std::int32_t, T>> ParseTable(std::string_view text, std::
                                                     std::string_view source) {
   std::vector<T> list;
   const engine::json::ReadResult r = engine::json::ReadCompactText(text, list);
-  if (!r.ok()) {
-    engine::Log::Error(fmt::format("JSON表读取失败: {} ({})", source, r.failed() ? r.message : "没有内容"));
+  if (!r.IsOk()) {
+    engine::Log::Error(fmt::format("JSON表读取失败: {} ({})", source, r.IsFailed() ? r.message : "没有内容"));
     return std::nullopt;
   }
   std::map<std::int32_t, T> table;

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "engine/core/Resources.h"
-#include "engine/render/Texture.h"
+#include "engine/render/Sprite.h"
 
 class ResourcesExtensions {
  public:

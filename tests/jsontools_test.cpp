@@ -87,11 +87,11 @@ struct JsonToolsTest : ::testing::Test {
   void Run(engine::Routine routine) {
     engine::RoutineHandle h = host->StartRoutine(std::move(routine));
     const auto guard = std::chrono::steady_clock::now() + 20s;
-    while (h.running() && std::chrono::steady_clock::now() < guard) {
+    while (h.IsRunning() && std::chrono::steady_clock::now() < guard) {
       world.Step(1.f / 60);
       std::this_thread::sleep_for(1ms);
     }
-    EXPECT_FALSE(h.running()) << "the routine never ended";
+    EXPECT_FALSE(h.IsRunning()) << "the routine never ended";
   }
 
   std::string folder;

@@ -136,7 +136,7 @@ TEST(Http, A2xxAnswerIsTheOnlySuccess) {
     EXPECT_EQ(e.outcome, HttpOutcome::HttpError) << c.path;
     EXPECT_EQ(e.status, c.status);
     EXPECT_EQ(e.error, "HTTP " + std::to_string(c.status));
-    EXPECT_FALSE(e.ok());
+    EXPECT_FALSE(e.IsOk());
   }
 }
 

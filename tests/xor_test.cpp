@@ -60,7 +60,7 @@ struct XorTest : ::testing::Test {
   int Run(engine::Routine routine, int maxFrames = 1000) {
     engine::RoutineHandle h = host->StartRoutine(std::move(routine));
     int frames = 0;
-    while (h.running() && frames < maxFrames) {
+    while (h.IsRunning() && frames < maxFrames) {
       world.Step(1.f / 60);
       ++frames;
     }
@@ -178,7 +178,7 @@ TEST_F(XorTest, ACrashMidwayLeavesTheOriginalWhole) {
   // Abandoned midway (its owner destroyed): the original stays and the temporary file goes.
   engine::RoutineHandle h = host->StartRoutine(XOREncryptor::EncryptFileXORStreaming(file, file, {}));
   world.Step(1.f / 60);
-  ASSERT_TRUE(h.running());
+  ASSERT_TRUE(h.IsRunning());
   engine::Destroy(host->gameObject());
   world.Step(1.f / 60);
   EXPECT_EQ(testsupport::ReadFile(file), original);

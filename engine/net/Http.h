@@ -41,7 +41,7 @@ struct HttpResponse {
   long status = 0;    // the HTTP status of the last answer; 0 when none came
   std::string body;
   std::string error;  // what went wrong, for the log; empty on success
-  bool ok() const { return outcome == HttpOutcome::Success; }
+  bool IsOk() const { return outcome == HttpOutcome::Success; }
 };
 
 // The reason a URL cannot be fetched ("" when it can): it must parse as an absolute http or
