@@ -648,7 +648,7 @@ TEST_F(UiTest, DumpCarriesSliderAndFillValuesToggleStatesAndSpriteNames) {
   box->AddComponent<Toggle>()->SetIsOn(true);
   GameObject* picture = Box("Picture", nullptr, {0, -300}, {200, 200});
   auto* image = picture->GetComponent<Image>();
-  image->sprite = render::Sprite::FromTexture(std::make_shared<render::Texture>(4, 4), "ink-mountain");
+  image->sprite = render::Sprite::FromTexture(std::make_shared<pixel::Texture>(4, 4), "ink-mountain");
   image->type = Image::Type::Filled;
   image->fillAmount = 0.25f;
 

@@ -41,7 +41,7 @@ std::vector<UIDumpEntry> DumpUI() {
       if (auto* t = n.go->GetComponent<Text>()) e.text = t->text;
     if (auto* s = n.go->GetComponent<Selectable>()) e.interactable = s->IsInteractable();
     if (auto* s = n.go->GetComponent<Slider>()) e.value = s->value();
-    if (auto* t = n.go->GetComponent<Toggle>()) e.isOn = t->isOn();
+    if (auto* t = n.go->GetComponent<Toggle>()) e.isOn = t->IsOn();
     if (auto* img = n.go->GetComponent<Image>()) {
       if (img->activeSprite()) e.sprite = img->activeSprite()->name;
       if (!e.value && img->type == Image::Type::Filled) e.value = img->fillAmount;
