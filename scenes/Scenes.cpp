@@ -3,9 +3,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "gameplay/GameScene.h"
-#include "scenes/GameScene.h"
-#include "scenes/LobbyScene.h"
-#include "scenes/StartScene.h"
+#include "scenes/GameSceneLayout.h"
+#include "scenes/MainSceneLayout.h"
+#include "scenes/StartSceneLayout.h"
 #include "scenes/ToolkitTemplates.h"
 #include "scenes/UiTemplates.h"
 #include "shell/LoadPlane.h"
@@ -17,9 +17,9 @@ void RegisterAll() {
   if (done) return;
   done = true;
   RegisterUiTemplates();
-  engine::SceneManager::Register("StartScene", BuildStartScene);
-  engine::SceneManager::Register("GameScene", BuildGameScene);
-  engine::SceneManager::Register("MainScene", BuildLobbyScene);
+  engine::SceneManager::Register("StartScene", BuildStartSceneLayout);
+  engine::SceneManager::Register("GameScene", BuildGameSceneLayout);
+  engine::SceneManager::Register("MainScene", BuildMainSceneLayout);
   RegisterToolkitTemplates();
 }
 

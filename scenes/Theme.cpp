@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/ui/UI.h"
 
 namespace theme {
 namespace {
@@ -77,21 +76,6 @@ std::shared_ptr<engine::render::Sprite> SealSprite() {
     return engine::render::Sprite::FromTexture(tex, "seal");
   }();
   return sprite;
-}
-
-engine::ui::Text* AddText(engine::GameObject* parent, const char* name, const std::string& text, int size,
-                          engine::Color color, engine::Vec2 pos, engine::Vec2 box, engine::ui::TextAnchor align) {
-  engine::GameObject* go = engine::ui::CreateUIObject(name, parent);
-  auto* rt = engine::ui::RectOf(go);
-  rt->sizeDelta = box;
-  rt->SetAnchoredPosition(pos);
-  auto* t = go->AddComponent<engine::ui::Text>();
-  t->text = text;
-  t->fontSize = size;
-  t->color = color;
-  t->alignment = align;
-  t->raycastTarget = false;
-  return t;
 }
 
 }  // namespace theme

@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "engine/ui/UI.h"
+#include "scenes/SceneKit.h"
 #include "scenes/Theme.h"
 #include "ui/EffectManager.h"
 #include "ui/MessageTip.h"
@@ -19,32 +20,18 @@ namespace {
 namespace ui = engine::ui;
 using engine::Color;
 using engine::GameObject;
-using engine::Vec2;
+using engine::Rect;
 
-constexpr Color kScrim{0.10f, 0.09f, 0.08f, 0.55f};
-constexpr Color kCard = Color::FromHex(0xF8F3E7);
-constexpr Color kRule = Color::FromHex(0xCDBFA5);
-constexpr Color kButtonWash = Color::FromHex(0xE7DCC5);
 constexpr Color kJade = Color::FromHex(0x3F6B54);
 constexpr Color kAmber = Color::FromHex(0x9A6A1F);
 
-GameObject* Panel(const char* name, GameObject* parent, Vec2 pos, Vec2 size, Color color, bool raycast = false) {
-  GameObject* go = ui::CreateUIObject(name, parent);
-  ui::RectOf(go)->sizeDelta = size;
-  ui::RectOf(go)->SetAnchoredPosition(pos);
-  auto* image = go->AddComponent<ui::Image>();
-  image->color = color;
-  image->raycastTarget = raycast;
-  return go;
-}
-
 // A popup button: an effect button (it grows under the mouse, punches and clicks) with a caption.
+// Its place in the row is the row's to decide.
 ui::Button* PopButton(const char* name, GameObject* parent, const std::string& caption, Color face, Color ink,
                       ui::Text** captionOut = nullptr) {
-  GameObject* go = Panel(name, parent, {0, 0}, {250, 110}, face, true);
-  auto* button = go->AddComponent<ui::Button>();
-  go->AddComponent<BtnEffectManager>();
-  ui::Text* t = theme::AddText(go, "Text", caption, 44, ink, {0, 0}, {250, 110});
+  ui::Button* button = kit::Button(name, parent, Rect(0, 0, 250, 110), face);
+  button->gameObject()->AddComponent<BtnEffectManager>();
+  ui::Text* t = kit::Wrapping(kit::Label("Text", button->gameObject(), Rect(0, 0, 250, 110), caption, 44, ink));
   if (captionOut) *captionOut = t;
   return button;
 }
@@ -59,41 +46,36 @@ GameObject* BuildOtherButton(GameObject* parent) {
 }
 
 GameObject* BuildPopTip(GameObject* parent) {
-  GameObject* root = ui::CreateUIObject("PopTip", parent);
-  ui::RectOf(root)->StretchToParent();
+  GameObject* root = kit::Stretch("PopTip", parent);
   // The backdrop takes every tap meant for what lies behind the popup.
-  auto* scrim = root->AddComponent<ui::Image>();
-  scrim->color = kScrim;
+  kit::Fill(root, theme::kScrim, true);
   auto* pop = root->AddComponent<PopTip>();
 
-  GameObject* card = Panel("Card", root, {0, 40}, {860, 620}, kCard, true);
-  Panel("Rule", card, {0, 170}, {760, 3}, kRule);
-  Panel("Seal", card, {370, 250}, {36, 36}, theme::kVermilion);
-  pop->Title = theme::AddText(card, "Title", "", 60, theme::kInk, {0, 232}, {760, 100});
-  ui::Text* info = theme::AddText(card, "Info", "", 44, theme::kInkSoft, {0, 40}, {760, 250});
+  GameObject* card = kit::Panel("Card", root, Rect(110, 610, 860, 620), theme::kCard, true)->gameObject();
+  kit::RuleLine(card, Rect(50, 138.5f, 760, 3), theme::kRule);
+  kit::Panel("Seal", card, Rect(782, 42, 36, 36), theme::kVermilion);
+  pop->Title = kit::Wrapping(kit::Label("Title", card, Rect(50, 28, 760, 100), "", 60, theme::kInk));
+  ui::Text* info = kit::Wrapping(kit::Label("Info", card, Rect(50, 145, 760, 250), "", 44, theme::kInkSoft));
   info->supportRichText = true;
   info->lineSpacing = 1.15f;
   pop->Info = info;
 
   // The check box, hidden unless a caller asks for it.
-  GameObject* toggleGo = ui::CreateUIObject("Toggle", card);
-  ui::RectOf(toggleGo)->sizeDelta = {400, 70};
-  ui::RectOf(toggleGo)->SetAnchoredPosition({0, -118});
-  toggleGo->AddComponent<ui::Image>()->color = Color::clear();  // the whole row takes the tap
-  GameObject* box = Panel("Box", toggleGo, {-160, 0}, {56, 56}, kButtonWash, true);
-  GameObject* mark = Panel("Checkmark", box, {0, 0}, {34, 34}, theme::kInk);
-  theme::AddText(toggleGo, "Label", "不再提示", 38, theme::kInkSoft, {40, 0}, {300, 70}, ui::TextAnchor::MiddleLeft);
+  GameObject* toggleGo = kit::Box("Toggle", card, Rect(230, 393, 400, 70));
+  kit::Fill(toggleGo, Color::clear(), true);  // the whole row takes the tap
+  ui::Image* box = kit::Panel("Box", toggleGo, Rect(12, 7, 56, 56), theme::kButtonWash, true);
+  ui::Image* mark = kit::Panel("Checkmark", box->gameObject(), Rect(11, 11, 34, 34), theme::kInk);
+  kit::Wrapping(kit::Label("Label", toggleGo, Rect(90, 0, 300, 70), "不再提示", 38, theme::kInkSoft,
+                           ui::TextAnchor::MiddleLeft));
   auto* toggle = toggleGo->AddComponent<ui::Toggle>();
-  toggle->targetGraphic = box->GetComponent<ui::Image>();
-  toggle->graphic = mark->GetComponent<ui::Image>();
+  toggle->targetGraphic = box;
+  toggle->graphic = mark;
   toggle->SetIsOnWithoutNotify(false);
   pop->Toggle = toggle;
   toggleGo->SetActive(false);
 
   // The buttons share one row: extra buttons go in before the close button.
-  GameObject* row = ui::CreateUIObject("Main", card);
-  ui::RectOf(row)->sizeDelta = {800, 120};
-  ui::RectOf(row)->SetAnchoredPosition({0, -225});
+  GameObject* row = kit::Box("Main", card, Rect(30, 475, 800, 120));
   auto* layout = row->AddComponent<ui::HorizontalLayoutGroup>();
   layout->spacing = 28;
   layout->childAlignment = ui::TextAnchor::MiddleCenter;
@@ -101,7 +83,7 @@ GameObject* BuildPopTip(GameObject* parent) {
   layout->childForceExpandWidth = layout->childForceExpandHeight = false;
   pop->Main = row->transform();
   pop->Button_Success = PopButton("Button_Success", row, "确定", theme::kInk, theme::kPaper);
-  pop->Button_Close = PopButton("Button_Close", row, "关闭", kButtonWash, theme::kInk);
+  pop->Button_Close = PopButton("Button_Close", row, "关闭", theme::kButtonWash, theme::kInk);
   pop->OtherBtnTemplate = engine::Template(BuildOtherButton);
   return root;
 }
@@ -129,7 +111,8 @@ GameObject* BuildTip(GameObject* parent) {
   backFit->horizontalFit = backFit->verticalFit = ui::ContentSizeFitter::FitMode::PreferredSize;
   tip->Image = image;
 
-  ui::Text* text = theme::AddText(back, "Text", "", 42, theme::kPaper, {0, 0}, {100, 60});
+  // Its size is the layout's to decide; a tip stays on one line.
+  ui::Text* text = kit::Wrapping(kit::Label("Text", back, Rect(0, 0, 100, 60), "", 42, theme::kPaper));
   text->horizontalOverflow = ui::HorizontalWrapMode::Overflow;
   tip->Text = text;
   return root;
@@ -142,9 +125,9 @@ engine::Template::Builder MessageTipBuilder(Color face) {
     auto* group = root->AddComponent<ui::CanvasGroup>();
     group->alpha = 0;
     group->blocksRaycasts = false;
-    Panel("Background", root, {0, 0}, {760, 96}, face);
+    kit::Panel("Background", root, Rect(0, 0, 760, 96), face);
     auto* item = root->AddComponent<MessageTipItem>();
-    item->TipText = theme::AddText(root, "Text", "", 42, theme::kPaper, {0, 0}, {720, 96});
+    item->TipText = kit::Wrapping(kit::Label("Text", root, Rect(20, 0, 720, 96), "", 42, theme::kPaper));
     return root;
   };
 }

@@ -19,7 +19,7 @@
 #include "gameplay/GameProcess.h"
 #include "gameplay/Grid.h"
 #include "gameplay/GridController.h"
-#include "scenes/GameScene.h"
+#include "scenes/GameSceneLayout.h"
 
 namespace ui = engine::ui;
 using engine::Color;

@@ -1,4 +1,4 @@
-#include "scenes/StartScene.h"
+#include "scenes/StartSceneLayout.h"
 
 #include "audio/AudioFile.h"
 #include "audio/GameAudio.h"
@@ -6,6 +6,7 @@
 #include "data/PlayersDataController.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/UI.h"
+#include "scenes/SceneKit.h"
 #include "scenes/Theme.h"
 #include "shell/GameDataSystem.h"
 #include "shell/Global.h"
@@ -14,7 +15,7 @@
 namespace scenes {
 namespace ui = engine::ui;
 using engine::GameObject;
-using engine::Vec2;
+using engine::Rect;
 
 namespace {
 
@@ -50,30 +51,20 @@ void BuildTitle() {
   ui::Canvas* canvas = ui::CreateCanvas("Canvas", {1080, 1920}, 0.5f);
   GameObject* root = canvas->gameObject();
   root->AddComponent<TitleHold>();
-
-  GameObject* bg = ui::CreateUIObject("Background", root);
-  ui::RectOf(bg)->StretchToParent();
-  auto* paper = bg->AddComponent<ui::Image>();
-  paper->sprite = theme::PaperSprite();
-  paper->raycastTarget = false;
+  kit::PaperBackground(root);
 
   // Title set vertically, as on a hanging scroll, with the seal beside it.
-  theme::AddText(root, "Title", "道\n空\n悟", 220, theme::kInk, {0, 180}, {320, 900})->lineSpacing = 1.05f;
-  GameObject* seal = ui::CreateUIObject("Seal", root);
-  ui::RectOf(seal)->sizeDelta = {132, 132};
-  ui::RectOf(seal)->SetAnchoredPosition({190, -250});
-  auto* sealImage = seal->AddComponent<ui::Image>();
-  sealImage->sprite = theme::SealSprite();
-  sealImage->raycastTarget = false;
-  theme::AddText(seal, "Mark", "黑\n白", 44, theme::kPaper, {0, 0}, {132, 132})->lineSpacing = 0.85f;
+  kit::Label("Title", root, Rect(380, 330, 320, 900), "道\n空\n悟", 220, theme::kInk)->lineSpacing = 1.05f;
+  ui::Image* seal = kit::Seal(root, Rect(664, 1144, 132, 132));
+  kit::Label("Mark", seal->gameObject(), Rect(0, 0, 132, 132), "黑\n白", 44, theme::kPaper)->lineSpacing = 0.85f;
 
-  theme::AddText(root, "Motto", "行满则至 · 一失即止 · 悟在刹那", 44, theme::kInkSoft, {0, -520}, {1000, 80});
-  theme::AddText(root, "Rule", "四列五行，每行一黑，点黑勿白", 36, theme::kInkFaint, {0, -600}, {1000, 70});
+  kit::Label("Motto", root, Rect(40, 1440, 1000, 80), "行满则至 · 一失即止 · 悟在刹那", 44, theme::kInkSoft);
+  kit::Label("Rule", root, Rect(40, 1525, 1000, 70), "四列五行，每行一黑，点黑勿白", 36, theme::kInkFaint);
 }
 
 }  // namespace
 
-void BuildStartScene() {
+void BuildStartSceneLayout() {
   BuildGlobal();
   BuildTitle();
 }

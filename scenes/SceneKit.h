@@ -1,0 +1,51 @@
+#pragma once
+// The one kit the scene layouts and the UI templates are built with. Every rectangle is given in
+// design pixels from the top-left corner of the parent's rectangle, x to the right and y downward:
+// the way the UI dump reports positions and the automation scripts click them, so a layout can be
+// read against either. Anchors and pivot sit at the parent's top-left corner.
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+
+namespace kit {
+
+// An empty UI object on `r`.
+engine::GameObject* Box(const std::string& name, engine::GameObject* parent, engine::Rect r);
+// An empty UI object filling its parent.
+engine::GameObject* Stretch(const std::string& name, engine::GameObject* parent);
+// A plain image on `go`; it takes no taps unless `raycast`.
+engine::ui::Image* Fill(engine::GameObject* go, engine::Color c, bool raycast = false);
+// Box + Fill.
+engine::ui::Image* Panel(const std::string& name, engine::GameObject* parent, engine::Rect r, engine::Color c,
+                         bool raycast = false);
+// A text that takes no taps. It is drawn whole, never broken or cut: a layout's own words are
+// sized to their boxes.
+engine::ui::Text* Label(const std::string& name, engine::GameObject* parent, engine::Rect r, const std::string& str,
+                        int size, engine::Color c,
+                        engine::ui::TextAnchor align = engine::ui::TextAnchor::MiddleCenter);
+// Makes `t` break its lines at the box's width and cut what falls below its height: for texts whose
+// words come from elsewhere (a popup's message, a button's caption, a tip).
+engine::ui::Text* Wrapping(engine::ui::Text* t);
+// A button whose face is a plain image of colour `face`, with the engine's usual tints.
+engine::ui::Button* Button(const std::string& name, engine::GameObject* parent, engine::Rect r, engine::Color face);
+// A button with a centred caption ("Text") in `ink` on a wash, lightening under the pointer and
+// greying when pressed; its click action is set by whoever owns it.
+engine::ui::Button* TextButton(const std::string& name, engine::GameObject* parent, engine::Rect r,
+                               const std::string& caption, int size, engine::Color wash, engine::Color ink,
+                               engine::ui::Text** captionOut = nullptr);
+
+// The rice paper over the whole parent ("Background").
+engine::ui::Image* PaperBackground(engine::GameObject* parent);
+// The rice paper around a hole ("Paper", four strips cut from the one sheet): the parts of the
+// screen the hole covers are never drawn twice.
+engine::GameObject* PaperAround(engine::GameObject* parent, engine::Rect hole, engine::Vec2 screen = {1080, 1920});
+// The vermilion seal ("Seal") on `r`.
+engine::ui::Image* Seal(engine::GameObject* parent, engine::Rect r);
+// A thin rule line ("Rule") on `r`.
+engine::ui::Image* RuleLine(engine::GameObject* parent, engine::Rect r, engine::Color c);
+
+}  // namespace kit
