@@ -8,6 +8,7 @@
 #include "engine/pixel/Texture.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/UI.h"
+#include "scenes/SceneKit.h"
 #include "scenes/Theme.h"
 #include "ui/ChatBubble.h"
 #include "ui/ID_Tab.h"
@@ -17,6 +18,7 @@ namespace scenes {
 namespace ui = engine::ui;
 using engine::Color;
 using engine::GameObject;
+using engine::Rect;
 
 namespace {
 
@@ -89,7 +91,7 @@ ChatBubble* BuildBubble(GameObject* parent, bool withMood) {
     le->SetPreferredWidth(44);
     le->SetPreferredHeight(44);
     ui::Image* disc = AddImage(face, theme::kGold, DiscSprite());
-    ui::Text* glyph = theme::AddText(face, "Glyph", "", 28, theme::kPaper, {0, 0}, {44, 44});
+    ui::Text* glyph = kit::Wrapping(kit::Label("Glyph", face, Rect(0, 0, 44, 44), "", 28, theme::kPaper));
     auto* mood = face->AddComponent<Mood>();
     engine::Ref<ui::Image> discRef(disc);
     engine::Ref<ui::Text> glyphRef(glyph);
@@ -133,7 +135,8 @@ GameObject* BuildRouteArrow(GameObject* parent) {
   ui::RectOf(head)->sizeDelta = {26, 26};
   ui::RectOf(head)->localEulerZ = 45;
   AddImage(head, theme::kVermilion);
-  ui::Text* id = theme::AddText(root, "Id", "0", 30, theme::kInk, {0, 30}, {80, 40});
+  // The number stands just above the point the arrow starts from.
+  ui::Text* id = kit::Wrapping(kit::Label("Id", root, Rect(-40, -50, 80, 40), "0", 30, theme::kInk));
   arrow->编号 = engine::Ref<ui::Text>(id);
   return root;
 }
@@ -160,7 +163,7 @@ engine::Template TabToggleTemplate() {
     GameObject* check = ui::CreateUIObject("Checkmark", root);
     ui::RectOf(check)->StretchToParent();
     ui::Image* on = AddImage(check, theme::kVermilion, RoundedSprite());
-    ui::Text* label = theme::AddText(root, "Label", "", 40, theme::kInk, {0, 0}, {220, 96});
+    ui::Text* label = kit::Wrapping(kit::Label("Label", root, Rect(0, 0, 220, 96), "", 40, theme::kInk));
     GameObject* mark = ui::CreateUIObject("Underline", root);
     ui::RectOf(mark)->SetAnchors({0.2f, 0}, {0.8f, 0});
     ui::RectOf(mark)->sizeDelta = {0, 8};
