@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -51,7 +52,9 @@ std::string UsageText() {
          "                         videoerror or twice (default reward)\n"
          "  --screen WxH           the screen's size in pixels (default 1080x1920)\n"
          "  --safe-area X,Y,W,H    the screen's safe area in pixels, origin bottom-left\n"
-         "  --help                 this text\n";
+         "  --version              the game's version\n"
+         "  --help                 this text\n"
+         "Every flag that takes a value also takes it as --flag=value.\n";
 }
 
 namespace {
@@ -135,8 +138,15 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
   Options& o = res.options;
   std::string& err = res.error;
   for (std::size_t i = 0; i < args.size() && err.empty(); ++i) {
-    const std::string& a = args[i];
+    // "--flag=value" is "--flag value"; the value may itself hold '=' (--script=a=b.txt).
+    std::string a = args[i];
+    std::optional<std::string> attached;
+    if (const auto eq = a.find('='); a.starts_with("--") && eq != std::string::npos) {
+      attached = a.substr(eq + 1);
+      a.resize(eq);
+    }
     auto value = [&]() -> std::optional<std::string> {
+      if (attached) return std::exchange(attached, std::nullopt);
       if (i + 1 >= args.size()) {
         err = fmt::format("{} needs a value", a);
         return std::nullopt;
@@ -145,6 +155,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
     };
     if (a == "--help" || a == "-h") {
       o.help = true;
+    } else if (a == "--version") {
+      o.version = true;
     } else if (a == "--headless") {
       o.headless = true;
     } else if (a == "--data-dir") {
@@ -235,6 +247,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
     } else {
       err = fmt::format("unknown option '{}' (see --help)", a);
     }
+    // A value given to a flag that takes none.
+    if (attached && err.empty()) err = fmt::format("{} takes no value, got '{}'", a, *attached);
   }
   if (err.empty() && o.frames && o.seconds) err = "--frames and --seconds cannot be used together";
   if (err.empty() && o.safeArea) {

@@ -45,6 +45,7 @@ struct Options {
   std::optional<std::pair<int, int>> screen;
   std::optional<engine::Rect> safeArea;
   bool help = false;
+  bool version = false;
 };
 
 struct ParseResult {

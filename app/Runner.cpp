@@ -211,6 +211,14 @@ int Run(const Options& o) {
       return 2;
     }
   }
+  // An installed game reads its sounds from beside its own place: say where, or where it looked.
+  if (const std::string assets = engine::Application::assetsPath(); engine::Application::HoldsAssets(assets)) {
+    engine::Log::Info("Assets: " + assets);
+  } else {
+    std::string looked;
+    for (const std::string& p : engine::Application::assetsSearchPaths()) looked += (looked.empty() ? "" : ", ") + p;
+    engine::Log::Warning("No game assets found, so the game is silent; looked in: " + looked);
+  }
   engine::Random::InitState(o.seed.value_or(static_cast<unsigned>(
       std::chrono::steady_clock::now().time_since_epoch().count())));
 
@@ -356,6 +364,10 @@ int Main(const std::vector<std::string>& args) {
   }
   if (parsed.options.help) {
     std::fputs(UsageText().c_str(), stdout);
+    return 0;
+  }
+  if (parsed.options.version) {
+    std::printf("tiles %s\n", engine::Application::version().c_str());
     return 0;
   }
   return Run(parsed.options);

@@ -1,5 +1,6 @@
 #include "scenes/Theme.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -59,22 +60,27 @@ std::shared_ptr<engine::render::Sprite> PaperSprite() {
   return sprite;
 }
 
-std::shared_ptr<engine::render::Sprite> SealSprite() {
-  static std::shared_ptr<engine::render::Sprite> sprite = [] {
-    const int n = 96;
-    auto tex = std::make_shared<engine::pixel::Texture>(n, n);
-    for (int y = 0; y < n; ++y) {
-      for (int x = 0; x < n; ++x) {
-        // Worn ink: the edge wavers and the ground lets a little paper through.
-        const float edge = 4.f + 3.f * Smooth(float(x + y), float(x - y), 9.f, 71u);
-        const bool inside = x > edge && y > edge && x < n - edge && y < n - edge;
-        const float wear = Smooth(float(x), float(y), 5.f, 83u);
-        const float alpha = inside ? (wear > 0.86f ? 0.55f : 0.93f) : 0.f;
-        tex->SetPixel(x, y, {To8(kVermilion.r), To8(kVermilion.g), To8(kVermilion.b), To8(alpha)});
-      }
+std::shared_ptr<engine::pixel::Texture> SealTexture(int size) {
+  const int n = std::max(size, 1);
+  auto tex = std::make_shared<engine::pixel::Texture>(n, n);
+  // Drawn on a 96-pixel square and scaled, so the seal wears the same at every size.
+  const float k = 96.f / static_cast<float>(n);
+  for (int py = 0; py < n; ++py) {
+    for (int px = 0; px < n; ++px) {
+      const float x = (static_cast<float>(px) + 0.5f) * k - 0.5f, y = (static_cast<float>(py) + 0.5f) * k - 0.5f;
+      // Worn ink: the edge wavers and the ground lets a little paper through.
+      const float edge = 4.f + 3.f * Smooth(x + y, x - y, 9.f, 71u);
+      const bool inside = x > edge && y > edge && x < 96.f - edge && y < 96.f - edge;
+      const float wear = Smooth(x, y, 5.f, 83u);
+      const float alpha = inside ? (wear > 0.86f ? 0.55f : 0.93f) : 0.f;
+      tex->SetPixel(px, py, {To8(kVermilion.r), To8(kVermilion.g), To8(kVermilion.b), To8(alpha)});
     }
-    return engine::render::Sprite::FromTexture(tex, "seal");
-  }();
+  }
+  return tex;
+}
+
+std::shared_ptr<engine::render::Sprite> SealSprite() {
+  static std::shared_ptr<engine::render::Sprite> sprite = engine::render::Sprite::FromTexture(SealTexture(96), "seal");
   return sprite;
 }
 

@@ -6,6 +6,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
+#include "engine/pixel/Texture.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Text.h"
 
@@ -29,5 +30,7 @@ constexpr engine::Color kScrim{0.10f, 0.09f, 0.08f, 0.55f};
 std::shared_ptr<engine::render::Sprite> PaperSprite();
 // A square seal: vermilion ground with a worn edge, for the title's stamp.
 std::shared_ptr<engine::render::Sprite> SealSprite();
+// The same seal drawn at `size` × `size` pixels (the game's icon).
+std::shared_ptr<engine::pixel::Texture> SealTexture(int size);
 
 }  // namespace theme

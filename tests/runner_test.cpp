@@ -45,6 +45,12 @@ TEST(RunnerOptions, BadFlagsAreOneLineAndStatusTwo) {
       {{"--safe-area", "0,0,1080"}, "--safe-area"},
       {{"--safe-area", "0,100,1080,1900"}, "outside"},
       {{"--screen", "1600x720", "--safe-area", "0,0,1080,1920"}, "outside"},
+      {{"--frames=abc"}, "--frames: 'abc'"},
+      {{"--data-dir="}, "--data-dir needs a folder"},
+      {{"--headless=yes"}, "--headless takes no value"},
+      {{"--phone=1"}, "--phone takes no value"},
+      {{"--version=2"}, "--version takes no value"},
+      {{"--bogus=1"}, "unknown option '--bogus'"},
   };
   for (const auto& c : cases) {
     const auto p = app::ParseOptions(c.args);
@@ -81,6 +87,33 @@ TEST(RunnerOptions, GoodFlagsParse) {
   EXPECT_FLOAT_EQ(screen.options.safeArea->yMax(), 680);
   // A number outside 0–2 is a mode that never meets its target, not a command-line error.
   EXPECT_EQ(*app::ParseOptions({"--mode", "7"}).options.mode, 7);
+
+  // --flag=value is --flag value, for every flag; the value keeps any further '='.
+  const auto eq = app::ParseOptions({"--dt=0.02", "--seconds=8", "--seed=7", "--mode=悟", "--target=30", "--time=8",
+                                     "--autoplay=8:miss=3", "--screenshot=1.5:a.png", "--dump-ui=end:b=c.json",
+                                     "--data-dir=d", "--scene=GameScene", "--script=s=1.txt", "--log=l.txt",
+                                     "--ads=error:40020", "--screen=1600x720", "--safe-area=0,40,1600,640"});
+  ASSERT_EQ(eq.error, "");
+  EXPECT_DOUBLE_EQ(*eq.options.dt, 0.02);
+  EXPECT_DOUBLE_EQ(*eq.options.seconds, 8);
+  EXPECT_EQ(*eq.options.seed, 7u);
+  EXPECT_EQ(*eq.options.mode, 2);
+  EXPECT_EQ(*eq.options.target, 30);
+  EXPECT_DOUBLE_EQ(*eq.options.timeLimit, 8);
+  EXPECT_EQ(eq.options.autoplay->missAt, 3);
+  EXPECT_DOUBLE_EQ(eq.options.screenshots.at(0).time, 1.5);
+  EXPECT_EQ(eq.options.dumps.at(0).file, "b=c.json");
+  EXPECT_EQ(*eq.options.dataDir, "d");
+  EXPECT_EQ(*eq.options.scene, "GameScene");
+  EXPECT_EQ(*eq.options.script, "s=1.txt");
+  EXPECT_EQ(*eq.options.logFile, "l.txt");
+  EXPECT_EQ(eq.options.ads->errorCode, 40020);
+  EXPECT_EQ(*eq.options.screen, (std::pair{1600, 720}));
+  EXPECT_FLOAT_EQ(eq.options.safeArea->yMax(), 680);
+  EXPECT_TRUE(app::ParseOptions({"--version"}).options.version);
+  const auto version = RunTiles({"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.output, std::string("tiles ") + TILES_VERSION + "\n");
 }
 
 TEST(RunnerScript, MalformedLineNamesItsNumber) {

@@ -3,7 +3,7 @@
 tiles_install_deps() {
   local packages=(
     cmake ninja-build g++ pkg-config
-    libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev
+    libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev
     libfontconfig-dev fonts-wqy-microhei
     nlohmann-json3-dev libssl-dev libcurl4-openssl-dev libfmt-dev
     googletest libgtest-dev libgmock-dev libbenchmark-dev

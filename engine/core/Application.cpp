@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -58,13 +59,42 @@ std::string Application::persistentDataPath() {
 
 void Application::SetPersistentDataPath(std::string path) { S().dataPath = path.empty() ? path : Resolved(path); }
 
+std::vector<std::string> Application::assetsSearchPaths() {
+  if (const char* env = std::getenv("TILES_ASSETS"); env && *env) return {env};
+  std::vector<std::string> paths;
+  std::error_code ec;
+  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (!ec && exe.has_parent_path()) {
+#if defined(TILES_INSTALL_BINDIR) && defined(TILES_INSTALL_ASSETS)
+    const std::filesystem::path bin = TILES_INSTALL_BINDIR, assets = TILES_INSTALL_ASSETS;
+#else
+    const std::filesystem::path bin = "bin", assets = "share/tiles";
+#endif
+    // <prefix>/bin/tiles beside <prefix>/share/tiles, wherever the prefix was moved to.
+    std::filesystem::path prefix = exe.parent_path();
+    if (bin.is_relative())
+      for (const auto& part : bin.lexically_normal())
+        if (!part.empty() && part != ".") prefix = prefix.parent_path();
+    paths.push_back((prefix / assets).lexically_normal().string());
+  }
+#ifdef TILES_BUILD_DIR
+  paths.push_back(TILES_BUILD_DIR "/assets");
+#endif
+  return paths;
+}
+
+bool Application::HoldsAssets(const std::string& folder) {
+  std::error_code ec;
+  return !folder.empty() && std::filesystem::is_directory(std::filesystem::path(folder) / "audio", ec);
+}
+
 std::string Application::assetsPath() {
   auto& s = S();
   if (s.assetsPath.empty()) {
-    if (const char* env = std::getenv("TILES_ASSETS"); env && *env) s.assetsPath = env;
-#ifdef TILES_BUILD_DIR
-    else s.assetsPath = TILES_BUILD_DIR "/assets";
-#endif
+    const std::vector<std::string> paths = assetsSearchPaths();
+    for (const std::string& p : paths)
+      if (HoldsAssets(p)) return s.assetsPath = p;
+    if (!paths.empty()) s.assetsPath = paths.front();
   }
   return s.assetsPath;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "engine/core/Math.h"
 
@@ -15,9 +16,15 @@ class Application {
   // folder at the time of the call.
   static std::string persistentDataPath();
   static void SetPersistentDataPath(std::string path);
-  // Where the built assets (sounds, pictures, config) are read from.
+  // Where the built assets (sounds, pictures, config) are read from: as set, or else the first of
+  // assetsSearchPaths() that holds them (the first of them when none does).
   static std::string assetsPath();
   static void SetAssetsPath(std::string path);
+  // The folders looked in, in order: <the executable's folder>/../share/tiles, where an install puts
+  // them, then the build folder's own, for the developer build. $TILES_ASSETS, when set, alone.
+  static std::vector<std::string> assetsSearchPaths();
+  // Whether `folder` holds the game's assets.
+  static bool HoldsAssets(const std::string& folder);
   static std::string version();
   static RuntimePlatform platform();
   static bool IsMobilePlatform();

@@ -18,7 +18,23 @@ RunResult RunTiles(const std::vector<std::string>& args, int timeoutSeconds) {
   return RunTilesAndSignal(args, 0, 0, timeoutSeconds);
 }
 
+namespace {
+RunResult Run(const std::string& exe, const std::vector<std::string>& args, const std::string& cwd, const Env& env,
+              int signal, int afterMs, int timeoutSeconds);
+}  // namespace
+
 RunResult RunTilesAndSignal(const std::vector<std::string>& args, int signal, int afterMs, int timeoutSeconds) {
+  return Run(TILES_RUNNER, args, {}, {}, signal, afterMs, timeoutSeconds);
+}
+
+RunResult RunProgram(const std::string& exe, const std::vector<std::string>& args, const std::string& cwd,
+                     const Env& env, int timeoutSeconds) {
+  return Run(exe, args, cwd, env, 0, 0, timeoutSeconds);
+}
+
+namespace {
+RunResult Run(const std::string& program, const std::vector<std::string>& args, const std::string& cwd, const Env& env,
+              int signal, int afterMs, int timeoutSeconds) {
   RunResult r;
   // The runner falls back to the user's own data folder when no --data-dir is given: each run gets
   // a home of its own instead, so no test ever reads or writes the real one.
@@ -41,8 +57,10 @@ RunResult RunTilesAndSignal(const std::vector<std::string>& args, int signal, in
     dup2(pipefd[1], 2);
     close(pipefd[0]);
     close(pipefd[1]);
+    for (const auto& [name, value] : env) setenv(name.c_str(), value.c_str(), 1);
+    if (!cwd.empty() && chdir(cwd.c_str()) != 0) _exit(126);
     std::vector<char*> argv;
-    std::string exe = TILES_RUNNER;
+    std::string exe = program;
     argv.push_back(exe.data());
     std::vector<std::string> copy = args;
     for (auto& a : copy) argv.push_back(a.data());
@@ -81,6 +99,8 @@ RunResult RunTilesAndSignal(const std::vector<std::string>& args, int signal, in
   else if (WIFSIGNALED(status)) r.status = 128 + WTERMSIG(status);
   return r;
 }
+
+}  // namespace
 
 std::string MakeTempDir(const std::string& prefix) {
   std::string tmpl = (std::getenv("TMPDIR") ? std::string(std::getenv("TMPDIR")) : std::string("/tmp")) + "/" + prefix + "-XXXXXX";

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace testsupport {
@@ -13,6 +14,11 @@ struct RunResult {
 RunResult RunTiles(const std::vector<std::string>& args, int timeoutSeconds = 120);
 // Same, sending `signal` to the runner once `afterMs` milliseconds have passed.
 RunResult RunTilesAndSignal(const std::vector<std::string>& args, int signal, int afterMs, int timeoutSeconds = 120);
+// Variables set for the child on top of the test's own environment.
+using Env = std::vector<std::pair<std::string, std::string>>;
+// Runs any program in the folder `cwd` (empty: this one) with `env` added, and waits as RunTiles does.
+RunResult RunProgram(const std::string& exe, const std::vector<std::string>& args, const std::string& cwd = {},
+                     const Env& env = {}, int timeoutSeconds = 120);
 // A fresh empty folder under the system's temp folder, removed by the caller when done.
 std::string MakeTempDir(const std::string& prefix = "tiles-test");
 std::string ReadFile(const std::string& path);
