@@ -5,6 +5,7 @@
 
 #include "data/AtomicFile.h"
 #include "engine/core/Application.h"
+#include "engine/core/Utf8.h"
 #include "engine/net/Aes.h"
 #include "engine/net/Base64.h"
 #include "engine/net/Digest.h"
@@ -33,41 +34,6 @@ bool HasScheme(std::string_view path) {
                              path[i] == '-' || path[i] == '.'))
     ++i;
   return i >= 2 && i < path.size() && path[i] == ':' && std::isalpha(static_cast<unsigned char>(path[0]));
-}
-
-// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
-bool IsUtf8(std::string_view s) {
-  std::size_t i = 0;
-  while (i < s.size()) {
-    const auto c = static_cast<unsigned char>(s[i]);
-    std::size_t extra = 0;
-    char32_t cp = 0;
-    if (c < 0x80) {
-      ++i;
-      continue;
-    } else if ((c & 0xE0) == 0xC0) {
-      extra = 1;
-      cp = c & 0x1F;
-    } else if ((c & 0xF0) == 0xE0) {
-      extra = 2;
-      cp = c & 0x0F;
-    } else if ((c & 0xF8) == 0xF0) {
-      extra = 3;
-      cp = c & 0x07;
-    } else {
-      return false;
-    }
-    if (i + extra >= s.size()) return false;
-    for (std::size_t k = 1; k <= extra; ++k) {
-      const auto d = static_cast<unsigned char>(s[i + k]);
-      if ((d & 0xC0) != 0x80) return false;
-      cp = (cp << 6) | (d & 0x3F);
-    }
-    static constexpr char32_t kMin[] = {0, 0x80, 0x800, 0x10000};
-    if (cp < kMin[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
-    i += extra + 1;
-  }
-  return true;
 }
 
 }  // namespace
@@ -188,7 +154,7 @@ std::optional<std::string> Decrypt(std::string_view key, std::string_view conten
     engine::Log::Error(fmt::format("{}: 解密失败 ({})", who, error));
     return std::nullopt;
   }
-  if (!IsUtf8(*plain)) {
+  if (!engine::IsUtf8(*plain)) {
     engine::Log::Error(fmt::format("{}: 解密失败 (结果不是UTF-8文本: 密钥错误或文本损坏)", who));
     return std::nullopt;
   }

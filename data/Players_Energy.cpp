@@ -11,6 +11,7 @@
 #include "data/PlayersSaveData.h"
 #include "data/SaveClock.h"
 #include "engine/core/Log.h"
+#include "engine/core/Utf8.h"
 #include "util/TimeExtensions.h"
 
 namespace {
@@ -24,29 +25,10 @@ bool IsWhiteSpace(char32_t c) {
 // Empty or nothing but white space, Unicode's included (an ideographic space is as blank as a
 // plain one). Bytes that are not UTF-8 are not white space.
 bool Blank(const std::string& s) {
+  char32_t c = 0;
   for (std::size_t i = 0; i < s.size();) {
-    const auto b = static_cast<unsigned char>(s[i]);
-    std::size_t len = 1;
-    char32_t c = b;
-    if (b >= 0xF0) {
-      len = 4;
-      c = b & 0x07u;
-    } else if (b >= 0xE0) {
-      len = 3;
-      c = b & 0x0Fu;
-    } else if (b >= 0xC0) {
-      len = 2;
-      c = b & 0x1Fu;
-    } else if (b >= 0x80) {
-      return false;
-    }
-    if (i + len > s.size()) return false;
-    for (std::size_t k = 1; k < len; ++k) {
-      const auto cont = static_cast<unsigned char>(s[i + k]);
-      if ((cont & 0xC0u) != 0x80u) return false;
-      c = (c << 6) | (cont & 0x3Fu);
-    }
-    if (!IsWhiteSpace(c)) return false;
+    const std::size_t len = engine::ReadUtf8(s, i, c);
+    if (len == 0 || !IsWhiteSpace(c)) return false;
     i += len;
   }
   return true;

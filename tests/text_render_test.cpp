@@ -15,7 +15,7 @@
 #include "engine/text/Font.h"
 #include "engine/text/RichText.h"
 #include "engine/text/TextLayout.h"
-#include "engine/text/Utf8.h"
+#include "engine/core/Utf8.h"
 #include "gameplay/GameSettlement.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/text/TextLayout.h"
-#include "engine/text/Utf8.h"
+#include "engine/core/Utf8.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UI.h"
 
@@ -24,7 +24,7 @@ bool IsWhiteSpace(char32_t c) {
 std::string Trimmed(const std::u32string& s, std::size_t begin, std::size_t end) {
   while (begin < end && IsWhiteSpace(s[begin])) ++begin;
   while (end > begin && IsWhiteSpace(s[end - 1])) --end;
-  return engine::text::ToUtf8(std::u32string_view(s).substr(begin, end - begin));
+  return engine::ToUtf8(std::u32string_view(s).substr(begin, end - begin));
 }
 
 }  // namespace
@@ -35,7 +35,7 @@ bool CheckTextLines(const engine::ui::Text& text, std::vector<std::string>& line
   const engine::text::TextLayout layout = engine::text::LayoutText(text.text, text.GetGenerationSettings(size));
 
   // Line starts count code points of the string as set, tags included.
-  const std::u32string chars = engine::text::ToUtf32(text.text);
+  const std::u32string chars = engine::ToUtf32(text.text);
   lines.clear();
   lines.reserve(layout.lines.size());
   for (std::size_t i = 0; i < layout.lines.size(); ++i) {

@@ -164,7 +164,7 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path) {
   const auto size = std::filesystem::file_size(path, ec);
   std::vector<uint8_t> bytes(ec ? 0 : static_cast<std::size_t>(size));
   if (!in || ec || !in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) {
-    Log::Warning(fmt::format("Audio clip '{}' could not be read", path));
+    Log::Warning(fmt::format("Audio clip '{}' could not be read: the file cannot be opened", path));
     return nullptr;
   }
   return FromWavBytes(bytes, std::filesystem::path(path).stem().string(), path);

@@ -79,10 +79,16 @@ bool AudioEngine::UseDevice() { return Current().OpenDevice(); }
 
 void AudioEngine::UseNull() { Current().CloseDevice(); }
 
+namespace {
+void NoDevice() {
+  Log::Warning(fmt::format("No audio device could be opened: {}; the game stays silent", SDL_GetError()));
+}
+}  // namespace
+
 bool AudioEngine::OpenDevice() {
   if (device_) return true;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    Log::Warning(fmt::format("No audio device: {}; the game stays silent", SDL_GetError()));
+    NoDevice();
     return false;
   }
   SDL_AudioSpec want{};
@@ -96,7 +102,7 @@ bool AudioEngine::OpenDevice() {
   // Any rate the device likes: the mixer resamples. SDL converts channels and sample format.
   const SDL_AudioDeviceID dev = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
   if (dev == 0) {
-    Log::Warning(fmt::format("No audio device could be opened: {}; the game stays silent", SDL_GetError()));
+    NoDevice();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
   }

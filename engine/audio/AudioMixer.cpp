@@ -72,11 +72,15 @@ std::vector<std::string> AudioMixer::exposedParameters() const {
   return out;
 }
 
+bool AudioMixer::NoParameter(std::string_view parameter) const {
+  Log::Warning(fmt::format("Audio mixer '{}' has no exposed parameter '{}'", name_, parameter));
+  return false;
+}
+
 bool AudioMixer::SetFloat(std::string_view parameter, float decibels) {
   auto it = parameters_.find(parameter);
   if (it == parameters_.end()) {
-    Log::Warning(fmt::format("Audio mixer '{}' has no exposed parameter '{}'", name_, parameter));
-    return false;
+    return NoParameter(parameter);
   }
   it->second->SetVolumeDecibels(decibels);
   return true;
@@ -85,8 +89,7 @@ bool AudioMixer::SetFloat(std::string_view parameter, float decibels) {
 bool AudioMixer::GetFloat(std::string_view parameter, float& decibels) const {
   auto it = parameters_.find(parameter);
   if (it == parameters_.end()) {
-    Log::Warning(fmt::format("Audio mixer '{}' has no exposed parameter '{}'", name_, parameter));
-    return false;
+    return NoParameter(parameter);
   }
   decibels = it->second->volumeDecibels();
   return true;

@@ -72,6 +72,7 @@ class AudioMixer : public std::enable_shared_from_this<AudioMixer> {
   bool GetFloat(std::string_view parameter, float& decibels) const;
 
  private:
+  bool NoParameter(std::string_view parameter) const;  // warns; false
   explicit AudioMixer(std::string name) : name_(std::move(name)) {}
   bool Owns(const AudioMixerGroup* g) const;
 

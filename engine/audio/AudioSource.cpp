@@ -65,12 +65,15 @@ void AudioSource::SetOutputAudioMixerGroup(std::shared_ptr<AudioMixerGroup> grou
   if (engine_) engine_->RefreshSource(*this);
 }
 
+bool AudioSource::CanPlay() const {
+  if (IsActiveAndEnabled()) return true;
+  Log::Warning("Can not play a disabled audio source", this);
+  return false;
+}
+
 void AudioSource::Play() {
   if (!clip_ || !engine_) return;
-  if (!IsActiveAndEnabled()) {
-    Log::Warning("Can not play a disabled audio source", this);
-    return;
-  }
+  if (!CanPlay()) return;
   const float start = std::exchange(pendingStart_, 0.f);
   engine_->PlayMain(*this, start);
 }
@@ -92,10 +95,7 @@ void AudioSource::UnPause() {
 
 void AudioSource::PlayOneShot(AudioClipPtr clip, float volumeScale) {
   if (!clip || !engine_) return;
-  if (!IsActiveAndEnabled()) {
-    Log::Warning("Can not play a disabled audio source", this);
-    return;
-  }
+  if (!CanPlay()) return;
   engine_->PlayOneShot(*this, std::move(clip), NonNegative(volumeScale));
 }
 

@@ -71,6 +71,7 @@ class AudioSource : public Component {
   void OnDestroy() override;
 
  private:
+  bool CanPlay() const;  // warns when it cannot
   friend class AudioEngine;
   AudioEngine* engine_ = nullptr;
   uint64_t id_ = 0;

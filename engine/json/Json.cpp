@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/text/Utf8.h"
+#include "engine/core/Utf8.h"
 
 namespace engine::json {
 namespace {
@@ -17,43 +17,6 @@ namespace {
 using Dom = nlohmann::basic_json<std::map, std::vector, std::string, bool, std::int64_t, std::uint64_t, float>;
 
 const Dom& AsDom(const void* p) { return *static_cast<const Dom*>(p); }
-
-// Length of the well-formed UTF-8 sequence at s[i] with its code point, or 0 when it is not one
-// (overlong forms, surrogates and values above U+10FFFF are not).
-std::size_t DecodeUtf8(std::string_view s, std::size_t i, char32_t& cp) {
-  const auto b = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-  const unsigned char c = b(i);
-  if (c < 0x80) {
-    cp = c;
-    return 1;
-  }
-  std::size_t len = 0;
-  unsigned char lo = 0x80, hi = 0xBF;
-  if (c >= 0xC2 && c <= 0xDF) {
-    len = 2;
-    cp = c & 0x1F;
-  } else if (c >= 0xE0 && c <= 0xEF) {
-    len = 3;
-    cp = c & 0x0F;
-    if (c == 0xE0) lo = 0xA0;
-    if (c == 0xED) hi = 0x9F;
-  } else if (c >= 0xF0 && c <= 0xF4) {
-    len = 4;
-    cp = c & 0x07;
-    if (c == 0xF0) lo = 0x90;
-    if (c == 0xF4) hi = 0x8F;
-  } else {
-    return 0;
-  }
-  if (i + len > s.size()) return 0;
-  for (std::size_t k = 1; k < len; ++k) {
-    const unsigned char t = b(i + k);
-    if (t < (k == 1 ? lo : 0x80) || t > (k == 1 ? hi : 0xBF)) return 0;
-    cp = (cp << 6) | (t & 0x3F);
-  }
-  return len;
-}
-
 
 constexpr char32_t kReplacement = 0xFFFD;
 
@@ -126,7 +89,7 @@ std::string UnescapeUnicode(std::string_view s) {
     } else if (unit >= 0xDC00 && unit <= 0xDFFF) {
       cp = kReplacement;
     }
-    engine::text::AppendUtf8(out, cp);
+    AppendUtf8(out, cp);
   }
   return out;
 }
@@ -245,7 +208,7 @@ void Writer::String(std::string_view v) {
       continue;
     }
     char32_t cp = 0;
-    std::size_t len = DecodeUtf8(v, i, cp);
+    std::size_t len = ReadUtf8(v, i, cp);
     const bool stray = len == 0;
     if (stray) {
       // A stray byte must not make the file unreadable; it is written as U+FFFD.
@@ -254,7 +217,7 @@ void Writer::String(std::string_view v) {
     }
     if (!ascii_) {
       if (stray)
-        engine::text::AppendUtf8(out_, cp);
+        AppendUtf8(out_, cp);
       else
         out_.append(v.substr(i, len));
     } else if (cp < 0x10000) {
@@ -351,7 +314,7 @@ ReadResult CheckText(std::string_view text, bool& blank) {
     const char c = text[i];
     if (static_cast<unsigned char>(c) >= 0x80) {
       char32_t cp = 0;
-      const std::size_t len = DecodeUtf8(text, i, cp);
+      const std::size_t len = ReadUtf8(text, i, cp);
       if (len == 0) return Failure(ReadError::Encoding, "invalid UTF-8 at byte " + std::to_string(i));
       blank = false;
       i += len;

@@ -152,6 +152,10 @@ inline constexpr bool kIsInteger = std::is_integral_v<U> && !std::is_same_v<U, b
 
 enum class Style { Record, Compact };
 
+// Written by hand rather than through nlohmann's dump, which cannot give the stored forms: dump
+// writes an object's members in its container's order (sorted for the map the reader uses), not
+// in declaration order; it gives a whole float a ".0" ("7.0" where the files hold "7"); and it
+// needs the whole value tree built first, where this writer streams straight from the record.
 class Writer {
  public:
   explicit Writer(Style style);

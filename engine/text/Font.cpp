@@ -12,7 +12,7 @@
 #endif
 
 #include "engine/core/Log.h"
-#include "engine/text/Utf8.h"
+#include "engine/core/Utf8.h"
 
 namespace engine::text {
 

@@ -1,6 +1,6 @@
 #include "engine/text/RichText.h"
 
-#include "engine/text/Utf8.h"
+#include "engine/core/Utf8.h"
 
 namespace engine::text {
 

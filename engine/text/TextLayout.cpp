@@ -6,7 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/text/RichText.h"
-#include "engine/text/Utf8.h"
+#include "engine/core/Utf8.h"
 
 namespace engine::text {
 

@@ -2,7 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
-#include "engine/text/Utf8.h"
+#include "engine/core/Utf8.h"
 #include "engine/ui/EventSystem.h"
 
 namespace engine::ui {
@@ -33,13 +33,13 @@ bool InputField::Accepts(char32_t c, int position) const {
 void InputField::SetTextInternal(const std::string& t, bool notify) {
   std::string filtered;
   int count = 0;
-  const std::u32string chars = engine::text::ToUtf32(t);
+  const std::u32string chars = engine::ToUtf32(t);
   const std::string keep = text_;
   text_.clear();
   for (char32_t c : chars) {
     if (characterLimit > 0 && count >= characterLimit) break;
     if (!Accepts(c, count)) continue;
-    engine::text::AppendUtf8(text_, c);
+    engine::AppendUtf8(text_, c);
     ++count;
   }
   const bool changed = text_ != keep;
@@ -49,7 +49,7 @@ void InputField::SetTextInternal(const std::string& t, bool notify) {
 
 void InputField::UpdateLabel() {
   if (Text* label = textComponent.get()) {
-    if (contentType == ContentType::Password) label->text = std::string(engine::text::CharCount(text_), '*');
+    if (contentType == ContentType::Password) label->text = std::string(engine::CharCount(text_), '*');
     else label->text = text_;
   }
   if (Graphic* p = placeholder.get()) p->SetEnabled(text_.empty());
@@ -105,8 +105,8 @@ void InputField::Update() {
   }
   std::string next = text_;
   if (Input::GetKeyDown(backspace) && !next.empty()) {
-    const int32_t n = engine::text::CharCount(next);
-    next = engine::text::SubstrChars(next, 0, n - 1);
+    const int32_t n = engine::CharCount(next);
+    next = engine::SubstrChars(next, 0, n - 1);
   }
   next += Input::inputString();
   if (next != text_) SetText(next);
