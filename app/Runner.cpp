@@ -305,6 +305,15 @@ int Run(const Options& o) {
       }
     };
 
+    // The frame is drawn, and its captures taken, in the world's Draw phase: after OnGUI, before
+    // end-of-frame routines, destroys and the scene change.
+    const int drawHook = world.AddPhaseHook(engine::FramePhase::Draw, [&] {
+      list.Clear();
+      BuildDrawList(list);
+      display.Draw(list, display.window && ScreenshotDue(shots, frame, o));
+      takeCaptures(false);
+    });
+
     for (;;) {
       if (gStop || engine::Application::IsQuitRequested()) break;
       if (o.frames && frame >= *o.frames) break;
@@ -339,15 +348,11 @@ int Run(const Options& o) {
       }
       if (bot) bot->BeforeFrame(frameTime, input);
 
-      world.Step(static_cast<float>(dt));
       ++frame;
-
-      list.Clear();
-      BuildDrawList(list);
-      display.Draw(list, display.window && ScreenshotDue(shots, frame, o));
-      takeCaptures(false);
+      world.Step(static_cast<float>(dt));
       if (display.window) PaceFrame(frameStart);
     }
+    world.RemovePhaseHook(drawHook);
     takeCaptures(true);
     world.Shutdown();
     StopAudio();

@@ -207,6 +207,43 @@ TEST_F(CoreTest, NestedRoutineAndEndOfFrameOrder) {
   EXPECT_EQ(log, (std::vector<std::string>{"inner-start", "inner-end", "outer-after", "late", "eof"}));
 }
 
+namespace {
+class GuiMarker : public Component {
+ public:
+  void OnGUI() override { Trace("gui"); }
+};
+
+Routine TraceAtEndOfFrame() {
+  co_await EndOfFrame{};
+  Trace("end-of-frame routine");
+}
+}  // namespace
+
+TEST_F(CoreTest, AFrameIsDrawnBeforeItsEndOfFrameRoutinesDestroysAndSceneChange) {
+  SceneManager::Register("Next", [] { Trace("next scene built"); });
+  GameObject* go = GameObject::Create("H");
+  auto* p = go->AddComponent<Probe>("P");
+  go->AddComponent<GuiMarker>();
+  GameObject* doomed = GameObject::Create("Doomed");
+  doomed->AddComponent<Probe>("D");
+  world.Step(0.02f);
+  for (auto [phase, name] : {std::pair{FramePhase::Input, "input"}, {FramePhase::Tweens, "tweens"},
+                             {FramePhase::Layout, "layout"}, {FramePhase::Draw, "draw"}})
+    world.AddPhaseHook(phase, [name = std::string(name)] { Trace(name); });
+  p->onUpdate = [&] {
+    p->onUpdate = nullptr;
+    p->StartRoutine(TraceAtEndOfFrame());
+    Destroy(doomed);
+    SceneManager::LoadScene("Next");
+  };
+  trace.clear();
+  world.Step(0.02f);
+  EXPECT_EQ(trace, (std::vector<std::string>{"input", "P.Update", "D.Update", "tweens", "P.LateUpdate",
+                                             "D.LateUpdate", "layout", "gui", "draw", "end-of-frame routine",
+                                             "D.OnDisable", "D.OnDestroy", "P.OnDisable", "P.OnDestroy",
+                                             "next scene built"}));
+}
+
 TEST_F(CoreTest, ExceptionInRoutineIsLoggedAndEndsIt) {
   ScopedLogCapture cap;
   Log::SetConsoleEnabled(false);

@@ -148,7 +148,8 @@ struct RealSeconds {
   void await_resume() const noexcept {}
 };
 
-// Resumes after the frame has been drawn.
+// Resumes after the frame has been drawn (the world's Draw phase), before the frame's destroys
+// and scene change.
 struct EndOfFrame {
   bool await_ready() const noexcept { return false; }
   template <class P>

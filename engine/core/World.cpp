@@ -93,7 +93,6 @@ void World::Step(float dt, std::optional<float> realDt) {
   RunUpdates(Component::kOnGUI, &Component::OnGUI);
   RunPhase(FramePhase::Draw);
   ResumeRoutines(true);
-  RunPhase(FramePhase::EndOfFrame);
   ProcessDestroys();
   ProcessLoads();
   CompactUpdatables();
@@ -113,7 +112,6 @@ void World::RunFixedSteps() {
     t.fixedTime += t.fixedDeltaTime;
     t.inFixedStep = true;
     RunUpdates(Component::kFixedUpdate, &Component::FixedUpdate);
-    RunPhase(FramePhase::AfterFixedStep);
     t.inFixedStep = false;
   }
 }
