@@ -25,8 +25,7 @@ engine::ui::Image* Panel(const std::string& name, engine::GameObject* parent, en
 // A text that takes no taps. It is drawn whole, never broken or cut: a layout's own words are
 // sized to their boxes.
 engine::ui::Text* Label(const std::string& name, engine::GameObject* parent, engine::Rect r, const std::string& str,
-                        int size, engine::Color c,
-                        engine::ui::TextAnchor align = engine::ui::TextAnchor::MiddleCenter);
+                        int size, engine::Color c, engine::ui::TextAnchor align = engine::ui::TextAnchor::MiddleCenter);
 // Makes `t` break its lines at the box's width and cut what falls below its height: for texts whose
 // words come from elsewhere (a popup's message, a button's caption, a tip).
 engine::ui::Text* Wrapping(engine::ui::Text* t);

@@ -65,8 +65,8 @@ GameObject* BuildPopTip(GameObject* parent) {
   kit::Fill(toggleGo, Color::clear(), true);  // the whole row takes the tap
   ui::Image* box = kit::Panel("Box", toggleGo, Rect(12, 7, 56, 56), theme::kButtonWash, true);
   ui::Image* mark = kit::Panel("Checkmark", box->gameObject(), Rect(11, 11, 34, 34), theme::kInk);
-  kit::Wrapping(kit::Label("Label", toggleGo, Rect(90, 0, 300, 70), "不再提示", 38, theme::kInkSoft,
-                           ui::TextAnchor::MiddleLeft));
+  kit::Wrapping(
+      kit::Label("Label", toggleGo, Rect(90, 0, 300, 70), "不再提示", 38, theme::kInkSoft, ui::TextAnchor::MiddleLeft));
   auto* toggle = toggleGo->AddComponent<ui::Toggle>();
   toggle->targetGraphic = box;
   toggle->graphic = mark;

@@ -70,7 +70,8 @@ TEST_F(SaveCrashTest, KilledWhileSavingLeavesTheLastReportedRecordOrTheNext) {
     PlayersSaveData loaded;
     loaded.FileName = record.FileName;
     loaded.Load();
-    ASSERT_TRUE(log->Contains(LogLevel::Info, record.FileName + " 存档加载成功,Type:[<color=#00F9FF>PlayersSaveData</color>]"))
+    ASSERT_TRUE(
+        log->Contains(LogLevel::Info, record.FileName + " 存档加载成功,Type:[<color=#00F9FF>PlayersSaveData</color>]"))
         << "the kill left a file that does not load";
     ASSERT_FALSE(savetest::Exists(path + ".damaged"));
     ASSERT_EQ(loaded.Time, record.Time);
