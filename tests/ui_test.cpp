@@ -166,6 +166,10 @@ TEST_F(UiTest, CanvasScalerModes) {
     EXPECT_NEAR(r.width, c.screenW / c.expected, 1e-2f);
     EXPECT_NEAR(r.height, c.screenH / c.expected, 1e-2f);
     ExpectRect(canvas->rectTransform()->WorldRect(), 0, 0, float(c.screenW), float(c.screenH));
+    // Reads work out the placement themselves; the layout pass also writes it into the fields.
+    world.Step(kFrame);
+    EXPECT_NEAR(canvas->rectTransform()->sizeDelta.x, c.screenW / c.expected, 1e-2f);
+    EXPECT_NEAR(canvas->rectTransform()->localScale.x, c.expected, 1e-4f);
   }
 }
 

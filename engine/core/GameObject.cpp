@@ -76,22 +76,34 @@ GameObject* GameObject::root() {
   return g;
 }
 
-GameObject* GameObject::FindChild(std::string_view path) const {
-  const GameObject* g = this;
+GameObject* GameObject::FindChild(std::string_view path) {
+  if (path.empty()) return this;
+  return FindDescendant(path);
+}
+
+const GameObject* GameObject::FindChild(std::string_view path) const {
+  if (path.empty()) return this;
+  return FindDescendant(path);
+}
+
+// Children are owned, not part of this object's value, so a const walk may hand them out.
+GameObject* GameObject::FindDescendant(std::string_view path) const {
+  GameObject* g = nullptr;
+  const GameObject* at = this;
   while (!path.empty()) {
     const auto slash = path.find('/');
     const std::string_view head = path.substr(0, slash);
     path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
-    const GameObject* next = nullptr;
-    for (auto& ch : g->children_)
+    g = nullptr;
+    for (auto& ch : at->children_)
       if (ch->name == head && !ch->IsDestroyPending()) {
-        next = ch.get();
+        g = ch.get();
         break;
       }
-    if (!next) return nullptr;
-    g = next;
+    if (!g) return nullptr;
+    at = g;
   }
-  return const_cast<GameObject*>(g);
+  return g;
 }
 
 std::string GameObject::Path() const {

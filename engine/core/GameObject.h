@@ -54,7 +54,8 @@ class GameObject final : public Object {
   void SetAsFirstSibling() { SetSiblingIndex(0); }
   bool IsChildOf(const GameObject* ancestor) const;  // true for itself too
   // Relative path lookup below this object ("a/b"), inactive objects included.
-  GameObject* FindChild(std::string_view path) const;
+  GameObject* FindChild(std::string_view path);
+  const GameObject* FindChild(std::string_view path) const;
   // Names from the root joined with "/".
   std::string Path() const;
 
@@ -122,6 +123,8 @@ class GameObject final : public Object {
   static GameObject* Allocate(std::string name, GameObject* parent);
   void InstallTransform(std::unique_ptr<Transform> t);
   void Attach(std::unique_ptr<Component> c);
+  // The object at a non-empty path below this one.
+  GameObject* FindDescendant(std::string_view path) const;
   void RefreshActive(bool parentActive);
   void SetSceneRecursive(Scene* s);
   std::unique_ptr<GameObject> Detach();

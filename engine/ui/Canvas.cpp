@@ -21,6 +21,7 @@ void Canvas::Awake() {
     return;
   }
   if (!rt->drivingCanvas_) rt->drivingCanvas_ = this;
+  if (rt->drivingCanvas_ == this) DriveRect(rt);
 }
 
 void Canvas::OnEnable() {
@@ -41,15 +42,21 @@ bool Canvas::IsRootCanvas() const {
   return true;
 }
 
-Canvas* Canvas::rootCanvas() {
-  Canvas* root = this;
-  for (GameObject* g = gameObject()->parent(); g; g = g->parent())
+namespace {
+template <class C>
+C* RootOf(C* canvas) {
+  C* root = canvas;
+  for (GameObject* g = canvas->gameObject()->parent(); g; g = g->parent())
     if (Canvas* c = g->GetComponent<Canvas>(); c && c->enabled()) root = c;
   return root;
 }
+}  // namespace
+
+Canvas* Canvas::rootCanvas() { return RootOf(this); }
+const Canvas* Canvas::rootCanvas() const { return RootOf(this); }
 
 float Canvas::scaleFactor() const {
-  if (!IsRootCanvas()) return const_cast<Canvas*>(this)->rootCanvas()->scaleFactor();
+  if (!IsRootCanvas()) return rootCanvas()->scaleFactor();
   if (renderMode == RenderMode::WorldSpace) return scaleFactor_;
   if (CanvasScaler* s = gameObject()->GetComponent<CanvasScaler>(); s && s->enabled()) return s->ComputeScaleFactor();
   return scaleFactor_;
@@ -61,17 +68,26 @@ Rect Canvas::pixelRect() const {
   return rt ? rt->WorldRect() : Rect{};
 }
 
-void Canvas::DriveRect(RectTransform* rt) const {
-  if (!IsActiveAndEnabled() || renderMode == RenderMode::WorldSpace || !IsRootCanvas()) return;
+bool Canvas::Driving(Drive& out) const {
+  if (!IsActiveAndEnabled() || renderMode == RenderMode::WorldSpace || !IsRootCanvas()) return false;
   float s = scaleFactor();
   if (!(s > 0) || !std::isfinite(s)) s = 1;
   const float w = float(Screen::width()), h = float(Screen::height());
+  out.size = {w / s, h / s};
+  out.position = {w / 2, h / 2};
+  out.scale = s;
+  return true;
+}
+
+void Canvas::DriveRect(RectTransform* rt) const {
+  Drive d;
+  if (!Driving(d)) return;
   rt->anchorMin = {0, 0};
   rt->anchorMax = {0, 0};
   rt->pivot = {0.5f, 0.5f};
-  rt->sizeDelta = {w / s, h / s};
-  rt->localPosition = {w / 2, h / 2, 0};
-  rt->localScale = {s, s, 1};
+  rt->sizeDelta = d.size;
+  rt->localPosition = {d.position.x, d.position.y, 0};
+  rt->localScale = {d.scale, d.scale, 1};
   rt->localEulerZ = 0;
 }
 

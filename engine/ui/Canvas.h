@@ -31,6 +31,7 @@ class Canvas : public UIBehaviour {
 
   bool IsRootCanvas() const;
   Canvas* rootCanvas();
+  const Canvas* rootCanvas() const;
   bool IsScreenSpace() const { return renderMode != RenderMode::WorldSpace; }
   // Nested canvases answer their root's factor. The CanvasScaler on a root canvas decides it.
   float scaleFactor() const;
@@ -48,6 +49,18 @@ class Canvas : public UIBehaviour {
 
  private:
   friend class RectTransform;
+  friend class UISystem;
+  // Where a root screen-space canvas puts its own rectangle: its size, the pivot's position in
+  // the parent and its scale. False when the canvas does not drive its rectangle (disabled,
+  // nested or world space).
+  struct Drive {
+    Vec2 size;
+    Vec2 position;
+    float scale = 1;
+  };
+  bool Driving(Drive& out) const;
+  // Writes that placement into the rectangle's fields; the layout pass does, so that the fields
+  // read what the rectangle reports. Reads never wait for it: they ask Driving themselves.
   void DriveRect(RectTransform* rt) const;
   float scaleFactor_ = 1;
 };

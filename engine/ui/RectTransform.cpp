@@ -36,16 +36,14 @@ void RectTransform::SetOffsetMax(Vec2 v) {
   SetAnchoredPosition(anchoredPosition() + Vec2(off.x * pivot.x, off.y * pivot.y));
 }
 
-void RectTransform::ApplyCanvasDrive() const {
-  if (drivingCanvas_) drivingCanvas_->DriveRect(const_cast<RectTransform*>(this));
-}
-
 Rect RectTransform::parentRect() const {
   const auto* p = dynamic_cast<const RectTransform*>(parent());
   return p ? p->rect() : Rect{};
 }
 
 Rect RectTransform::RectIn(const Rect& pr) const {
+  if (Canvas::Drive d; drivingCanvas_ && drivingCanvas_->Driving(d))
+    return Rect(-0.5f * d.size.x, -0.5f * d.size.y, d.size.x, d.size.y);
   const float w = pr.width * (anchorMax.x - anchorMin.x) + sizeDelta.x;
   const float h = pr.height * (anchorMax.y - anchorMin.y) + sizeDelta.y;
   return Rect(-pivot.x * w, -pivot.y * h, w, h);
@@ -57,18 +55,14 @@ Vec2 RectTransform::AnchorReferenceIn(const Rect& pr) const {
 }
 
 Affine2 RectTransform::LocalMatrixIn(const Rect& pr) const {
+  if (Canvas::Drive d; drivingCanvas_ && drivingCanvas_->Driving(d))
+    return Affine2::TRS({pr.x + d.position.x, pr.y + d.position.y}, 0, {d.scale, d.scale});
   return Affine2::TRS(AnchorReferenceIn(pr) + anchoredPosition(), localEulerZ, {localScale.x, localScale.y});
 }
 
-Rect RectTransform::rect() const {
-  ApplyCanvasDrive();
-  return RectIn(parentRect());
-}
+Rect RectTransform::rect() const { return RectIn(parentRect()); }
 
-Affine2 RectTransform::LocalMatrix() const {
-  ApplyCanvasDrive();
-  return LocalMatrixIn(parentRect());
-}
+Affine2 RectTransform::LocalMatrix() const { return LocalMatrixIn(parentRect()); }
 
 Vec2 RectTransform::parentSpacePosition() const {
   const Affine2 m = LocalMatrix();

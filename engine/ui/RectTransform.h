@@ -66,15 +66,15 @@ class RectTransform : public Transform {
   Affine2 LocalMatrix() const override;
 
   // Placement for a known parent rect; the canvas walk uses these to stay linear in the tree.
+  // A root screen-space canvas sizes its own rectangle from the screen and its scale factor:
+  // these report that placement whatever the fields hold (the layout pass writes it into them).
   Rect RectIn(const Rect& parentRect) const;
   Affine2 LocalMatrixIn(const Rect& parentRect) const;
   Vec2 AnchorReferenceIn(const Rect& parentRect) const;
 
-  // A root screen-space canvas sizes its own rectangle from the screen and its scale factor.
-  void ApplyCanvasDrive() const;
-
  private:
   friend class Canvas;
+  friend class UISystem;
   Canvas* drivingCanvas_ = nullptr;
 };
 

@@ -70,7 +70,6 @@ class Walker {
   void WalkCanvas(Canvas* canvas) {
     RectTransform* rt = canvas->rectTransform();
     if (!rt) return;
-    rt->ApplyCanvasDrive();
     WalkState s;
     GameObject* parent = canvas->gameObject()->parent();
     if (parent) {
@@ -309,6 +308,10 @@ void UISystem::Raycast(Vec2 point, std::vector<RaycastResult>& out, const UIBeha
 }
 
 void UISystem::UpdateLayouts(bool force) {
+  // The one place a canvas writes its driven rectangle; every read computes it on its own.
+  for (auto& r : canvases_)
+    if (Canvas* c = r.get(); c && c->rectTransform() && c->rectTransform()->drivingCanvas_ == c)
+      c->DriveRect(c->rectTransform());
   std::vector<RectTransform*> roots;
   auto addRoot = [&](RectTransform* rt) {
     if (!rt || !rt->gameObject()->activeInHierarchy()) return;
