@@ -21,7 +21,6 @@ void Canvas::Awake() {
     return;
   }
   if (!rt->drivingCanvas_) rt->drivingCanvas_ = this;
-  if (rt->drivingCanvas_ == this) DriveRect(rt);
 }
 
 void Canvas::OnEnable() {
