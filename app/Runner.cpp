@@ -14,6 +14,7 @@
 #include "app/GameHooks.h"
 #include "app/Frame.h"
 #include "app/Script.h"
+#include "app/WindowPlace.h"
 #include "engine/ads/AdSdk.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
@@ -75,7 +76,7 @@ engine::Vec2 ToScreen(const engine::render::WindowRenderer& w, float x, float y)
 }
 
 // SDL events into the engine's input; false once the window was closed.
-bool PumpWindowEvents(const engine::render::WindowRenderer& w, engine::Input& in) {
+bool PumpWindowEvents(engine::render::WindowRenderer& w, WindowKeeper& keeper, engine::Input& in) {
   SDL_Event e;
   bool open = true;
   while (SDL_PollEvent(&e)) {
@@ -108,9 +109,16 @@ bool PumpWindowEvents(const engine::render::WindowRenderer& w, engine::Input& in
         break;
       }
       case SDL_KEYDOWN:
-        if (!e.key.repeat) in.QueueKey(e.key.keysym.sym, true);
+        // F11 belongs to the window, not to the game: full screen and back.
+        if (e.key.keysym.sym == SDLK_F11) {
+          if (!e.key.repeat) keeper.ToggleFullscreen(w);
+        } else if (!e.key.repeat) {
+          in.QueueKey(e.key.keysym.sym, true);
+        }
         break;
-      case SDL_KEYUP: in.QueueKey(e.key.keysym.sym, false); break;
+      case SDL_KEYUP:
+        if (e.key.keysym.sym != SDLK_F11) in.QueueKey(e.key.keysym.sym, false);
+        break;
       case SDL_TEXTINPUT: in.QueueText(e.text.text); break;
       default: break;
     }
@@ -234,6 +242,8 @@ int Run(const Options& o) {
   scenes::UsePhoneBuild(o.phone);
   engine::ads::SetOutcome(o.ads.value_or(engine::ads::StandInOutcome{}));
 
+  // Declared before the display, so the window is still there when its place is kept.
+  std::unique_ptr<WindowKeeper> keeper;
   Display display;
   const auto [screenW, screenH] = o.screen.value_or(std::pair{1080, 1920});
   engine::Screen::Set(screenW, screenH);
@@ -250,12 +260,18 @@ int Run(const Options& o) {
     wo.title = "道空悟";
     wo.designWidth = screenW;
     wo.designHeight = screenH;
+    keeper = std::make_unique<WindowKeeper>(engine::Application::persistentDataPath() + "/" + kWindowPlaceFile);
+    keeper->Restore(wo);
     std::string err;
     display.window = engine::render::WindowRenderer::Create(wo, &err);
     if (!display.window) {
       std::fprintf(stderr, "tiles: cannot open a window: %s (use --headless to run without a display)\n", err.c_str());
       return 1;
     }
+    int x = 0, y = 0, w = 0, h = 0;
+    SDL_GetWindowPosition(display.window->window(), &x, &y);
+    SDL_GetWindowSize(display.window->window(), &w, &h);
+    engine::Log::Info(fmt::format("Window at {},{} size {}x{}{}", x, y, w, h, display.window->fullscreen() ? ", full screen" : ""));
     SDL_StartTextInput();
   }
 
@@ -327,7 +343,8 @@ int Run(const Options& o) {
         last = now;
         if (frame == 0 || dt <= 0) dt = 1.0 / 60.0;
       }
-      if (display.window && !PumpWindowEvents(*display.window, input)) break;
+      if (display.window && !PumpWindowEvents(*display.window, *keeper, input)) break;
+      if (display.window) keeper->Observe(display.window->window());
 
       for (auto k : keysToRelease) input.QueueKey(k, false);
       keysToRelease.clear();
@@ -356,6 +373,7 @@ int Run(const Options& o) {
     takeCaptures(true);
     world.Shutdown();
     StopAudio();
+    if (display.window) keeper->Keep(display.window->window());
   }
   if (display.window) SDL_StopTextInput();
   return status;

@@ -26,7 +26,10 @@ std::unique_ptr<WindowRenderer> WindowRenderer::Create(const Options& o, std::st
   }
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   flags |= o.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
-  w->window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ww, wh, flags);
+  if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  const int x = o.placed ? o.windowX : static_cast<int>(SDL_WINDOWPOS_CENTERED);
+  const int y = o.placed ? o.windowY : static_cast<int>(SDL_WINDOWPOS_CENTERED);
+  w->window_ = SDL_CreateWindow(o.title.c_str(), x, y, ww, wh, flags);
   if (!w->window_) return fail("could not open the window");
   SDL_SetWindowMinimumSize(w->window_, 90, 160);
 
@@ -46,6 +49,12 @@ WindowRenderer::~WindowRenderer() {
   if (window_) SDL_DestroyWindow(window_);
   if (ownsVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
+
+bool WindowRenderer::SetFullscreen(bool on) {
+  return SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
+}
+
+bool WindowRenderer::fullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0; }
 
 void WindowRenderer::SetTitle(std::string_view title) { SDL_SetWindowTitle(window_, std::string(title).c_str()); }
 

@@ -24,6 +24,10 @@ class WindowRenderer {
     int designWidth = 1080, designHeight = 1920;
     // Initial window size in screen points; 0 picks a portrait size that fits the display.
     int windowWidth = 0, windowHeight = 0;
+    // Where its top-left corner goes on the desktop; unless `placed`, centred on the first display.
+    bool placed = false;
+    int windowX = 0, windowY = 0;
+    bool fullscreen = false;  // covering its display, at the desktop's own resolution
     bool vsync = true;
     bool software = false;  // force SDL's software renderer (no GPU)
     bool hidden = false;    // create without showing (tests)
@@ -35,6 +39,9 @@ class WindowRenderer {
   ~WindowRenderer();
 
   void SetBackground(Color c) { background_ = c; }
+  // Full screen at the desktop's resolution, or back to the window it was; the letterbox follows.
+  bool SetFullscreen(bool on);
+  bool fullscreen() const;
   void SetTitle(std::string_view title);
 
   // Clears (black bars, background inside the design area), draws the list and presents.
