@@ -594,3 +594,28 @@ TEST_F(TextRender, WindowRendererLetterboxesTheSameDrawList) {
 }
 
 }  // namespace
+
+// A picture magnified far past the output is drawn from the texels that show, each exactly where
+// the whole picture would put it.
+TEST_F(TextRender, AHugelyMagnifiedPictureKeepsEveryTexelInPlace) {
+  auto r = OffscreenRenderer::Create(300, 300);
+  ASSERT_TRUE(r);
+  auto tex = std::make_shared<Texture>(10, 10);
+  for (int y = 0; y < 10; ++y)
+    for (int x = 0; x < 10; ++x) tex->SetPixel(x, y, {static_cast<uint8_t>(x * 25), static_cast<uint8_t>(y * 25), 0, 255});
+  DrawList list;
+  // 100 output pixels per texel: texel i is centred at output x = -450 + 100 i + 50.
+  list.AddTexturedQuad(Quad::FromRect(Rect(-450, -450, 1000, 1000)), tex, Rect(0, 0, 1, 1), Color(1, 1, 1, 0.999f));
+  r->Render(list);
+  // Texel centres show their own colour; halfway between two texels the filter blends them.
+  struct Case {
+    int x, y;
+    float r, g;
+  } cases[] = {{0, 0, 100, 100}, {100, 200, 125, 150}, {200, 100, 150, 125}, {50, 150, 112.5f, 137.5f}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.x);
+    const Rgba8 p = r->GetPixel(c.x, c.y);
+    EXPECT_NEAR(p.r, c.r, 2);
+    EXPECT_NEAR(p.g, c.g, 2);
+  }
+}

@@ -1,5 +1,6 @@
 #include "engine/render/SdlDrawer.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine::render {
@@ -164,12 +165,39 @@ void SdlDrawer::Textured(SDL_Texture* tex, const pixel::Texture& src, const Quad
   const SDL_Rect d = PixelRect(o[0].x, o[0].y, o[2].x, o[2].y);
   if (s.w <= 0 || s.h <= 0 || d.w <= 0 || d.h <= 0) return;
   if (shape == Shape::Rect) {
-    SDL_RenderCopy(renderer_, tex, &s, &d);
+    if (!CopyVisiblePart(tex, s, d)) SDL_RenderCopy(renderer_, tex, &s, &d);
   } else {
     const int flip = (shape == Shape::MirrorX || shape == Shape::MirrorXY ? SDL_FLIP_HORIZONTAL : 0) |
                      (shape == Shape::MirrorY || shape == Shape::MirrorXY ? SDL_FLIP_VERTICAL : 0);
     SDL_RenderCopyEx(renderer_, tex, &s, &d, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
   }
+}
+
+bool SdlDrawer::CopyVisiblePart(SDL_Texture* tex, const SDL_Rect& s, const SDL_Rect& d) {
+  // A software renderer scales a tinted picture into a surface of the whole destination before
+  // clipping it: a map magnified far past the output would cost that much memory every frame.
+  // Only a destination well beyond the output is cut down, to the source texels that can be seen,
+  // each kept exactly where it falls.
+  SDL_Rect bounds;
+  SDL_RenderGetClipRect(renderer_, &bounds);
+  if (SDL_RectEmpty(&bounds)) {
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) return false;
+    bounds = {0, 0, w, h};
+  }
+  if (double(d.w) * d.h <= 2.0 * bounds.w * bounds.h) return false;
+  SDL_Rect seen;
+  if (!SDL_IntersectRect(&d, &bounds, &seen)) return true;  // nothing of it shows
+  const double kx = double(d.w) / s.w, ky = double(d.h) / s.h;
+  const int sx0 = s.x + static_cast<int>(std::floor((seen.x - d.x) / kx));
+  const int sx1 = s.x + static_cast<int>(std::ceil((seen.x + seen.w - d.x) / kx));
+  const int sy0 = s.y + static_cast<int>(std::floor((seen.y - d.y) / ky));
+  const int sy1 = s.y + static_cast<int>(std::ceil((seen.y + seen.h - d.y) / ky));
+  const SDL_Rect part{sx0, sy0, std::min(sx1, s.x + s.w) - sx0, std::min(sy1, s.y + s.h) - sy0};
+  const SDL_FRect to{float(d.x + (part.x - s.x) * kx), float(d.y + (part.y - s.y) * ky), float(part.w * kx),
+                     float(part.h * ky)};
+  SDL_RenderCopyF(renderer_, tex, &part, &to);
+  return true;
 }
 
 void SdlDrawer::Glyphs(const text::TextLayout& layout, const Affine2& m, Color tint, const Letterbox& lb) {

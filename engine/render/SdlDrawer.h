@@ -38,6 +38,8 @@ class SdlDrawer {
   SDL_Texture* Acquire(const std::shared_ptr<const pixel::Texture>& t, SDL_Color tint);
   void Fill(const Quad& q, Color c, const Letterbox& lb);
   void Textured(SDL_Texture* tex, const pixel::Texture& src, const Quad& q, const Rect& uv, Color tint, const Letterbox& lb);
+  // Draws the part of a picture far larger than the output that shows; false when it is not.
+  bool CopyVisiblePart(SDL_Texture* tex, const SDL_Rect& s, const SDL_Rect& d);
   void Glyphs(const text::TextLayout& layout, const Affine2& m, Color tint, const Letterbox& lb);
   void ApplyClip();
   // One past the last opaque, unclipped fill covering the whole design area (0: none).

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include "engine/core/QualitySettings.h"
 #include "engine/render/SdlDrawer.h"
 
 namespace engine::render {
@@ -40,6 +41,7 @@ std::unique_ptr<WindowRenderer> WindowRenderer::Create(const Options& o, std::st
   SDL_RendererInfo info;
   if (SDL_GetRendererInfo(w->renderer_, &info) == 0) w->accelerated_ = (info.flags & SDL_RENDERER_ACCELERATED) != 0;
   w->drawer_ = std::make_unique<SdlDrawer>(w->renderer_, SDL_ScaleModeLinear);
+  w->vSyncSeen_ = QualitySettings::vSyncCount;
   return w;
 }
 
@@ -78,6 +80,11 @@ Vec2 WindowRenderer::WindowToDesign(Vec2 p) const { return WindowLetterbox().ToD
 Vec2 WindowRenderer::DesignToWindow(Vec2 p) const { return WindowLetterbox().ToOutput(p); }
 
 void WindowRenderer::DrawFrame(const DrawList& list) {
+  // The game may switch vertical sync while it runs (the frame-rate display's setting).
+  if (QualitySettings::vSyncCount != vSyncSeen_) {
+    vSyncSeen_ = QualitySettings::vSyncCount;
+    SDL_RenderSetVSync(renderer_, vSyncSeen_ > 0 ? 1 : 0);
+  }
   const Letterbox lb = OutputLetterbox();
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);

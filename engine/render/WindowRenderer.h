@@ -76,6 +76,7 @@ class WindowRenderer {
   Color background_ = Color::black();
   bool accelerated_ = false;
   bool ownsVideo_ = false;
+  int vSyncSeen_ = 1;  // QualitySettings::vSyncCount as last applied
 };
 
 }  // namespace engine::render
