@@ -6,6 +6,7 @@
 #include "scenes/GameSceneLayout.h"
 #include "scenes/MainSceneLayout.h"
 #include "scenes/StartSceneLayout.h"
+#include "scenes/ToolkitSceneLayout.h"
 #include "scenes/ToolkitTemplates.h"
 #include "scenes/UiTemplates.h"
 #include "shell/LoadPlane.h"
@@ -21,6 +22,7 @@ void RegisterAll() {
   engine::SceneManager::Register("GameScene", BuildGameSceneLayout);
   engine::SceneManager::Register("MainScene", BuildMainSceneLayout);
   RegisterToolkitTemplates();
+  engine::SceneManager::Register(kToolkitSceneName, [] { BuildToolkitSceneLayout(); });
 }
 
 namespace {

@@ -8,6 +8,7 @@
 #include "engine/ui/UI.h"
 #include "scenes/SceneKit.h"
 #include "scenes/Theme.h"
+#include "scenes/ToolkitSceneLayout.h"
 #include "shell/GameDataSystem.h"
 #include "shell/Global.h"
 #include "shell/LoadPlane.h"
@@ -23,13 +24,14 @@ namespace {
 void BuildGlobal() {
   GameObject* go = GameObject::Create("Global");
   auto* global = go->AddComponent<Global>();
-  go->AddComponent<GameDataSystem>();
+  go->AddComponent<GameDataSystem>()->BasicConfig->打包环境 = ConfiguredBuildEnvironment();
   global->LoadPlane = go->AddComponent<LoadPlane>();
   // The records load first: the audio system reads its volumes from the settings.
   go->AddComponent<PlayersDataController>();
   go->AddComponent<ListenController>();
   ui::CreateEventSystem("EventSystem", go);
   CreateGameAudioSystem(go);
+  AddDevTools(go);
 }
 
 // Holds the title a moment with the first screen's music, then hands over to the lobby.

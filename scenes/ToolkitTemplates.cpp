@@ -20,8 +20,6 @@ using engine::Color;
 using engine::GameObject;
 using engine::Rect;
 
-namespace {
-
 // A white rounded rectangle with a nine-slice border, for bubbles and tabs (tinted by colour).
 std::shared_ptr<engine::render::Sprite> RoundedSprite() {
   static std::shared_ptr<engine::render::Sprite> sprite = [] {
@@ -57,6 +55,8 @@ std::shared_ptr<engine::render::Sprite> DiscSprite() {
   }();
   return sprite;
 }
+
+namespace {
 
 ui::Image* AddImage(GameObject* go, Color color, std::shared_ptr<engine::render::Sprite> sprite = nullptr) {
   auto* image = go->AddComponent<ui::Image>();

@@ -2,11 +2,11 @@
 
 #include <fmt/format.h>
 
+#include "data/ImportExtensions.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/ui/UiTweens.h"
 #include "engine/ui/UI.h"
-#include "ui/ImportCopy.h"
 #include "util/LayoutExtensions.h"
 
 void Mood::播放表情(Mood类型 type) {
@@ -14,9 +14,9 @@ void Mood::播放表情(Mood类型 type) {
   if (ExpressionPlayer) ExpressionPlayer(state_);
 }
 
-ChatBubble* ChatBubble::生成气泡(engine::Transform* parent) { return ImportCopy<ChatBubble>("ChatBubble", parent); }
+ChatBubble* ChatBubble::生成气泡(engine::Transform* parent) { return ImportExtensions::创建<ChatBubble>(parent); }
 ChatBubble* ChatBubble::生成表情气泡(engine::Transform* parent) {
-  return ImportCopy<ChatBubble>("ChatBubble", parent, "Mood");
+  return ImportExtensions::创建<ChatBubble>(parent, "Mood");
 }
 
 void ChatBubble::Awake() {

@@ -53,7 +53,8 @@ class ChatBubble : public BindObj {
   engine::Ref<engine::ui::LayoutElement> layoutElement;  // the text's
   bool 设定完毕 = false;
 
-  // Copies of the templates "Import/ChatBubble/ChatBubble" and ".../ChatBubble_Mood" under parent.
+  // Copies of the templates "Import/ChatBubble/ChatBubble" and ".../ChatBubble_Mood" under parent
+  // (ImportExtensions::创建).
   static ChatBubble* 生成气泡(engine::Transform* parent);
   static ChatBubble* 生成表情气泡(engine::Transform* parent);
 

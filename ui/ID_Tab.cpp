@@ -1,5 +1,7 @@
 #include "ui/ID_Tab.h"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Canvas.h"
@@ -56,7 +58,20 @@ void ID_TabToggle::OnClick() {
 // ---------------------------------------------------------------------------------------------
 // ID_Tab
 
-void ID_Tab::Awake() { Clear(); }
+void ID_Tab::Awake() {
+  // What the scene placed under the parents goes. Tabs this bar made already, while its scene
+  // was being built, are its own and stay.
+  for (Transform* parent : {ToggleGroup.get(), ScrollViewGroup.get()}) {
+    if (!parent) continue;
+    for (std::size_t i = 0; i < parent->childCount(); ++i) {
+      Transform* child = parent->GetChild(i);
+      const bool own = std::any_of(Dic.begin(), Dic.end(), [child](const Entry& e) {
+        return (e.tab && e.tab->transform() == child) || e.page.get() == child;
+      });
+      if (!own) engine::Destroy(child->gameObject());
+    }
+  }
+}
 
 void ID_Tab::Init(const std::vector<std::string>& tabs) {
   for (const auto& name : tabs) AddTab(name);

@@ -78,7 +78,8 @@ class ID_Tab : public engine::Component {
   ID_TabToggle* AddTab(const std::string& name, std::shared_ptr<engine::render::Sprite> sprite = nullptr);
   std::pair<ID_TabToggle*, engine::Transform*> AddTab2(const std::string& name,
                                                          std::shared_ptr<engine::render::Sprite> sprite = nullptr);
-  // Destroys every tab and every page; the bar starts over, as a new one.
+  // Destroys every tab and every page; the bar starts over, as a new one. (At creation the bar
+  // only clears what the scene left under its parents.)
   void Clear();
   // The page of a tab of this bar (null when it is not one).
   engine::Transform* PageOf(const ID_TabToggle* tab) const;

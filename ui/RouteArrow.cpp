@@ -2,13 +2,13 @@
 
 #include <string>
 
+#include "data/ImportExtensions.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UI.h"
-#include "ui/ImportCopy.h"
 #include "util/VectorExtensions.h"
 
-RouteArrow* RouteArrow::生成箭头(engine::Transform* parent) { return ImportCopy<RouteArrow>("RouteArrow", parent); }
+RouteArrow* RouteArrow::生成箭头(engine::Transform* parent) { return ImportExtensions::创建<RouteArrow>(parent); }
 
 void RouteArrow::设置(engine::Vec2 start, engine::Vec2 end, int id) {
   const engine::Vec2 mid = (start + end) / 2;

@@ -53,6 +53,7 @@ GUISystem& GUISystem::Current() { return World::Current().GetService<GUISystem>(
 void GUISystem::BeginPass() {
   labels_.clear();
   areas_.clear();
+  rootCursor_ = 0;
   previous_.swap(current_);
   current_.clear();
 }
@@ -110,13 +111,13 @@ void GUISystem::EndArea() {
 
 void GUISystem::LayoutLabel(std::string_view str, const GUIStyle& style) {
   const Rect area = areas_.empty() ? Rect(0, 0, float(Screen::width()), float(Screen::height())) : areas_.back().rect;
-  const float cursor = areas_.empty() ? 0.f : areas_.back().cursor;
+  const float cursor = areas_.empty() ? rootCursor_ : areas_.back().cursor;
   text::TextSettings s;
   s.fontSize = style.fontSize;
   s.horizontalOverflow = style.wordWrap ? text::HorizontalWrapMode::Wrap : text::HorizontalWrapMode::Overflow;
   const float height = text::PreferredHeight(str, s, area.width);
   AddLabel(Rect(area.x, area.y + cursor, area.width, height), str, style);
-  if (!areas_.empty()) areas_.back().cursor += height;
+  (areas_.empty() ? rootCursor_ : areas_.back().cursor) += height;
 }
 
 void GUISystem::AppendDraw(render::DrawList& out) const {

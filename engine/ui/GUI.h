@@ -88,6 +88,7 @@ class GUISystem : public Service {
   int hook_ = 0;
   std::vector<GUILabel> labels_;
   std::vector<Area> areas_;
+  float rootCursor_ = 0;  // y of the next label laid out outside any area
   // Layouts of the last frame and this one, so unchanged labels are not laid out again.
   std::unordered_map<uint64_t, std::shared_ptr<const text::TextLayout>> previous_, current_;
 };
