@@ -38,13 +38,43 @@ std::vector<AudioEvent> AudioEventLog::Find(AudioEventKind kind, std::string_vie
 }
 
 int AudioEventLog::Count(AudioEventKind kind, std::string_view clipName, const AudioSource* source) const {
-  return static_cast<int>(std::count_if(events_.begin(), events_.end(), [&](const AudioEvent& e) {
-    return e.kind == kind && Matches(e, clipName, source);
-  }));
+  int n = 0;
+  for (const auto& [key, count] : bySource_) {
+    const auto& [k, id, clip] = key;
+    if (k == kind && (clipName.empty() || clip == clipName) && (!source || id == source->id())) n += count;
+  }
+  if (source) return n;
+  for (const auto& [key, count] : retired_)
+    if (key.first == kind && (clipName.empty() || key.second == clipName)) n += count;
+  return n;
 }
 
 int AudioEventLog::CountStarts(std::string_view clipName, const AudioSource* source) const {
   return Count(AudioEventKind::Play, clipName, source) + Count(AudioEventKind::PlayOneShot, clipName, source);
+}
+
+void AudioEventLog::Clear() {
+  events_.clear();
+  bySource_.clear();
+  retired_.clear();
+}
+
+void AudioEventLog::Add(AudioEvent e) {
+  ++bySource_[{e.kind, e.sourceId, e.clipName}];
+  if (events_.size() >= kRecentEvents) events_.pop_front();
+  events_.push_back(std::move(e));
+}
+
+void AudioEventLog::Retire(uint64_t sourceId) {
+  for (auto it = bySource_.begin(); it != bySource_.end();) {
+    const auto& [kind, id, clip] = it->first;
+    if (id == sourceId) {
+      retired_[{kind, clip}] += it->second;
+      it = bySource_.erase(it);
+    } else {
+      ++it;
+    }
+  }
 }
 
 // While a device is open its callback mixes the voices on the audio thread; SDL holds this same lock
@@ -214,6 +244,7 @@ uint64_t AudioEngine::Register(AudioSource* s) {
 void AudioEngine::Unregister(uint64_t id) {
   StopVoices(id, false);
   sources_.erase(id);
+  log_.Retire(id);
 }
 
 void AudioEngine::PlayMain(const AudioSource& s, double startSeconds) {

@@ -3,12 +3,16 @@
 //
 // Two backends. The null backend (the default: headless runs and tests) makes no sound, moves every
 // voice on by the frame's unscaled delta so sounds end on time, and records every play, one-shot, stop,
-// pause and natural end in a log tests can query. The device backend (UseDevice) mixes the same voices
+// pause and natural end in a bounded log tests can query. The device backend (UseDevice) mixes the same voices
 // on SDL's audio thread with MixVoices; a machine without sound keeps the null backend.
 #include <cstdint>
+#include <deque>
+#include <map>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
@@ -40,19 +44,37 @@ struct AudioEvent {
 };
 
 // What the null backend heard. Queries take an empty clip name or a null source as "any".
+//
+// A run may last for hours and play a sound at every tap, so the record is bounded: the most
+// recent events are kept whole (events, Find), and every event ever added is counted (Count,
+// CountStarts) in counters that exist once per source, clip and kind. A source that is gone
+// leaves its counts to the totals over all sources and takes its counters with it.
 class AudioEventLog {
  public:
-  const std::vector<AudioEvent>& events() const { return events_; }
+  static constexpr std::size_t kRecentEvents = 512;
+
+  // The most recent events, oldest first.
+  const std::deque<AudioEvent>& events() const { return events_; }
+  // Among the recent events.
   std::vector<AudioEvent> Find(AudioEventKind kind, std::string_view clipName = {},
                                const AudioSource* source = nullptr) const;
+  // Among every event since the last Clear.
   int Count(AudioEventKind kind, std::string_view clipName = {}, const AudioSource* source = nullptr) const;
   // Play and PlayOneShot together: how often a sound was started.
   int CountStarts(std::string_view clipName = {}, const AudioSource* source = nullptr) const;
-  void Clear() { events_.clear(); }
-  void Add(AudioEvent e) { events_.push_back(std::move(e)); }
+  void Clear();
+  void Add(AudioEvent e);
+  // The source with this id is gone: its counts join those of sources gone before it.
+  void Retire(uint64_t sourceId);
+
+  // What the record holds: events kept whole, and counters.
+  std::size_t heldEvents() const { return events_.size(); }
+  std::size_t heldCounters() const { return bySource_.size() + retired_.size(); }
 
  private:
-  std::vector<AudioEvent> events_;
+  std::deque<AudioEvent> events_;
+  std::map<std::tuple<AudioEventKind, uint64_t, std::string>, int> bySource_;
+  std::map<std::pair<AudioEventKind, std::string>, int> retired_;
 };
 
 class AudioEngine : public Service {
