@@ -109,7 +109,11 @@ void Asset::ClearDirectoryContents(const std::string& targetDir) {
 
 bool Asset::IsPlainFileName(std::string_view name) {
   constexpr std::string_view kSeparators("/\\\0", 3);
-  return !name.empty() && name != "." && name != ".." && name.find_first_of(kSeparators) == std::string_view::npos;
+  // Longer than a file name may be, no save could ever be written under it; named like the
+  // writer's temporary files, it would be cleared away at the next start.
+  constexpr std::size_t kMaxNameBytes = 255;
+  return !name.empty() && name.size() <= kMaxNameBytes && name != "." && name != ".." &&
+         name.find_first_of(kSeparators) == std::string_view::npos && !AtomicFile::IsTempFileName(name);
 }
 
 Asset::LinkTarget Asset::FollowLink(const std::string& path, std::string& target) {

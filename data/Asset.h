@@ -18,8 +18,9 @@ class Asset {
   // out; a part that is an absolute path replaces everything before it. The folder that would
   // hold the result is created when missing.
   static std::string PathData(const std::string& file, const std::string& fileName, const std::string& extension);
-  // A name that stays inside its folder: not empty, no separator, not "." or "..". Save-file
-  // names come from files a player can edit, so they must not lead anywhere else.
+  // A name that stays inside its folder: not empty, no separator, not "." or "..", no longer than
+  // a file name may be, and not the name of a temporary file of the atomic writer. Save-file names
+  // come from files a player can edit, so they must not lead anywhere else.
   static bool IsPlainFileName(std::string_view name);
 
   // Where the symbolic link at `path` leads: to an existing file inside the data folder (its

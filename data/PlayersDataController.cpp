@@ -1,7 +1,6 @@
 #include "data/PlayersDataController.h"
 
 #include <spawn.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -11,6 +10,7 @@
 
 #include <fmt/format.h>
 
+#include "data/ArchiveList.h"
 #include "data/Asset.h"
 #include "data/AtomicFile.h"
 #include "data/Players_EnergySystem.h"
@@ -23,37 +23,6 @@ extern char** environ;
 namespace fs = std::filesystem;
 
 namespace Game_PlayersDataSystem {
-
-namespace {
-
-// The folder of the player records, Save/FileData.
-std::string PlayerFolder() { return Asset::PathData(std::string(SaveData::SaveFilesName), "FileData", ""); }
-
-// A name of the list that stands for a record of the player folder: it stays inside the folder
-// and a record file (not a link leading out of the data folder) is there.
-bool IsArchive(const std::string& folder, const std::string& name) {
-  return Asset::IsPlainFileName(name) && Asset::IsRecordFile(folder + "/" + name);
-}
-
-// The player record files present, newest name first (names are creation stamps, so the
-// name order is the time order).
-std::vector<std::string> RecordFilesPresent() {
-  const std::string folder = PlayerFolder();
-  std::vector<std::string> names;
-  std::error_code ec;
-  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    const std::string name = it->path().filename().string();
-    if (name.size() > 5 && name.ends_with(".json") && IsArchive(folder, name)) names.push_back(name);
-  }
-  std::sort(names.begin(), names.end(), std::greater<>());
-  return names;
-}
-
-std::string ListPath() { return Asset::PathData(std::string(SaveData::SaveFilesName), "FileData.json", ""); }
-
-std::size_t Cap(int32_t fileMax) { return fileMax > 0 ? static_cast<std::size_t>(fileMax) : 0; }
-
-}  // namespace
 
 void PlayersDataController::Awake() {
   Singleton<PlayersDataController>::Awake();
@@ -101,7 +70,7 @@ void PlayersDataController::被销毁() {
 void PlayersDataController::初始化所有存档() {
   // What a save cut short by a crash left behind is of no use: the file it was for is whole.
   AtomicFile::RemoveTempFiles(Asset::PathData(std::string(SaveData::SaveFilesName), "", ""));
-  AtomicFile::RemoveTempFiles(PlayerFolder());
+  AtomicFile::RemoveTempFiles(ArchiveList::PlayerFolder());
   所有存档 = 检查符合的存档();
   保存存档列表();
   if (SettingData) SettingData->Load();
@@ -111,66 +80,16 @@ void PlayersDataController::初始化所有存档() {
   }
 }
 
-bool PlayersDataController::CheckArchives(std::vector<std::string>& names) {
-  const std::string path = ListPath();
-  names.clear();
-  engine::Log::Info("存档文件地址:" + path);
-  struct stat st {};
-  if (::lstat(path.c_str(), &st) == 0) {
-    if (std::optional<std::vector<std::string>> list =
-            Asset::LoadJsonList<std::string>(std::string(SaveData::SaveFilesName), "FileData.json", "")) {
-      names = std::move(*list);
-      return true;
-    }
-    // The list only names files that are there anyway, so it can be made again from them.
-    names = RecordFilesPresent();
-    if (Asset::ToJsonFile(names, std::string(SaveData::SaveFilesName), "FileData.json", ""))
-      engine::Log::Warning("存档列表无法读取,已按存档文件重建: " + path);
-    else
-      engine::Log::Warning("存档列表无法读取,本次按存档文件列出,但新的列表未能写入: " + path);
-    return true;
-  }
-  engine::Log::Info("没有存档文件");
-  return false;
-}
+bool PlayersDataController::CheckArchives(std::vector<std::string>& names) { return ArchiveList::Read(names); }
 
 std::vector<std::string> PlayersDataController::检查符合的存档() {
   std::vector<std::string> names;
   CheckArchives(names);
-  const std::string folder = PlayerFolder();
-  // A name that would reach outside the player folder is not an archive of this game.
-  auto filter = [&](const std::vector<std::string>& list) {
-    std::vector<std::string> kept;
-    if (模式 == 存档模式::栏位模式) {
-      for (const std::string& name : list)
-        if (name.empty() || IsArchive(folder, name)) kept.push_back(name);
-      while (kept.size() < Cap(FileMax)) kept.emplace_back();
-      kept.resize(Cap(FileMax));
-    } else {
-      for (const std::string& name : list)
-        if (IsArchive(folder, name)) kept.push_back(name);
-    }
-    return kept;
-  };
-  std::vector<std::string> kept = filter(names);
-  // A list that names no record of the folder (none at all, [], or only names of missing files or
-  // of files outside it) must not hide the records that are there: a new default record would
-  // stand in for the player's progress. Slots emptied on purpose are the player's choice and stay.
-  const bool namesARecord = std::any_of(kept.begin(), kept.end(), [](const std::string& n) { return !n.empty(); });
-  const bool emptiedSlots = 模式 == 存档模式::栏位模式 &&
-                            std::any_of(names.begin(), names.end(), [](const std::string& n) { return n.empty(); });
-  if (!namesARecord && !emptiedSlots) {
-    std::vector<std::string> present = RecordFilesPresent();
-    if (!present.empty()) {
-      engine::Log::Warning("存档列表中没有可加载的存档,改按存档文件列出: " + ListPath());
-      kept = filter(present);
-    }
-  }
-  return kept;
+  return ArchiveList::Matching(names, 模式, FileMax);
 }
 
 void PlayersDataController::保存存档列表() {
-  if (所有存档.size() > Cap(FileMax)) 所有存档.resize(Cap(FileMax));
+  if (所有存档.size() > ArchiveList::Cap(FileMax)) 所有存档.resize(ArchiveList::Cap(FileMax));
   Asset::ToJsonFile(所有存档, std::string(SaveData::SaveFilesName), "FileData", ".json");
 }
 
@@ -243,7 +162,7 @@ bool PlayersDataController::栏位删除(int32_t index) {
 }
 
 void PlayersDataController::清空无用存档(const std::vector<std::string>& names) {
-  const std::string folder = PlayerFolder();
+  const std::string folder = ArchiveList::PlayerFolder();
   std::error_code ec;
   if (!fs::is_directory(folder, ec)) return;
   std::vector<fs::path> files;

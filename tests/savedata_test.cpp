@@ -335,9 +335,13 @@ TEST_F(SaveDataTest, EmptyFileNameLeavesTheLiveRecordAlone) {
   EXPECT_TRUE(log->Contains(LogLevel::Info, "获取存档失败:" + SavePath("FileData") + "/"));
 }
 
+// Names that would lead out of the folder, or that no save could be written under (too long, or
+// named like a temporary file that the next start clears away), are refused.
 TEST_F(SaveDataTest, FileNamesThatLeaveTheFolderAreRefused) {
   PlayersSaveData p;
-  for (const char* bad : {"../escape.json", "a/b.json", "..", "a\\b.json"}) {
+  const std::string tooLong = std::string(251, 'a') + ".json";
+  for (const std::string& bad : {std::string("../escape.json"), std::string("a/b.json"), std::string(".."),
+                                 std::string("a\\b.json"), tooLong, std::string("a.json.tmp-abc123")}) {
     p.FileName = bad;
     EXPECT_FALSE(p.Save()) << bad;
     EXPECT_TRUE(log->ContainsSubstring(LogLevel::Error, "存档文件名无效")) << bad;
