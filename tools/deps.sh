@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the game needs to build, run and test. Sourced by ./play and ./test.
+# Installs the Debian packages the game needs to build, run and test. Sourced by ./play and ./test;
+# callers add what only they need (./test: a display for the window tests, and clang with its
+# libFuzzer runtime for the fuzz targets).
 tiles_install_deps() {
   local packages=(
     cmake ninja-build g++ pkg-config
