@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   FUZZ_CHECK(ArchiveList::Read(names), listText);
   // A list that could not be read was made again and written back as a list.
   std::vector<std::string> written;
-  FUZZ_CHECK(engine::json::ReadCompactText(fuzzdata::ReadBytes(listPath), written).ok(), listText);
+  FUZZ_CHECK(engine::json::ReadCompactText(fuzzdata::ReadBytes(listPath), written).IsOk(), listText);
 
   const std::vector<std::string> kept = ArchiveList::Matching(names, mode, fileMax);
   const std::string folder = ArchiveList::PlayerFolder();

@@ -14,9 +14,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
 
   // A valid list of strings reads back as the same list after the step.
   std::vector<std::string> before;
-  if (engine::json::ReadCompactText(text, before).ok()) {
+  if (engine::json::ReadCompactText(text, before).IsOk()) {
     std::vector<std::string> after;
-    FUZZ_CHECK(engine::json::ReadCompactText(out, after).ok(), text);
+    FUZZ_CHECK(engine::json::ReadCompactText(out, after).IsOk(), text);
     FUZZ_CHECK(after == before, text);
   }
 
@@ -24,9 +24,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   const std::vector<std::string> list = {std::string(text), "存档"};
   const std::string compact = engine::json::ToCompactText(list);
   std::vector<std::string> written;
-  FUZZ_CHECK(engine::json::ReadCompactText(compact, written).ok(), compact);
+  FUZZ_CHECK(engine::json::ReadCompactText(compact, written).IsOk(), compact);
   std::vector<std::string> unescaped;
-  FUZZ_CHECK(engine::json::ReadCompactText(engine::json::UnescapeUnicode(compact), unescaped).ok(), compact);
+  FUZZ_CHECK(engine::json::ReadCompactText(engine::json::UnescapeUnicode(compact), unescaped).IsOk(), compact);
   FUZZ_CHECK(unescaped == written, compact);
   // The step never grows a text.
   FUZZ_CHECK(out.size() <= text.size(), text);

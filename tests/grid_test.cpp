@@ -166,7 +166,7 @@ TEST_F(ShiftTest, TenThousandTapsHoldNoMoreThanAThousand) {
   auto config = std::make_shared<AudioConfig>();
   config->点击黑块sfx = engine::AudioClip::Create("black", std::vector<float>(800, 0.f), 1, 8000);
   CreateGameAudioSystem(engine::GameObject::Create("Audio"), config);
-  engine::AudioEngine& audio = engine::AudioEngine::Get();
+  engine::AudioEngine& audio = engine::AudioEngine::Current();
   struct Held {
     std::size_t events, counters, voices;
     bool operator==(const Held&) const = default;

@@ -9,7 +9,7 @@
 #include <iterator>
 #include <system_error>
 
-#include "data/DataShell.h"
+#include "data/DataRoutes.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 
@@ -29,12 +29,12 @@ std::string MakeRoot() {
   }
   engine::Application::SetPersistentDataPath(tmpl);
   // Tips, popups and the lobby's display go nowhere; the energy interval is the configuration's default.
-  DataShell::Routes routes;
+  DataRoutes::Routes routes;
   routes.提示 = [](const std::string&, float) {};
   routes.弹窗 = [](const std::string&, const std::string&, const std::function<void()>&) {};
   routes.体力恢复间隔分钟 = [] { return 5.0f; };
   routes.设置体力值 = [] {};
-  DataShell::routes() = std::move(routes);
+  DataRoutes::routes() = std::move(routes);
   return tmpl;
 }
 
