@@ -63,8 +63,8 @@ bool Read(std::vector<std::string>& names) {
   engine::Log::Info("存档文件地址:" + path);
   struct stat st {};
   if (::lstat(path.c_str(), &st) == 0) {
-    if (std::optional<std::vector<std::string>> list =
-            Asset::LoadJsonList<std::string>(std::string(SaveData::SaveFilesName), "FileData.json", "")) {
+    if (std::optional<std::vector<std::string>> list = Asset::LoadJsonList<std::string>(
+            std::string(SaveData::SaveFilesName), "FileData.json", "")) {
       names = std::move(*list);
       return true;
     }
@@ -72,8 +72,7 @@ bool Read(std::vector<std::string>& names) {
     names = RecordFilesPresent();
     if (Asset::ToJsonFile(names, std::string(SaveData::SaveFilesName), "FileData.json", ""))
       engine::Log::Warning("存档列表无法读取,已按存档文件重建: " + path);
-    else
-      engine::Log::Warning("存档列表无法读取,本次按存档文件列出,但新的列表未能写入: " + path);
+    else engine::Log::Warning("存档列表无法读取,本次按存档文件列出,但新的列表未能写入: " + path);
     return true;
   }
   engine::Log::Info("没有存档文件");

@@ -73,7 +73,8 @@ std::string_view AsText(const uint8_t* data, std::size_t size) {
 
 void Fail(const char* what, std::string_view detail) {
   std::fprintf(stderr, "tiles-fuzz: %s\n", what);
-  if (!detail.empty()) std::fprintf(stderr, "  %.*s\n", static_cast<int>(std::min<std::size_t>(detail.size(), 2000)), detail.data());
+  if (!detail.empty())
+    std::fprintf(stderr, "  %.*s\n", static_cast<int>(std::min<std::size_t>(detail.size(), 2000)), detail.data());
   std::abort();
 }
 

@@ -23,7 +23,7 @@ std::string_view AsText(const uint8_t* data, std::size_t size);
 
 }  // namespace fuzzdata
 
-#define FUZZ_CHECK(cond, detail)                          \
-  do {                                                    \
+#define FUZZ_CHECK(cond, detail)                                   \
+  do {                                                             \
     if (!(cond)) ::fuzzdata::Fail("check failed: " #cond, detail); \
   } while (false)
