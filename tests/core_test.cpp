@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <set>
+#include <vector>
+
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -357,4 +361,22 @@ TEST_F(CoreTest, PendingDestroyOfAnObjectFreedByASceneChangeIsSkipped) {
   world.LoadSceneNow("Empty");  // frees it before the frame's destroy phase
   world.Step(0.02f);
   EXPECT_EQ(std::count(trace.begin(), trace.end(), "D.OnDestroy"), 1);
+}
+
+TEST(RandomSeed, NearbySeedsGiveUnrelatedStreamsAndOneSeedOneSequence) {
+  // The first eight columns of a four-column grid, for the seeds a tester types first.
+  std::set<std::vector<int>> starts;
+  std::set<int> firsts;
+  for (uint32_t seed = 0; seed < 16; ++seed) {
+    Random::InitState(seed);
+    std::vector<int> columns;
+    for (int i = 0; i < 8; ++i) columns.push_back(Random::Range(0, 4));
+    EXPECT_GT(std::set<int>(columns.begin(), columns.end()).size(), 1u) << "seed " << seed;
+    starts.insert(columns);
+    firsts.insert(columns.front());
+    Random::InitState(seed);
+    for (int c : columns) EXPECT_EQ(Random::Range(0, 4), c) << "seed " << seed;
+  }
+  EXPECT_EQ(starts.size(), 16u);
+  EXPECT_GT(firsts.size(), 1u);
 }

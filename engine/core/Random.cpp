@@ -9,11 +9,22 @@ namespace {
 struct Xorshift128 {
   uint32_t x = 123456789, y = 362436069, z = 521288629, w = 88675123;
   void Seed(uint32_t seed) {
-    // Same seeding shape as a Mersenne initialisation, so nearby seeds give unrelated streams.
-    x = seed;
-    y = x * 1812433253u + 1;
-    z = y * 1812433253u + 1;
-    w = z * 1812433253u + 1;
+    // xorshift spreads a small difference in its state only slowly: seeded with the number
+    // itself, seeds 1, 2, 3... began with near-equal streams (the same tile column for rows on
+    // end). splitmix64 scatters every bit of the seed over the whole state first.
+    uint64_t s = seed;
+    const auto next = [&s] {
+      uint64_t r = (s += 0x9E3779B97F4A7C15ull);
+      r = (r ^ (r >> 30)) * 0xBF58476D1CE4E5B9ull;
+      r = (r ^ (r >> 27)) * 0x94D049BB133111EBull;
+      return r ^ (r >> 31);
+    };
+    const uint64_t a = next(), b = next();
+    x = static_cast<uint32_t>(a);
+    y = static_cast<uint32_t>(a >> 32);
+    z = static_cast<uint32_t>(b);
+    w = static_cast<uint32_t>(b >> 32);
+    if ((x | y | z | w) == 0) w = 1;  // the one state xorshift never leaves
   }
   uint32_t Next() {
     const uint32_t t = x ^ (x << 11);
