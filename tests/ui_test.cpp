@@ -458,6 +458,53 @@ TEST_F(UiTest, MovesUnderTheDragThresholdAreAClickLongerOnesADrag) {
   EXPECT_FALSE(EventSystem::CurrentOrNull()->IsPointerOverGameObject(3));
 }
 
+TEST_F(UiTest, AMoveOfExactlyTheThresholdStartsADrag) {
+  GameObject* area = Box("Area", nullptr, {0, 0}, {800, 800});
+  auto* rec = area->AddComponent<Recorder>();
+  using V = std::vector<std::string>;
+  struct Case {
+    Vec2 move;
+    V trace;
+  };
+  const Case cases[] = {
+      {{6, 7}, V{"down", "up", "click"}},                                         // 9.2 px
+      {{6, 8}, V{"down", "begin", "drag", "up", "click(dragging)", "end"}},       // 10 px exactly
+      {{0, -10}, V{"down", "begin", "drag", "up", "click(dragging)", "end"}},     // 10 px, straight down
+  };
+  for (const Case& c : cases) {
+    rec->trace.clear();
+    Press(At({0, 0}));
+    world.Step(kFrame);
+    input().QueueMouseMove(At(c.move));
+    world.Step(kFrame);
+    Release(At(c.move));
+    world.Step(kFrame);
+    EXPECT_EQ(rec->trace, c.trace) << c.move.x << ", " << c.move.y;
+  }
+}
+
+TEST_F(UiTest, AButtonDoesNotClickWhenSomethingElseTookTheDrag) {
+  // A button on a draggable panel: pressing the button and dragging moves the panel instead.
+  GameObject* panel = Box("Panel", nullptr, {0, 0}, {800, 800});
+  auto* rec = panel->AddComponent<Recorder>();
+  int clicks = 0;
+  ButtonAt("Button", panel, {0, 0}, {200, 100}, &clicks);
+  Click(At({0, 0}));
+  ASSERT_EQ(clicks, 1);  // the same press without a drag clicks
+
+  rec->trace.clear();
+  Press(At({0, 0}));
+  world.Step(kFrame);
+  input().QueueMouseMove(At({30, 0}));
+  world.Step(kFrame);
+  input().QueueMouseMove(At({0, 0}));  // back over the button before letting go
+  world.Step(kFrame);
+  Release(At({0, 0}));
+  world.Step(kFrame);
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(rec->trace, (std::vector<std::string>{"begin", "drag", "drag", "end"}));
+}
+
 TEST_F(UiTest, ButtonTintFollowsHoverPressAndInteractable) {
   int clicks = 0;
   Button* b = ButtonAt("B", nullptr, {0, 0}, {200, 200}, &clicks);
