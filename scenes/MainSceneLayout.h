@@ -2,9 +2,9 @@
 
 namespace scenes {
 
-// The objects of the lobby "MainScene" in its plain form: the three ways to play and their best
-// records. Runs start as the lobby starts them (mode and target handed to the game process, then
-// the game scene behind the loading panel).
+// The objects of the lobby "MainScene": the energy with its countdown and reward, the settings
+// and records buttons, the three mode cards, and the four pages the lobby's view controller
+// switches to (the 道 and 悟 options, the records, the settings), hidden at start.
 void BuildMainSceneLayout();
 
 }  // namespace scenes

@@ -1,0 +1,381 @@
+// The lobby as it is built for the game: starts that pay one energy point and load their run,
+// the custom game's option pages, the energy with its countdown, the records page, the settings
+// switches, and one paid start per lobby however fast the presses come.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "audio/AudioConfig.h"
+#include "audio/AudioSystem.h"
+#include "audio/GameAudio.h"
+#include "data/DataRoutes.h"
+#include "data/PlayersDataController.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/text/Font.h"
+#include "engine/ui/UI.h"
+#include "gameplay/GameProcess.h"
+#include "lobby/MainScene.h"
+#include "lobby/OnOff.h"
+#include "lobby/Plan_DAO.h"
+#include "lobby/Plan_DU.h"
+#include "lobby/Plan_Setting.h"
+#include "lobby/Plan_WU.h"
+#include "lobby/Rank_Self.h"
+#include "savetest_support.h"
+#include "scenes/MainSceneLayout.h"
+#include "shell/Global.h"
+#include "ui/OptionsSwipeSelector.h"
+
+using namespace engine;
+
+namespace {
+
+struct Started {
+  游戏mode mode;
+  int32_t tiles;
+  float seconds;
+};
+
+struct LobbyTest : savetest::DataFolderTest {
+  static constexpr float kFrame = 1.0f / 60;
+  std::optional<World> world;
+  std::optional<ScopedLogCapture> log;
+  PlayersDataController* data = nullptr;
+  MainScene* lobby = nullptr;
+  std::vector<Started> runs;  // what each load of the game scene found in the class-level values
+
+  void SetUp() override {
+    DataFolderTest::SetUp();
+    std::string err;
+    ASSERT_TRUE(text::Font::InitDefault(&err)) << err;
+    Screen::Set(1080, 1920);
+    log.emplace();
+    world.emplace();
+    SceneManager::Register("MainScene", scenes::BuildMainSceneLayout);
+    SceneManager::Register("GameScene", [this] {
+      runs.push_back({GameProcess::游戏mode, GameProcess::目标块数, GameProcess::目标时间});
+      GameObject::Create("Game");
+    });
+    // The services the lobby stands on; scene loads go straight, without a loading panel.
+    GameObject* g = GameObject::Create("Global");
+    g->AddComponent<Global>();
+    data = g->AddComponent<PlayersDataController>();
+    CreateGameAudioSystem(g, std::make_shared<AudioConfig>());
+    ui::CreateEventSystem("EventSystem", g);
+    Frame();
+  }
+  void TearDown() override {
+    world->Shutdown();
+    world.reset();
+    log.reset();
+    DataFolderTest::TearDown();
+  }
+
+  PlayersSaveData& record() { return *data->PlayersSaveData; }
+  SettingData& settings() { return *data->SettingData; }
+  void Energy(int32_t now, int32_t max = 5, int32_t counted = 0) {
+    record().Energy = Players_Energy{now, max, counted};
+  }
+  void Frame(float dt = kFrame) { world->Step(dt); }
+  void Wait(float seconds) { world->StepSeconds(seconds, kFrame); }
+  void OpenLobby() {
+    ASSERT_TRUE(world->LoadSceneNow("MainScene"));
+    Frame();
+    lobby = MainScene::Instance();
+    ASSERT_NE(lobby, nullptr);
+    Wait(0.5f);  // every first frame has run and the views are at rest
+  }
+  // Frames until the game scene has been built (or a second has passed).
+  void UntilLoaded(std::size_t count) {
+    for (int i = 0; i < 60 && runs.size() < count; ++i) Frame();
+  }
+  static Vec2 Centre(const Component* c) { return ui::RectOf(c)->WorldRect().center(); }
+  static Vec2 Centre(const GameObject* go) { return ui::RectOf(go)->WorldRect().center(); }
+  static void QueueClick(Vec2 p) {
+    Input::Current().QueueMouseButton(0, true, p);
+    Input::Current().QueueMouseButton(0, false, p);
+  }
+  void Click(Vec2 p) {
+    QueueClick(p);
+    Frame();
+  }
+  UIView* View(int i) const { return lobby->UIViewController->GetView(i); }
+  int Shown() const {
+    int shown = -1;
+    for (int i = 0; i < lobby->UIViewController->ViewCount(); ++i)
+      if (View(i)->IsShow) {
+        EXPECT_EQ(shown, -1) << "two views shown";
+        shown = i;
+      }
+    return shown;
+  }
+  bool PopupLogged(const std::string& title) { return (*log)->ContainsSubstring(LogLevel::Info, title); }
+};
+
+TEST_F(LobbyTest, TheViewsStandInOrderWithOnlyTheLobbyShown) {
+  OpenLobby();
+  ASSERT_EQ(lobby->UIViewController->ViewCount(), 5);
+  const char* names[] = {"Lobby", "Plan_DAO", "Plan_WU", "Plan_DU", "Plan_Setting"};
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(View(i)->gameObject()->name, names[i]);
+  EXPECT_EQ(Shown(), 0);
+  for (int i = 1; i < 5; ++i) {
+    EXPECT_EQ(View(i)->CanvasGroup->alpha, 0);
+    EXPECT_FALSE(View(i)->CanvasGroup->blocksRaycasts);
+  }
+  // The 道 card stands where players and scripts look for it: (540, 700) from the top-left.
+  EXPECT_EQ(Centre(lobby->道.get()), Vec2(540, 1920 - 700));
+
+  Click(Centre(lobby->度.get()));
+  EXPECT_EQ(Shown(), 3);
+  Wait(0.4f);
+  EXPECT_TRUE(View(3)->CanvasGroup->blocksRaycasts);
+  Click(Centre(View(3)->GetComponent<Plan_DU>()->返回.get()));
+  EXPECT_EQ(Shown(), 0);
+  Wait(0.4f);
+  Click(Centre(lobby->设置界面.get()));
+  EXPECT_EQ(Shown(), 4);
+}
+
+TEST_F(LobbyTest, WithTheSwitchOffEachModePaysOnePointAndLoadsItsRun) {
+  struct Case {
+    const char* button;
+    std::vector<GameRecord> best;
+    Started want;
+  };
+  const Case cases[] = {
+      {"道", {}, {游戏mode::道, 30, 0}},
+      {"悟", {}, {游戏mode::悟, 0, 8.0f}},
+      {"空", {{游戏mode::道, 30, 9.5f, 0}, {游戏mode::空, 25, 14.0f, 0}}, {游戏mode::空, 25, 0}},
+      {"空", {}, {游戏mode::空, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.button);
+    GameProcess::目标块数 = -1;
+    GameProcess::目标时间 = -1;
+    Energy(3);
+    record().最佳游戏记录 = c.best;
+    OpenLobby();
+    UI_Button* button = c.button == std::string("道")   ? lobby->道.get()
+                        : c.button == std::string("悟") ? lobby->悟.get()
+                                                        : lobby->空.get();
+    const std::size_t before = runs.size();
+    Click(Centre(button));
+    EXPECT_EQ(record().体力(), 2);
+    EXPECT_TRUE(record().需要存档);
+    UntilLoaded(before + 1);
+    ASSERT_EQ(runs.size(), before + 1);
+    EXPECT_EQ(runs.back().mode, c.want.mode);
+    if (c.want.mode == 游戏mode::悟) EXPECT_EQ(runs.back().seconds, c.want.seconds);
+    else EXPECT_EQ(runs.back().tiles, c.want.tiles);
+  }
+}
+
+TEST_F(LobbyTest, PressesAfterAPaidStartNeitherPayNorChangeTheRun) {
+  Energy(3);
+  OpenLobby();
+  // Three presses in one frame: 道 pays and starts; 空 and a second 道 change nothing.
+  QueueClick(Centre(lobby->道.get()));
+  QueueClick(Centre(lobby->空.get()));
+  QueueClick(Centre(lobby->道.get()));
+  Frame();
+  EXPECT_EQ(record().体力(), 2);
+  EXPECT_TRUE(lobby->已付款());
+  EXPECT_EQ((*log)->Count(LogLevel::Warning, "已经开始游戏，不再重复开始"), 2);
+  lobby->开始游戏();  // a level picker's start goes through the same gate
+  lobby->开始_悟(12, false);
+  EXPECT_EQ(record().体力(), 2);
+  UntilLoaded(1);
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_EQ(runs[0].mode, 游戏mode::道);
+  EXPECT_EQ(runs[0].tiles, 30);
+}
+
+TEST_F(LobbyTest, WithoutEnergyEveryStartShowsTheShortageAndStays) {
+  Energy(0);
+  OpenLobby();
+  for (UI_Button* b : {lobby->道.get(), lobby->空.get(), lobby->悟.get()}) Click(Centre(b));
+  Wait(0.5f);
+  EXPECT_TRUE(runs.empty());
+  EXPECT_EQ(record().体力(), 0);
+  EXPECT_FALSE(lobby->已付款());
+  EXPECT_EQ(MainScene::Instance(), lobby);
+  EXPECT_TRUE(PopupLogged("体力不足"));
+}
+
+TEST_F(LobbyTest, WithTheSwitchOnThePanelsChooseAndThenPay) {
+  Energy(3);
+  settings().自定义游戏 = true;
+  OpenLobby();
+  Click(Centre(lobby->道.get()));
+  EXPECT_EQ(Shown(), 1);
+  Wait(0.5f);
+  MainScene::回到大厅();
+  Wait(0.5f);
+  Click(Centre(lobby->悟.get()));
+  EXPECT_EQ(Shown(), 2);
+  Wait(0.5f);
+  EXPECT_EQ(record().体力(), 3);
+  EXPECT_TRUE(runs.empty());
+
+  // The tile panel: seven choices, 40 at first; one step to the left is 50.
+  lobby->UIViewController->SwitchTo(1);
+  Wait(0.5f);
+  auto* dao = View(1)->GetComponent<Plan_DAO>();
+  OptionsSwipeSelector* sel = dao->块选择.get();
+  EXPECT_EQ(sel->optionLabels,
+            (std::vector<std::string>{"30格", "40格", "50格", "60格", "70格", "80格", "90格"}));
+  EXPECT_EQ(sel->SelectedValue(), 40);
+  const Vec2 p = Centre(sel);
+  Input::Current().QueueMouseButton(0, true, p);
+  Frame();
+  Input::Current().QueueMouseMove(p + Vec2(-20, 0));
+  Frame();
+  Input::Current().QueueMouseMove(p + Vec2(-20 - sel->Step(), 0));
+  Frame();
+  Input::Current().QueueMouseButton(0, false, p + Vec2(-20 - sel->Step(), 0));
+  Wait(0.3f);
+  EXPECT_EQ(sel->SelectedValue(), 50);
+  Click(Centre(dao->开始游戏.get()));
+  EXPECT_EQ(record().体力(), 2);
+  UntilLoaded(1);
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_EQ(runs[0].mode, 游戏mode::道);
+  EXPECT_EQ(runs[0].tiles, 50);
+
+  // The time panel in a new lobby: 8s to 20s; 14s chosen starts a 14-second run.
+  OpenLobby();
+  Click(Centre(lobby->悟.get()));
+  Wait(0.5f);
+  ASSERT_EQ(Shown(), 2);
+  auto* wu = View(2)->GetComponent<Plan_WU>();
+  EXPECT_EQ(wu->块选择->optionLabels, (std::vector<std::string>{"8s", "10s", "12s", "14s", "16s", "18s", "20s"}));
+  ASSERT_TRUE(wu->块选择->SetSelectionByValue(14));
+  Wait(0.4f);
+  Click(Centre(wu->开始游戏.get()));
+  EXPECT_EQ(record().体力(), 1);
+  UntilLoaded(2);
+  ASSERT_EQ(runs.size(), 2u);
+  EXPECT_EQ(runs[1].mode, 游戏mode::悟);
+  EXPECT_EQ(runs[1].seconds, 14.0f);
+}
+
+TEST_F(LobbyTest, TheCountdownShowsBelowTheMaximumAndAPointArrivingRestartsIt) {
+  Energy(3, 5, 1);
+  OpenLobby();
+  ui::Text* energy = lobby->体力显示.get();
+  ui::Text* countdown = lobby->体力恢复倒计时.get();
+  EXPECT_EQ(energy->text, "3");
+  EXPECT_TRUE(countdown->gameObject()->activeSelf());
+  EXPECT_EQ(countdown->text, "(04:59)");
+
+  // A point arrives with the next second: the record refreshes the lobby through its route.
+  Energy(3, 5, 299);
+  Wait(0.1f);
+  EXPECT_EQ(countdown->text, "(00:01)");
+  Wait(1.0f);
+  EXPECT_EQ(record().体力(), 4);
+  EXPECT_EQ(energy->text, "4");
+  EXPECT_EQ(countdown->text, "(05:00)");
+
+  Energy(5);
+  Wait(0.1f);
+  EXPECT_FALSE(countdown->gameObject()->activeSelf());
+  // Out of range in a hand-edited save: above the maximum shows as it is, without a countdown.
+  record().数据改变([](PlayersSaveData& r) { r.Energy.体力 = 9; });
+  Wait(0.1f);
+  EXPECT_EQ(energy->text, "9");
+  EXPECT_FALSE(countdown->gameObject()->activeSelf());
+
+  // Once the lobby is gone its display is no longer refreshed.
+  Click(Centre(lobby->道.get()));
+  UntilLoaded(1);
+  EXPECT_FALSE(static_cast<bool>(DataRoutes::routes().设置体力值));
+}
+
+TEST_F(LobbyTest, TheRecordsPageShowsEachModesBestInItsRow) {
+  struct Case {
+    std::vector<GameRecord> best;
+    std::string dao, kong, wu;
+    bool error;
+  };
+  const std::string none = "尚无记录";
+  const Case cases[] = {
+      {{{游戏mode::空, 25, 14.0f, 0}, {游戏mode::道, 30, 7.5f, 0}, {游戏mode::悟, 41, 10.02f, 0}},
+       "30块 7.50秒 0分", "25块 14.00秒 0分", "41块 10.02秒 0分", false},
+      {{}, none, none, none, false},
+      // A mode no run can store ends the filling: the rows before it stay, the rest keep the scene's text.
+      {{{游戏mode::道, 30, 7.5f, 0}, {static_cast<游戏mode>(7), 3, 1.0f, 0}, {游戏mode::悟, 41, 10.02f, 0}},
+       "30块 7.50秒 0分", none, none, true},
+  };
+  for (const Case& c : cases) {
+    record().最佳游戏记录 = c.best;
+    (*log)->Clear();
+    OpenLobby();
+    auto* rank = View(3)->GetComponentInChildren<Rank_Self>(true);
+    ASSERT_NE(rank, nullptr);
+    EXPECT_EQ(rank->道记录->str3->text, c.dao);
+    EXPECT_EQ(rank->空记录->str3->text, c.kong);
+    EXPECT_EQ(rank->悟记录->str3->text, c.wu);
+    EXPECT_EQ((*log)->ContainsSubstring(LogLevel::Error, "未知的游戏模式: 7"), c.error);
+  }
+}
+
+TEST_F(LobbyTest, TheSwitchesSaveAtOnceAndTheMutesReachTheAudio) {
+  OpenLobby();
+  auto* page = View(4)->GetComponent<Plan_Setting>();
+  OnOff* music = page->音乐开关.get();
+  Transform* knob = music->切换物体->transform();
+  const float travel = music->RestDistance();
+  ASSERT_GT(travel, 0);
+  EXPECT_TRUE(music->On);
+  EXPECT_FLOAT_EQ(knob->localPosition.x, -travel);  // the first animation of 0.1 s has ended
+  lobby->UIViewController->SwitchTo(4);
+  Wait(0.5f);
+
+  const std::string file = SavePath("SettingData.json");
+  (*log)->Clear();
+  Click(Centre(music->Btn.get()));
+  EXPECT_TRUE(settings().音乐静音);
+  EXPECT_NE(savetest::ReadBytes(file).find("\"音乐静音\": true"), std::string::npos);
+  EXPECT_TRUE(AudioSystem::Instance()->静音_音乐);
+  EXPECT_TRUE((*log)->Contains(LogLevel::Info, "音乐静音:True"));
+  Wait(0.3f);
+  EXPECT_FLOAT_EQ(knob->localPosition.x, travel);  // off: the knob on the positive side
+  EXPECT_FLOAT_EQ(music->关->color.a, 1);
+  EXPECT_FLOAT_EQ(music->开->color.a, 0);
+
+  // Two quick clicks: flipped twice, written twice, and the knob's travel as long as ever.
+  Click(Centre(music->Btn.get()));
+  Wait(0.05f);
+  Click(Centre(music->Btn.get()));
+  EXPECT_TRUE(settings().音乐静音);
+  EXPECT_NE(savetest::ReadBytes(file).find("\"音乐静音\": true"), std::string::npos);
+  Wait(0.4f);
+  EXPECT_FLOAT_EQ(knob->localPosition.x, travel);
+  EXPECT_EQ(music->RestDistance(), travel);
+  EXPECT_EQ((*log)->Count(LogLevel::Info, "音乐静音:False"), 1);
+  EXPECT_EQ((*log)->Count(LogLevel::Info, "音乐静音:True"), 2);
+
+  Click(Centre(page->音效开关->Btn.get()));
+  EXPECT_TRUE(settings().音效静音);
+  EXPECT_TRUE(AudioSystem::Instance()->静音_音效);
+  Click(Centre(page->自定义开关->Btn.get()));
+  EXPECT_TRUE(settings().自定义游戏);
+  EXPECT_NE(savetest::ReadBytes(file).find("\"自定义游戏\": true"), std::string::npos);
+
+  // A new lobby shows the saved states: music and effects off, custom game on.
+  OpenLobby();
+  page = View(4)->GetComponent<Plan_Setting>();
+  EXPECT_FALSE(page->音乐开关->On);
+  EXPECT_FALSE(page->音效开关->On);
+  EXPECT_TRUE(page->自定义开关->On);
+  EXPECT_FLOAT_EQ(page->音乐开关->切换物体->transform()->localPosition.x, travel);
+}
+
+}  // namespace
