@@ -231,8 +231,11 @@ TEST_F(CoreTest, AFrameIsDrawnBeforeItsEndOfFrameRoutinesDestroysAndSceneChange)
   GameObject* doomed = GameObject::Create("Doomed");
   doomed->AddComponent<Probe>("D");
   world.Step(0.02f);
-  for (auto [phase, name] : {std::pair{FramePhase::Input, "input"}, {FramePhase::Tweens, "tweens"},
-                             {FramePhase::Layout, "layout"}, {FramePhase::Draw, "draw"}})
+  for (auto [phase, name] : {std::pair{FramePhase::Input, "input"},
+                             {FramePhase::Tweens, "tweens"},
+                             {FramePhase::Animation, "animation"},
+                             {FramePhase::Layout, "layout"},
+                             {FramePhase::Draw, "draw"}})
     world.AddPhaseHook(phase, [name = std::string(name)] { Trace(name); });
   p->onUpdate = [&] {
     p->onUpdate = nullptr;
@@ -242,10 +245,10 @@ TEST_F(CoreTest, AFrameIsDrawnBeforeItsEndOfFrameRoutinesDestroysAndSceneChange)
   };
   trace.clear();
   world.Step(0.02f);
-  EXPECT_EQ(trace, (std::vector<std::string>{"input", "P.Update", "D.Update", "tweens", "P.LateUpdate",
-                                             "D.LateUpdate", "layout", "gui", "draw", "end-of-frame routine",
-                                             "D.OnDisable", "D.OnDestroy", "P.OnDisable", "P.OnDestroy",
-                                             "next scene built"}));
+  EXPECT_EQ(trace,
+            (std::vector<std::string>{"input", "P.Update", "D.Update", "tweens", "animation", "P.LateUpdate",
+                                      "D.LateUpdate", "layout", "gui", "draw", "end-of-frame routine", "D.OnDisable",
+                                      "D.OnDestroy", "P.OnDisable", "P.OnDestroy", "next scene built"}));
 }
 
 TEST_F(CoreTest, ExceptionInRoutineIsLoggedAndEndsIt) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <clocale>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -33,6 +34,7 @@
 #include "util/ImageExtensions.h"
 #include "util/LayoutExtensions.h"
 #include "util/ListExtensions.h"
+#include "util/NumberFormat.h"
 #include "util/ObjectExtensions.h"
 #include "util/RectangleExtensions.h"
 #include "util/StringExtensions.h"
@@ -138,6 +140,25 @@ TEST(StringExtensionsTest, ReplaceMultipleColorsAppliesEachPairInOrder) {
   const std::vector<std::pair<std::string, std::string>> pairs{{"#", "#00FF00"}, {"@", "#FF0000"}};
   EXPECT_EQ(StringExtensions::ReplaceMultipleColors("#up# @down@ #x#y#", pairs),
             "<color=#00FF00>up</color> <color=#FF0000>down</color> <color=#00FF00>x</color>y#");
+}
+
+TEST(NumberFormatTest, N0GroupsThreeDigitsWithCommasWhateverTheLocale) {
+  // A locale with its own separators must change nothing.
+  const char* before = std::setlocale(LC_ALL, nullptr);
+  const std::string saved = before ? before : "C";
+  std::setlocale(LC_ALL, "de_DE.UTF-8");
+  const std::pair<std::int64_t, const char*> cases[] = {
+      {0, "0"},
+      {999, "999"},
+      {1000, "1,000"},
+      {1234567, "1,234,567"},
+      {-1234, "-1,234"},
+      {-100, "-100"},
+      {std::numeric_limits<std::int32_t>::max(), "2,147,483,647"},
+      {std::numeric_limits<std::int64_t>::min(), "-9,223,372,036,854,775,808"},
+  };
+  for (auto [v, text] : cases) EXPECT_EQ(NumberFormat::N0(v), text) << v;
+  std::setlocale(LC_ALL, saved.c_str());
 }
 
 TEST(StringExtensionsTest, ParsePatternGroups) {

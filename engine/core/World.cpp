@@ -88,6 +88,7 @@ void World::Step(float dt, std::optional<float> realDt) {
   RunUpdates(Component::kUpdate, &Component::Update);
   ResumeRoutines(false);
   RunPhase(FramePhase::Tweens);
+  RunPhase(FramePhase::Animation);
   RunUpdates(Component::kLateUpdate, &Component::LateUpdate);
   RunPhase(FramePhase::Layout);
   RunUpdates(Component::kOnGUI, &Component::OnGUI);

@@ -3,8 +3,8 @@
 //
 // One frame, in order: input → fixed steps (accumulated, 0.02 s each, at most 1/3 s of them) →
 // pending Starts → Update → routines waiting on a frame, on time or on a condition → tweens →
-// LateUpdate → layout + "before canvases render" → OnGUI → draw → end-of-frame routines →
-// destroys → scene activation. The draw is the Draw phase: the runner renders the frame there,
+// animation players → LateUpdate → layout + "before canvases render" → OnGUI → draw →
+// end-of-frame routines → destroys → scene activation. The draw is the Draw phase: the runner renders the frame there,
 // so end-of-frame routines see it drawn, and what is destroyed or replaced this frame is still
 // in the picture, as it was all frame long.
 #include <functional>
@@ -22,7 +22,7 @@
 
 namespace engine {
 
-enum class FramePhase { Input, Tweens, Layout, Draw, Count };
+enum class FramePhase { Input, Tweens, Animation, Layout, Draw, Count };
 
 // Base of per-world services (input, tweens, event system, audio, renderer).
 class Service {
