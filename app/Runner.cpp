@@ -11,8 +11,8 @@
 #include <fmt/format.h>
 
 #include "app/Autoplay.h"
-#include "app/GameHooks.h"
 #include "app/Frame.h"
+#include "app/GameHooks.h"
 #include "app/Script.h"
 #include "app/WindowPlace.h"
 #include "engine/ads/AdSdk.h"
@@ -271,7 +271,8 @@ int Run(const Options& o) {
     int x = 0, y = 0, w = 0, h = 0;
     SDL_GetWindowPosition(display.window->window(), &x, &y);
     SDL_GetWindowSize(display.window->window(), &w, &h);
-    engine::Log::Info(fmt::format("Window at {},{} size {}x{}{}", x, y, w, h, display.window->fullscreen() ? ", full screen" : ""));
+    engine::Log::Info(
+        fmt::format("Window at {},{} size {}x{}{}", x, y, w, h, display.window->fullscreen() ? ", full screen" : ""));
     SDL_StartTextInput();
   }
 

@@ -83,9 +83,10 @@ void WindowKeeper::Restore(engine::render::WindowRenderer::Options& options) {
   if (!video_) video_ = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
   if (!video_) return;
   if (!OnSomeScreen(*kept, UsableScreens())) {
-    engine::Log::Warning(fmt::format("The window's place in {} ({},{} {}x{}) is off every screen; the window opens at "
-                                     "its default place",
-                                     path_, kept->x, kept->y, kept->width, kept->height));
+    engine::Log::Warning(
+        fmt::format("The window's place in {} ({},{} {}x{}) is off every screen; the window opens at "
+                    "its default place",
+                    path_, kept->x, kept->y, kept->width, kept->height));
     return;
   }
   options.placed = true;

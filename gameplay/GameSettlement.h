@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "common/GameTypes.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
-#include "common/GameTypes.h"
 
 namespace engine::ui {
 class Text;

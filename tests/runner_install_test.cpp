@@ -7,8 +7,8 @@
 #include <sstream>
 #include <string>
 
-#include "support/RunTiles.h"
 #include "audio/SoundSet.h"
+#include "support/RunTiles.h"
 
 namespace fs = std::filesystem;
 using testsupport::ReadFile;
@@ -45,8 +45,9 @@ struct Install : ::testing::Test {
   // A short headless run of `exe` started in `elsewhere`; its log.
   std::string Play(const fs::path& exe) {
     const std::string log = (elsewhere / "log.txt").string();
-    const auto r = RunProgram(exe.string(), {"--headless", "--frames=60", "--data-dir", (elsewhere / "data").string(),
-                                             "--log=" + log}, elsewhere.string());
+    const auto r = RunProgram(
+        exe.string(), {"--headless", "--frames=60", "--data-dir", (elsewhere / "data").string(), "--log=" + log},
+        elsewhere.string());
     EXPECT_EQ(r.status, 0) << r.output;
     return ReadFile(log);
   }
@@ -56,16 +57,19 @@ struct Install : ::testing::Test {
 
 TEST_F(Install, PutsTheRunnerItsSoundsAndItsDesktopFilesUnderThePrefix) {
   EXPECT_TRUE(fs::exists(prefix / "bin/tiles"));
-  for (const auto& f : sounds::kSoundSet) EXPECT_TRUE(fs::exists(prefix / "share/tiles/audio" / f.fileName)) << f.fileName;
+  for (const auto& f : sounds::kSoundSet)
+    EXPECT_TRUE(fs::exists(prefix / "share/tiles/audio" / f.fileName)) << f.fileName;
   EXPECT_FALSE(fs::exists(prefix / "share/tiles/audio/.stamp"));
 
   const std::string entry = ReadFile((prefix / "share/applications/tiles.desktop").string());
-  for (const char* line : {"[Desktop Entry]", "\nType=Application\n", "\nExec=tiles\n", "\nIcon=tiles\n", "\nName=道空悟\n"})
+  for (const char* line :
+       {"[Desktop Entry]", "\nType=Application\n", "\nExec=tiles\n", "\nIcon=tiles\n", "\nName=道空悟\n"})
     EXPECT_NE(entry.find(line), std::string::npos) << line;
   for (int size : {16, 22, 24, 32, 48, 64, 128, 256, 512}) {
     SCOPED_TRACE(size);
-    const std::string png = ReadFile((prefix / "share/icons/hicolor" / (std::to_string(size) + "x" + std::to_string(size)) /
-                                      "apps/tiles.png").string());
+    const std::string png = ReadFile(
+        (prefix / "share/icons/hicolor" / (std::to_string(size) + "x" + std::to_string(size)) / "apps/tiles.png")
+            .string());
     ASSERT_GE(png.size(), 24u);
     EXPECT_EQ(png.substr(1, 3), "PNG");
     EXPECT_EQ(BigEndian(png, 16), static_cast<uint32_t>(size));
@@ -89,7 +93,8 @@ TEST_F(Install, TheInstalledGameFindsItsSoundsFromAnotherFolder) {
   // A runner copied away from its assets falls back to the build's own, as the developer build does.
   fs::create_directories(elsewhere / "bin");
   fs::copy_file(prefix / "bin/tiles", elsewhere / "bin/tiles");
-  EXPECT_NE(Play(elsewhere / "bin/tiles").find(std::string("I Assets: ") + TILES_BUILD_DIR + "/assets\n"), std::string::npos);
+  EXPECT_NE(Play(elsewhere / "bin/tiles").find(std::string("I Assets: ") + TILES_BUILD_DIR + "/assets\n"),
+            std::string::npos);
 }
 
 // Nowhere to be found: the game still runs, silent, and says where it looked.

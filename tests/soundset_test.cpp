@@ -216,7 +216,8 @@ TEST_F(SoundSetTest, MusicIsAsLoudAsATapHeardOverASecond) {
   Prepare(needed);
   auto rms = [](const Wav& w, size_t frames) {
     double sq = 0;
-    for (size_t i = 0; i < std::min(frames, w.Frames()) * static_cast<size_t>(w.channels); ++i) sq += w.samples[i] * w.samples[i];
+    for (size_t i = 0; i < std::min(frames, w.Frames()) * static_cast<size_t>(w.channels); ++i)
+      sq += w.samples[i] * w.samples[i];
     return std::sqrt(sq / static_cast<double>(frames * static_cast<size_t>(w.channels)));
   };
   const Wav& tap = Get(synth::FindSound(synth::SoundRole::BlackTile));

@@ -256,7 +256,7 @@ TEST_F(TextRender, AQuotationsDashGoesDownWithItsSource) {
     for (bool won : {true, false})
       for (const std::string& q : GameSettlement::语录(mode, won)) quotes.push_back(q);
   ASSERT_FALSE(quotes.empty());
-  constexpr int kSize = 42;   // the settlement's quotation
+  constexpr int kSize = 42;  // the settlement's quotation
   constexpr float kPanel = 660;
   const float glyph = static_cast<float>(Advance(U'道', kSize));
   for (const std::string& quote : quotes) {
@@ -269,17 +269,15 @@ TEST_F(TextRender, AQuotationsDashGoesDownWithItsSource) {
     const auto close = static_cast<int32_t>(text.find(U'》', static_cast<size_t>(dash)));
     const bool titled = open != -1 && close != -1;
     // From the dash to the end of its title, as it would stand alone on a line.
-    const float attribution =
-        PreferredWidth(ToUtf8(text.substr(static_cast<size_t>(dash), titled ? static_cast<size_t>(close - dash + 1) : 2)),
-                       Settings(0, 0, kSize));
+    const float attribution = PreferredWidth(
+        ToUtf8(text.substr(static_cast<size_t>(dash), titled ? static_cast<size_t>(close - dash + 1) : 2)),
+        Settings(0, 0, kSize));
     for (float width = kPanel; width >= 6 * glyph; width -= glyph / 3) {
       SCOPED_TRACE(quote + " at width " + std::to_string(width));
       const auto starts = LineStarts(LayoutText(quote, Settings(width, 10000, kSize)));
       auto lineOf = [&](int32_t at) { return std::upper_bound(starts.begin(), starts.end(), at) - starts.begin(); };
       EXPECT_EQ(lineOf(dash), lineOf(source));
-      if (titled && attribution <= width) {
-        EXPECT_EQ(lineOf(dash), lineOf(close));
-      }
+      if (titled && attribution <= width) { EXPECT_EQ(lineOf(dash), lineOf(close)); }
     }
   }
 }

@@ -119,16 +119,15 @@ TEST(WindowPlace, OnlyASanePlaceOnSomeScreenIsTaken) {
     app::WindowPlace place;
     bool on;
   } cases[] = {
-      {{100, 100, 450, 800}, true},
-      {{-1000, 50, 450, 800}, true},     // on the second screen, left of the first
-      {{1800, 900, 450, 800}, true},     // mostly off, but a corner to take hold of
-      {{1900, 900, 450, 800}, false},    // a sliver only
-      {{50000, 50000, 450, 800}, false}, // a screen that is gone
-      {{100, -700, 450, 800}, false},    // its top, and the title bar, above every screen
-      {{-1000, 1030, 450, 800}, false},  // below the second screen, beside the first
+      {{100, 100, 450, 800}, true},       // wholly on the first screen
+      {{-1000, 50, 450, 800}, true},      // on the second screen, left of the first
+      {{1800, 900, 450, 800}, true},      // mostly off, but a corner to take hold of
+      {{1900, 900, 450, 800}, false},     // a sliver only
+      {{50000, 50000, 450, 800}, false},  // a screen that is gone
+      {{100, -700, 450, 800}, false},     // its top, and the title bar, above every screen
+      {{-1000, 1030, 450, 800}, false},   // below the second screen, beside the first
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(app::OnSomeScreen(c.place, screens), c.on) << c.place.x << "," << c.place.y;
+  for (const Case& c : cases) EXPECT_EQ(app::OnSomeScreen(c.place, screens), c.on) << c.place.x << "," << c.place.y;
   EXPECT_FALSE(app::OnSomeScreen({100, 100, 450, 800}, {}));
 }
 
@@ -144,9 +143,9 @@ TEST(WindowPlace, ADamagedFileIsAWarningAndNoPlace) {
   EXPECT_EQ(app::LoadWindowPlace(path, warning), good);
   EXPECT_EQ(warning, "");
 
-  for (const std::string& text : std::vector<std::string>{"", "{not json", "null", "[1, 2]", "{\"x\": \"left\"}", "{\"x\": 10, \"y\": 10}",
-                                 PlaceText(0, 0, 1, 1), PlaceText(0, 0, 450, 2000000000), PlaceText(2000000000, 0, 450, 800),
-                                 std::string(100000, '{')}) {
+  for (const std::string& text : std::vector<std::string>{
+           "", "{not json", "null", "[1, 2]", "{\"x\": \"left\"}", "{\"x\": 10, \"y\": 10}", PlaceText(0, 0, 1, 1),
+           PlaceText(0, 0, 450, 2000000000), PlaceText(2000000000, 0, 450, 800), std::string(100000, '{')}) {
     WriteFile(path, text);
     warning.clear();
     EXPECT_FALSE(app::LoadWindowPlace(path, warning)) << text.substr(0, 40);
@@ -167,10 +166,11 @@ TEST(WindowPlace, ADamagedFileIsAWarningAndNoPlace) {
 // default place with a warning, and the exit writes a good file over it.
 TEST_F(WindowTest, AKeptPlaceReopensTheWindowThereAndABadOneTheDefault) {
   WriteFile(PlaceFile(), PlaceText(40, 30, 900, 500));
-  const auto r = testsupport::RunTiles({"--data-dir", dir, "--frames", "20", "--log", dir + "/log.txt", "--screenshot",
-                                        "end:" + dir + "/wide.png"});
+  const auto r = testsupport::RunTiles(
+      {"--data-dir", dir, "--frames", "20", "--log", dir + "/log.txt", "--screenshot", "end:" + dir + "/wide.png"});
   ASSERT_EQ(r.status, 0) << r.output;
-  EXPECT_NE(ReadFile(dir + "/log.txt").find("I Window at 40,30 size 900x500\n"), std::string::npos) << ReadFile(dir + "/log.txt");
+  EXPECT_NE(ReadFile(dir + "/log.txt").find("I Window at 40,30 size 900x500\n"), std::string::npos)
+      << ReadFile(dir + "/log.txt");
   const auto shot = engine::pixel::Texture::Load(dir + "/wide.png");
   ASSERT_TRUE(shot);
   ASSERT_EQ(shot->width(), 900);
@@ -286,7 +286,8 @@ TEST_F(WindowTest, ACloseMidRunSavesAndTheWindowKeepsItsPlaceAndFullScreen) {
   ASSERT_TRUE(client.d) << "cannot talk to " << x.display;
   testsupport::RunResult run;
   std::thread game([&] {
-    run = testsupport::RunTiles({"--data-dir", dir, "--scene", "GameScene", "--autoplay", "5", "--log", dir + "/log.txt"}, 120);
+    run = testsupport::RunTiles(
+        {"--data-dir", dir, "--scene", "GameScene", "--autoplay", "5", "--log", dir + "/log.txt"}, 120);
   });
   const ::Window w = client.Find(60);
   if (w) {
@@ -305,7 +306,6 @@ TEST_F(WindowTest, ACloseMidRunSavesAndTheWindowKeepsItsPlaceAndFullScreen) {
   for (auto at = log.find("保存数据成功"); at != std::string::npos; at = log.find("保存数据成功", at + 1)) ++saves;
   EXPECT_EQ(saves, 2) << log;  // the first archive at start, the exit save at the close
   EXPECT_EQ(Kept(), (app::WindowPlace{100, 60, 450, 800, true})) << ReadFile(PlaceFile());
-
 
   // The next run opens full screen; F11 brings back the window as it was.
   std::thread next([&] { run = testsupport::RunTiles({"--data-dir", dir, "--log", dir + "/again.txt"}, 120); });

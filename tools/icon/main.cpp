@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/OffscreenRenderer.h"
 #include "engine/pixel/Texture.h"
+#include "engine/render/OffscreenRenderer.h"
 #include "engine/text/Font.h"
 #include "engine/text/TextLayout.h"
 #include "scenes/Theme.h"
@@ -64,8 +64,10 @@ float Coverage(const Ink& ink, int n, float box, int px, int py) {
       const float x = (static_cast<float>(px) + (sx + 0.5f) / kSamples - left) / scale + static_cast<float>(ink.x0);
       const float y = (static_cast<float>(py) + (sy + 0.5f) / kSamples - top) / scale + static_cast<float>(ink.y0);
       if (x < ink.x0 || y < ink.y0 || x >= ink.x1 || y >= ink.y1) continue;
-      sum += ink.bitmap->SampleBilinear(x / static_cast<float>(ink.bitmap->width()),
-                                        y / static_cast<float>(ink.bitmap->height())).a;
+      sum += ink.bitmap
+                 ->SampleBilinear(x / static_cast<float>(ink.bitmap->width()),
+                                  y / static_cast<float>(ink.bitmap->height()))
+                 .a;
     }
   return sum / (kSamples * kSamples);
 }
@@ -81,7 +83,8 @@ Texture DrawIcon(int n, const Ink& ink) {
         // Cut into the seal: the paper shows through, solid, so the mark reads on any desktop.
         const float c = Coverage(ink, n, 0.64f * static_cast<float>(n), x, y);
         const auto mix = [c](uint8_t from, float to) {
-          return static_cast<uint8_t>(std::lround(static_cast<float>(from) + (to * 255.f - static_cast<float>(from)) * c));
+          return static_cast<uint8_t>(
+              std::lround(static_cast<float>(from) + (to * 255.f - static_cast<float>(from)) * c));
         };
         p = {mix(p.r, paper.r), mix(p.g, paper.g), mix(p.b, paper.b), mix(p.a, 1.f)};
       }
@@ -107,7 +110,8 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "tiles_icon: '%s' is not an icon size from 8 to 1024\n", argv[i]);
       return 2;
     }
-    const std::filesystem::path dir = std::filesystem::path(argv[1]) / (std::to_string(n) + "x" + std::to_string(n)) / "apps";
+    const std::filesystem::path dir = std::filesystem::path(argv[1]) / (std::to_string(n) + "x" + std::to_string(n)) /
+                                      "apps";
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     if (!engine::render::SaveTexturePNG(DrawIcon(n, ink), (dir / "tiles.png").string(), &error)) {
