@@ -4,7 +4,8 @@
 // 4 × 5 tile grid and three HUD texts whose content changes every frame. The engine side is a
 // scene of UI components whose canvas builds the DrawList (glyphs come from the font's cache);
 // the bare side issues SDL_Render calls directly and renders each text with SDL_ttf every
-// frame, as a hand-written game would.
+// frame, as a hand-written game would. Neither side has the game's paper, grid frame or scaled
+// pictures: the real screens are measured by screens_bench.
 // The two run interleaved, 600 frames each, and the program prints one line
 //   engine/bare ratio: R
 // (below 1 means the engine is faster), then runs the Google Benchmark cases of each half.
@@ -141,9 +142,9 @@ struct BareSide {
                      static_cast<int>(rect.height)};
     SDL_RenderFillRect(r, &q);
   }
+  // No clear first: the panel covers the whole frame, and a hand-written game would not pay for a
+  // pass that is never seen.
   void Frame(int i) {
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
     Fill(renderer, Rect(0, 0, kWidth, kHeight), kPanel);
     for (int row = 0; row < kRows; ++row) {
       for (int col = 0; col < kColumns; ++col) Fill(renderer, TileRect(col, row), IsBlack(col, row, i) ? kBlack : kTile);
