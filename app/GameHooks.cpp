@@ -20,8 +20,9 @@ void ApplyRunSetup(const Options& options) {
   }
 }
 void StartAudio(bool device) {
-  // Without a sound card the recording backend keeps the game running silently.
-  if (device) engine::AudioEngine::UseDevice();
+  // Without a sound card the recording backend keeps the game running silently. Looking for one
+  // must not hold up the first frame: the game's sounds move over to it once it is open.
+  if (device) engine::AudioEngine::UseDeviceInBackground();
   else engine::AudioEngine::UseNull();
 }
 void StopAudio() { engine::AudioEngine::UseNull(); }

@@ -12,11 +12,13 @@ using namespace engine;
 
 namespace {
 
+// 16-bit, as the game's own sounds are held.
 AudioClipPtr Tone(int channels, float seconds, float amplitude = 0.05f) {
   const int frames = static_cast<int>(44100 * seconds);
-  std::vector<float> s(static_cast<std::size_t>(frames * channels));
-  for (std::size_t i = 0; i < s.size(); ++i) s[i] = amplitude * std::sin(static_cast<float>(i) * 0.031f);
-  return AudioClip::Create("tone", std::move(s), channels, 44100);
+  std::vector<int16_t> s(static_cast<std::size_t>(frames * channels));
+  for (std::size_t i = 0; i < s.size(); ++i)
+    s[i] = static_cast<int16_t>(std::lround(32767 * amplitude * std::sin(static_cast<float>(i) * 0.031f)));
+  return AudioClip::CreateFromInt16("tone", s, channels, 44100);
 }
 
 // args: one-shots, output rate, one-shot amplitude in percent; plus one looping stereo music voice.

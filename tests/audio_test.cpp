@@ -361,17 +361,38 @@ TEST_F(ClipFileTest, ReadsPcmAndFloatWav) {
   EXPECT_EQ(clip->frequency(), 22050);
   EXPECT_EQ(clip->frames(), 2);
   EXPECT_FLOAT_EQ(clip->length(), 2.f / 22050);
-  EXPECT_EQ(clip->data(), (std::vector<float>{0.5f, -1.f, 0.f, 32767 / 32768.f}));
+  EXPECT_EQ(clip->Samples(), (std::vector<float>{0.5f, -1.f, 0.f, 32767 / 32768.f}));
+  // Kept as stored: 16-bit samples are never widened to floats.
+  EXPECT_EQ(clip->encoding(), AudioClip::Encoding::Int16);
 
   std::string pcm8{char(0), char(128), char(192)};
   auto c8 = AudioClip::Load(Write("u8.wav", WavBytes({1, 1, kRate, 8}, pcm8)));
   ASSERT_NE(c8, nullptr);
-  EXPECT_EQ(c8->data(), (std::vector<float>{-1.f, 0.f, 0.5f}));
+  EXPECT_EQ(c8->Samples(), (std::vector<float>{-1.f, 0.f, 0.5f}));
 
   float fl[2] = {0.25f, -0.75f};
   auto cf = AudioClip::Load(Write("f.wav", WavBytes({3, 1, kRate, 32}, std::string(reinterpret_cast<char*>(fl), 8))));
   ASSERT_NE(cf, nullptr);
-  EXPECT_EQ(cf->data(), (std::vector<float>{0.25f, -0.75f}));
+  EXPECT_EQ(cf->Samples(), (std::vector<float>{0.25f, -0.75f}));
+}
+
+TEST_F(ClipFileTest, AFileClipMixesItsOwnSamplesEvenAfterItsFileIsReplaced) {
+  std::string pcm;
+  std::vector<float> want;
+  for (int i = 0; i < 600; ++i) {
+    const int16_t v = static_cast<int16_t>(i * 13 - 3900);
+    pcm.push_back(char(v & 0xff)), pcm.push_back(char((v >> 8) & 0xff));
+    want.push_back(v / 32768.f);
+  }
+  const std::string path = Write("ramp.wav", WavBytes({1, 1, kRate, 16}, pcm));
+  auto clip = AudioClip::Load(path);
+  ASSERT_NE(clip, nullptr);
+  // A rebuilt sound set renames new files over the old ones; a clip still plays what it loaded.
+  fs::rename(Write("new.wav", WavBytes({1, 1, kRate, 16}, std::string(1200, '\x40'))), path);
+  fs::remove(path);
+  Source("Sfx")->PlayOneShot(clip);
+  const std::vector<float> out = Mix(600);
+  for (int i = 0; i < 600; ++i) ASSERT_EQ(out[2 * i], want[static_cast<std::size_t>(i)]) << "frame " << i;
 }
 
 TEST_F(ClipFileTest, MissingOrNonAudioFileGivesWarningAndNullClip) {
@@ -418,6 +439,7 @@ TEST_F(AudioTest, TheGameSoundSetLoads) {
     ASSERT_NE(clip, nullptr);
     EXPECT_EQ(clip->frequency(), synth::kSampleRate);
     EXPECT_EQ(clip->channels(), f.channels);
+    EXPECT_EQ(clip->encoding(), AudioClip::Encoding::Int16);
     const auto range = synth::LengthRange(f.length);
     EXPECT_GE(clip->length(), range.min);
     EXPECT_LE(clip->length(), range.max);
@@ -485,6 +507,35 @@ TEST_F(AudioTest, NoDeviceFallsBackToTheNullBackend) {
   EXPECT_EQ(audio.log().CountStarts("tap"), 1);
   StepSeconds(0.2);
   EXPECT_FALSE(s->IsPlaying());
+}
+
+// A device opened in the background: the frames go on meanwhile on the null backend, and a sound
+// started before the device is there carries over to it; without a device the null backend stays.
+TEST_F(AudioTest, ADeviceOpenedInTheBackgroundTakesOverTheSoundsAlreadyPlaying) {
+  for (const char* driver : {"no_such_driver", "dummy"}) {
+    SCOPED_TRACE(driver);
+    ScopedEnv env("SDL_AUDIODRIVER", driver);
+    logs->Clear();
+    AudioSource* s = Source("Music");
+    s->SetClip(Seconds("bgm", 30.f));
+    s->Play();
+    AudioEngine::UseDeviceInBackground();
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (audio.IsOpeningDevice() && std::chrono::steady_clock::now() < until) {
+      world.Step(1.f / 60.f);
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_FALSE(audio.IsOpeningDevice());
+    const bool dummy = std::string(driver) == "dummy";
+    if (dummy && !audio.IsUsingDevice()) GTEST_SKIP() << "SDL has no dummy audio driver here";
+    EXPECT_EQ(audio.IsUsingDevice(), dummy);
+    EXPECT_EQ(logs->ContainsSubstring(LogLevel::Warning, "No audio device"), !dummy);
+    EXPECT_TRUE(s->IsPlaying());
+    EXPECT_EQ(audio.voiceCount(), 1u);
+    AudioEngine::UseNull();
+    Destroy(s->gameObject());
+    world.Step(1.f / 60.f);
+  }
 }
 
 // SDL's dummy driver runs the real callback on its own thread at real-time pace, without a sound card.

@@ -151,7 +151,7 @@ TEST_F(AudioSystemTest, TheGameMixNeverReachesFullScaleAndATapAtRestKeepsItsLeve
     return peak;
   };
   float made = 0.f;
-  for (float x : tap->data()) made = std::max(made, std::abs(x));
+  for (float x : tap->Samples()) made = std::max(made, std::abs(x));
   const int gap = static_cast<int>(std::lround(0.060 * rate));
   float piled = 0.f;  // the steady train of taps as a plain sum would play it
   for (int64_t at = 0; at < gap; ++at) {

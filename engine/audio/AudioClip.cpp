@@ -1,8 +1,13 @@
 #include "engine/audio/AudioClip.h"
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <bit>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 
 #include <fmt/format.h>
@@ -30,11 +35,6 @@ struct WavFormat {
   int bits = 0;
 };
 
-// Plain reason text for the warning; the caller adds the file's name.
-struct WavError {
-  std::string reason;
-};
-
 float DecodeSample(const uint8_t* p, const WavFormat& f) {
   if (f.tag == 3) {
     float v;
@@ -55,37 +55,18 @@ float DecodeSample(const uint8_t* p, const WavFormat& f) {
   return 0.f;
 }
 
-}  // namespace
+// The samples of a WAV file, still in its bytes.
+struct WavData {
+  WavFormat format;
+  const uint8_t* samples = nullptr;
+  std::size_t frames = 0;
+};
 
-std::shared_ptr<AudioClip> AudioClip::Create(std::string name, std::vector<float> interleaved, int channels,
-                                             int frequency) {
-  if (channels < 1 || channels > kMaxChannels || frequency <= 0 || frequency > kMaxFrequency ||
-      interleaved.size() % static_cast<std::size_t>(channels) != 0) {
-    Log::Warning(fmt::format("Audio clip '{}' not created: {} samples, {} channels, {} Hz is not a valid sound",
-                             name, interleaved.size(), channels, frequency));
-    return nullptr;
-  }
-  std::shared_ptr<AudioClip> clip(new AudioClip());
-  clip->name_ = std::move(name);
-  clip->channels_ = channels;
-  clip->frequency_ = frequency;
-  clip->frames_ = static_cast<int64_t>(interleaved.size() / static_cast<std::size_t>(channels));
-  clip->data_ = std::move(interleaved);
-  return clip;
-}
-
-std::shared_ptr<AudioClip> AudioClip::CreateFromInt16(std::string name, std::span<const int16_t> interleaved,
-                                                      int channels, int frequency) {
-  std::vector<float> data(interleaved.size());
-  for (std::size_t i = 0; i < data.size(); ++i) data[i] = interleaved[i] / 32768.f;
-  return Create(std::move(name), std::move(data), channels, frequency);
-}
-
-std::shared_ptr<AudioClip> AudioClip::FromWavBytes(std::span<const uint8_t> bytes, std::string name,
-                                                   const std::string& what) {
-  auto fail = [&](std::string_view reason) -> std::shared_ptr<AudioClip> {
+// Walks the chunks; null, with the warning naming `what`, when the bytes are no sound we play.
+std::optional<WavData> ParseWav(std::span<const uint8_t> bytes, const std::string& what) {
+  auto fail = [&](std::string_view reason) -> std::optional<WavData> {
     Log::Warning(fmt::format("Audio clip '{}' could not be read: {}", what, reason));
-    return nullptr;
+    return std::nullopt;
   };
   const std::size_t n = bytes.size();
   const uint8_t* b = bytes.data();
@@ -140,17 +121,111 @@ std::shared_ptr<AudioClip> AudioClip::FromWavBytes(std::span<const uint8_t> byte
   const int bytesPerSample = f.bits / 8;
   if (f.blockAlign != bytesPerSample * f.channels) return fail("inconsistent block size");
 
-  const std::size_t frames = dataSize / static_cast<std::size_t>(f.blockAlign);
+  WavData w;
+  w.format = f;
+  w.samples = data;
+  w.frames = dataSize / static_cast<std::size_t>(f.blockAlign);
   if (truncated)
-    Log::Warning(fmt::format("Audio clip '{}' is cut short; playing the {} whole frames it holds", what, frames));
-  std::vector<float> samples(frames * static_cast<std::size_t>(f.channels));
-  if (f.tag == 1 && f.bits == 16) {
-    // The game's own sound set is 16-bit; half a minute of stereo music is millions of samples.
-    for (std::size_t i = 0; i < samples.size(); ++i)
-      samples[i] = static_cast<int16_t>(static_cast<uint16_t>(data[2 * i] | (data[2 * i + 1] << 8))) / 32768.f;
-  } else {
-    for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = DecodeSample(data + i * bytesPerSample, f);
+    Log::Warning(fmt::format("Audio clip '{}' is cut short; playing the {} whole frames it holds", what, w.frames));
+  return w;
+}
+
+bool ValidShape(const std::string& name, std::size_t samples, int channels, int frequency) {
+  if (channels < 1 || channels > kMaxChannels || frequency <= 0 || frequency > kMaxFrequency ||
+      samples % static_cast<std::size_t>(channels) != 0) {
+    Log::Warning(fmt::format("Audio clip '{}' not created: {} samples, {} channels, {} Hz is not a valid sound",
+                             name, samples, channels, frequency));
+    return false;
   }
+  return true;
+}
+
+// Samples that can be read in place: 16-bit little-endian PCM, aligned for int16 reads.
+bool ReadableInPlace(const WavData& w) {
+  return std::endian::native == std::endian::little && w.format.tag == 1 && w.format.bits == 16 &&
+         reinterpret_cast<uintptr_t>(w.samples) % alignof(int16_t) == 0;
+}
+
+// A whole file mapped read-only; unmapped with its last owner.
+struct MappedFile {
+  void* address = MAP_FAILED;
+  std::size_t size = 0;
+  ~MappedFile() {
+    if (address != MAP_FAILED) munmap(address, size);
+  }
+  std::span<const uint8_t> bytes() const { return {static_cast<const uint8_t*>(address), size}; }
+};
+
+std::shared_ptr<MappedFile> MapFile(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  auto m = std::make_shared<MappedFile>();
+  struct stat st {};
+  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+    m->size = static_cast<std::size_t>(st.st_size);
+    m->address = mmap(nullptr, m->size, PROT_READ, MAP_PRIVATE, fd, 0);
+  }
+  ::close(fd);
+  return m->address == MAP_FAILED ? nullptr : m;
+}
+
+}  // namespace
+
+std::shared_ptr<AudioClip> AudioClip::Create(std::string name, std::vector<float> interleaved, int channels,
+                                             int frequency) {
+  if (!ValidShape(name, interleaved.size(), channels, frequency)) return nullptr;
+  std::shared_ptr<AudioClip> clip(new AudioClip());
+  clip->name_ = std::move(name);
+  clip->channels_ = channels;
+  clip->frequency_ = frequency;
+  clip->frames_ = static_cast<int64_t>(interleaved.size() / static_cast<std::size_t>(channels));
+  clip->floatStore_ = std::move(interleaved);
+  clip->float_ = clip->floatStore_.data();
+  return clip;
+}
+
+std::shared_ptr<AudioClip> AudioClip::CreateFromInt16(std::string name, std::span<const int16_t> interleaved,
+                                                      int channels, int frequency) {
+  if (!ValidShape(name, interleaved.size(), channels, frequency)) return nullptr;
+  std::shared_ptr<AudioClip> clip(new AudioClip());
+  clip->name_ = std::move(name);
+  clip->channels_ = channels;
+  clip->frequency_ = frequency;
+  clip->frames_ = static_cast<int64_t>(interleaved.size() / static_cast<std::size_t>(channels));
+  clip->int16Store_.assign(interleaved.begin(), interleaved.end());
+  clip->int16_ = clip->int16Store_.data();
+  return clip;
+}
+
+std::vector<float> AudioClip::Samples() const {
+  const std::size_t n = static_cast<std::size_t>(frames_) * static_cast<std::size_t>(channels_);
+  if (float_) return std::vector<float>(float_, float_ + n);
+  std::vector<float> out(n);
+  for (std::size_t i = 0; i < n; ++i) out[i] = static_cast<float>(int16_[i]) * (1.f / 32768.f);
+  return out;
+}
+
+std::shared_ptr<AudioClip> AudioClip::FromWavBytes(std::span<const uint8_t> bytes, std::string name,
+                                                   const std::string& what) {
+  const std::optional<WavData> w = ParseWav(bytes, what);
+  if (!w) return nullptr;
+  const WavFormat& f = w->format;
+  const std::size_t count = w->frames * static_cast<std::size_t>(f.channels);
+  const uint8_t* data = w->samples;
+  // 8- and 16-bit samples fit 16 bits exactly; wider ones keep their precision as floats.
+  if (f.tag == 1 && (f.bits == 8 || f.bits == 16)) {
+    std::vector<int16_t> samples(count);
+    if (f.bits == 16) {
+      for (std::size_t i = 0; i < count; ++i)
+        samples[i] = static_cast<int16_t>(static_cast<uint16_t>(data[2 * i] | (data[2 * i + 1] << 8)));
+    } else {
+      for (std::size_t i = 0; i < count; ++i) samples[i] = static_cast<int16_t>((static_cast<int>(data[i]) - 128) * 256);
+    }
+    return CreateFromInt16(std::move(name), samples, f.channels, f.frequency);
+  }
+  const int bytesPerSample = f.bits / 8;
+  std::vector<float> samples(count);
+  for (std::size_t i = 0; i < count; ++i) samples[i] = DecodeSample(data + i * bytesPerSample, f);
   return Create(std::move(name), std::move(samples), f.channels, f.frequency);
 }
 
@@ -160,14 +235,30 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path) {
     Log::Warning(fmt::format("Audio clip '{}' not found", path));
     return nullptr;
   }
-  std::ifstream in(path, std::ios::binary);
-  const auto size = std::filesystem::file_size(path, ec);
-  std::vector<uint8_t> bytes(ec ? 0 : static_cast<std::size_t>(size));
-  if (!in || ec || !in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) {
+  std::string name = std::filesystem::path(path).stem().string();
+  if (std::filesystem::file_size(path, ec) == 0 && !ec) return FromWavBytes({}, std::move(name), path);
+  const std::shared_ptr<MappedFile> file = MapFile(path);
+  if (!file) {
     Log::Warning(fmt::format("Audio clip '{}' could not be read: the file cannot be opened", path));
     return nullptr;
   }
-  return FromWavBytes(bytes, std::filesystem::path(path).stem().string(), path);
+  const std::optional<WavData> w = ParseWav(file->bytes(), path);
+  if (!w) return nullptr;
+  if (!ReadableInPlace(*w)) return FromWavBytes(file->bytes(), std::move(name), path);
+  const std::size_t count = w->frames * static_cast<std::size_t>(w->format.channels);
+  std::shared_ptr<AudioClip> clip(new AudioClip());
+  clip->name_ = std::move(name);
+  clip->channels_ = w->format.channels;
+  clip->frequency_ = w->format.frequency;
+  clip->frames_ = static_cast<int64_t>(w->frames);
+  clip->int16_ = reinterpret_cast<const int16_t*>(w->samples);
+  clip->mapping_ = file;
+  // Read ahead in the background, so the first buffers of a sound find its samples in memory.
+  const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+  const uintptr_t from = reinterpret_cast<uintptr_t>(w->samples) & ~(page - 1);
+  const uintptr_t to = reinterpret_cast<uintptr_t>(w->samples) + count * sizeof(int16_t);
+  if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_WILLNEED);
+  return clip;
 }
 
 std::shared_ptr<AudioClip> AudioClip::LoadAsset(const std::string& fileName) {

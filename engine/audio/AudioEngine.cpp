@@ -1,6 +1,7 @@
 #include "engine/audio/AudioEngine.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include <SDL.h>
 #include <fmt/format.h>
@@ -91,6 +92,33 @@ struct AudioEngine::Lock {
   SDL_AudioDeviceID device;
 };
 
+// What opening a device gave: the device (0 for none) with its format, or the warning to show.
+struct AudioEngine::Opened {
+  SDL_AudioDeviceID device = 0;
+  SDL_AudioSpec have{};
+  std::string warning;
+};
+
+// An SDL thread rather than a std::thread: SDL frees the error text it keeps per thread only for
+// its own threads.
+struct AudioEngine::PendingOpen {
+  AudioEngine* engine = nullptr;
+  SDL_Thread* thread = nullptr;
+  std::atomic<bool> done{false};
+  Opened result;  // written by the thread before `done`
+
+  static int Run(void* self) {
+    auto* p = static_cast<PendingOpen*>(self);
+    p->result = p->engine->OpenPaused();
+    p->done.store(true, std::memory_order_release);
+    return 0;
+  }
+  void Join() {
+    if (thread) SDL_WaitThread(thread, nullptr);
+    thread = nullptr;
+  }
+};
+
 AudioEngine::AudioEngine(World& world) : world_(world) {
   format_ = MixFormat{44100, 2};
   // After input, before anything of the frame runs, so Update sees which sounds have ended.
@@ -107,19 +135,21 @@ AudioEngine& AudioEngine::Current() { return World::Current().GetService<AudioEn
 
 bool AudioEngine::UseDevice() { return Current().OpenDevice(); }
 
+void AudioEngine::UseDeviceInBackground() { Current().OpenDeviceInBackground(); }
+
 void AudioEngine::UseNull() { Current().CloseDevice(); }
 
 namespace {
-void NoDevice() {
-  Log::Warning(fmt::format("No audio device could be opened: {}; the game stays silent", SDL_GetError()));
+std::string NoDevice() {
+  return fmt::format("No audio device could be opened: {}; the game stays silent", SDL_GetError());
 }
 }  // namespace
 
-bool AudioEngine::OpenDevice() {
-  if (device_) return true;
+AudioEngine::Opened AudioEngine::OpenPaused() {
+  Opened o;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    NoDevice();
-    return false;
+    o.warning = NoDevice();
+    return o;
   }
   SDL_AudioSpec want{};
   want.freq = 44100;
@@ -128,23 +158,65 @@ bool AudioEngine::OpenDevice() {
   want.samples = 512;  // about 12 ms: a tap is heard at once
   want.callback = &AudioEngine::DeviceCallback;
   want.userdata = this;
-  SDL_AudioSpec have{};
-  // Any rate the device likes: the mixer resamples. SDL converts channels and sample format.
-  const SDL_AudioDeviceID dev = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
-  if (dev == 0) {
-    NoDevice();
+  // Any rate the device likes: the mixer resamples. SDL converts channels and sample format. A
+  // device opens paused, so nothing reads the voices until Adopt.
+  o.device = SDL_OpenAudioDevice(nullptr, 0, &want, &o.have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+  if (o.device == 0) {
+    o.warning = NoDevice();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  }
+  return o;
+}
+
+bool AudioEngine::Adopt(const Opened& o) {
+  if (o.device == 0) {
+    Log::Warning(o.warning);
     return false;
   }
   // The callback is still paused, so nothing reads the voices while the format changes.
-  format_ = MixFormat{have.freq, have.channels};
-  device_ = dev;
-  SDL_PauseAudioDevice(dev, 0);
-  Log::Info(fmt::format("Audio device open: {} Hz, {} channels", have.freq, have.channels));
+  format_ = MixFormat{o.have.freq, o.have.channels};
+  device_ = o.device;
+  SDL_PauseAudioDevice(o.device, 0);
+  Log::Info(fmt::format("Audio device open: {} Hz, {} channels", o.have.freq, o.have.channels));
   return true;
 }
 
+bool AudioEngine::OpenDevice() {
+  FinishBackgroundOpen(true);
+  if (device_) return true;
+  return Adopt(OpenPaused());
+}
+
+void AudioEngine::OpenDeviceInBackground() {
+  if (device_ || pending_) return;
+  pending_ = std::make_unique<PendingOpen>();
+  pending_->engine = this;
+  pending_->thread = SDL_CreateThread(&PendingOpen::Run, "audio open", pending_.get());
+  if (!pending_->thread) {
+    // No thread to spare: open it here after all.
+    pending_.reset();
+    OpenDevice();
+  }
+}
+
+void AudioEngine::FinishBackgroundOpen(bool wait) {
+  if (!pending_ || (!wait && !pending_->done.load(std::memory_order_acquire))) return;
+  pending_->Join();
+  const Opened result = pending_->result;
+  pending_.reset();
+  Adopt(result);
+}
+
 void AudioEngine::CloseDevice() {
+  if (pending_) {
+    // A device that opened meanwhile is closed unused.
+    pending_->Join();
+    if (pending_->result.device) {
+      SDL_CloseAudioDevice(pending_->result.device);
+      SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+    pending_.reset();
+  }
   if (!device_) return;
   // Closing waits for a running callback, so the voices are the main thread's alone afterwards.
   SDL_CloseAudioDevice(device_);
@@ -174,6 +246,7 @@ std::size_t AudioEngine::voiceCount() const {
 }
 
 void AudioEngine::Tick() {
+  FinishBackgroundOpen(false);
   std::vector<Voice> ended;
   {
     Lock lock(*this);

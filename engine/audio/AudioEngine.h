@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -87,12 +88,20 @@ class AudioEngine : public Service {
   // Opens the default output device on the current world's engine. False, with a warning, when no
   // device can be opened: the null backend stays. Sounds already playing carry over either way.
   static bool UseDevice();
-  // Back to the null backend (closes the device if one is open).
+  // As UseDevice without waiting for it: finding and opening a device can take a good part of a
+  // second, so it happens on a thread of its own while the null backend keeps time. At the first
+  // frame after it opened, the voices move over to it; without a device the null backend stays
+  // (with UseDevice's warning).
+  static void UseDeviceInBackground();
+  // Back to the null backend (closes the device if one is open, or waits for one being opened).
   static void UseNull();
 
   bool OpenDevice();
+  void OpenDeviceInBackground();
   void CloseDevice();
   bool IsUsingDevice() const { return device_ != 0; }
+  // A background open has not finished yet.
+  bool IsOpeningDevice() const { return pending_ != nullptr; }
   // The output the voices are mixed for: the device's, or 44100 Hz stereo with the null backend.
   MixFormat format() const { return format_; }
 
@@ -109,6 +118,8 @@ class AudioEngine : public Service {
  private:
   friend class AudioSource;
   struct Lock;
+  struct Opened;
+  struct PendingOpen;
 
   void Tick();
   void Record(AudioEventKind kind, const AudioSource& s, const AudioClipPtr& clip, float volumeScale);
@@ -131,6 +142,12 @@ class AudioEngine : public Service {
   bool SeekMain(uint64_t id, double seconds);
 
   static void DeviceCallback(void* self, uint8_t* stream, int len);
+  // Opens a device (paused) that mixes this engine's voices; any thread.
+  Opened OpenPaused();
+  // Starts mixing on an opened device, or warns when there is none; main thread.
+  bool Adopt(const Opened& o);
+  // Takes over a background open that finished; with `wait`, waits for it first.
+  void FinishBackgroundOpen(bool wait);
 
   World& world_;
   int hook_ = 0;
@@ -141,6 +158,7 @@ class AudioEngine : public Service {
   std::unordered_map<uint64_t, AudioSource*> sources_;
   uint64_t nextId_ = 1;
   AudioEventLog log_;
+  std::unique_ptr<PendingOpen> pending_;
 };
 
 }  // namespace engine

@@ -18,13 +18,16 @@ bool KeepWithinClip(Voice& v, double length) {
   return false;
 }
 
-template <int ClipChannels>
-void MixInto(Voice& v, float gain, double step, float* out, int frames, int outChannels) {
+// A sample as the mix adds it: 16-bit samples scale exactly as their float decoding would.
+inline float ToFloat(float s) { return s; }
+inline float ToFloat(int16_t s) { return static_cast<float>(s) * (1.f / 32768.f); }
+
+template <int ClipChannels, class Sample>
+void MixInto(Voice& v, const Sample* data, float gain, double step, float* out, int frames, int outChannels) {
   const AudioClip& clip = *v.clip;
   const int ch = ClipChannels > 0 ? ClipChannels : clip.channels();
   const int64_t length = clip.frames();
   const double len = static_cast<double>(length);
-  const float* data = clip.data().data();
   double pos = v.position;
   for (int i = 0; i < frames; ++i) {
     if (pos >= len) {
@@ -36,26 +39,36 @@ void MixInto(Voice& v, float gain, double step, float* out, int frames, int outC
     const float frac = static_cast<float>(pos - static_cast<double>(at));
     // The last frame leads back into the first on a loop; a one-time sound holds its last value.
     const int64_t next = at + 1 < length ? at + 1 : (v.loop ? 0 : at);
-    const float* a = data + at * ch;
-    const float* b = data + next * ch;
+    const Sample* a = data + at * ch;
+    const Sample* b = data + next * ch;
     float* o = out + static_cast<std::ptrdiff_t>(i) * outChannels;
     if (ch == 1) {
-      const float s = (a[0] + (b[0] - a[0]) * frac) * gain;
+      const float a0 = ToFloat(a[0]);
+      const float s = (a0 + (ToFloat(b[0]) - a0) * frac) * gain;
       for (int c = 0; c < outChannels; ++c) o[c] += s;
     } else if (outChannels == 1) {
       float sum = 0;
-      for (int c = 0; c < ch; ++c) sum += a[c] + (b[c] - a[c]) * frac;
+      for (int c = 0; c < ch; ++c) sum += ToFloat(a[c]) + (ToFloat(b[c]) - ToFloat(a[c])) * frac;
       o[0] += sum / static_cast<float>(ch) * gain;
     } else {
       for (int c = 0; c < outChannels; ++c) {
         const int sc = c % ch;
-        o[c] += (a[sc] + (b[sc] - a[sc]) * frac) * gain;
+        o[c] += (ToFloat(a[sc]) + (ToFloat(b[sc]) - ToFloat(a[sc])) * frac) * gain;
       }
     }
     pos += step;
   }
   v.position = pos;
   KeepWithinClip(v, len);
+}
+
+template <class Sample>
+void MixClip(Voice& v, const Sample* data, float gain, double step, float* out, int frames, int outChannels) {
+  switch (v.clip->channels()) {
+    case 1: MixInto<1>(v, data, gain, step, out, frames, outChannels); break;
+    case 2: MixInto<2>(v, data, gain, step, out, frames, outChannels); break;
+    default: MixInto<0>(v, data, gain, step, out, frames, outChannels); break;
+  }
 }
 
 }  // namespace
@@ -85,10 +98,10 @@ void MixVoices(std::span<Voice> voices, float* out, int frames, const MixFormat&
       KeepWithinClip(v, len);
       continue;
     }
-    switch (v.clip->channels()) {
-      case 1: MixInto<1>(v, gain, step, out, frames, fmt.channels); break;
-      case 2: MixInto<2>(v, gain, step, out, frames, fmt.channels); break;
-      default: MixInto<0>(v, gain, step, out, frames, fmt.channels); break;
+    if (const int16_t* pcm = v.clip->int16Samples()) {
+      MixClip(v, pcm, gain, step, out, frames, fmt.channels);
+    } else {
+      MixClip(v, v.clip->floatSamples(), gain, step, out, frames, fmt.channels);
     }
   }
   limiter.Process(out, frames, fmt.channels, fmt.frequency);

@@ -2,10 +2,26 @@
 
 #include <SDL.h>
 
+#include <filesystem>
+
 #include "engine/core/QualitySettings.h"
 #include "engine/render/SdlDrawer.h"
 
 namespace engine::render {
+
+namespace {
+
+// A graphics card shows up as a device node. Without one, SDL's GL renderer would run on a
+// software rasteriser too, after loading a compiler for its shaders: a tenth of a second or more
+// before the first frame, for no faster frames than SDL's own software renderer draws.
+bool MayHaveGpu() {
+  std::error_code ec;
+  for (const char* node : {"/dev/dri", "/dev/nvidia0", "/dev/nvidiactl"})
+    if (std::filesystem::exists(node, ec)) return true;
+  return false;
+}
+
+}  // namespace
 
 std::unique_ptr<WindowRenderer> WindowRenderer::Create(const Options& o, std::string* error) {
   const auto fail = [&](const std::string& what) -> std::unique_ptr<WindowRenderer> {
@@ -35,8 +51,15 @@ std::unique_ptr<WindowRenderer> WindowRenderer::Create(const Options& o, std::st
   SDL_SetWindowMinimumSize(w->window_, 90, 160);
 
   const Uint32 vsync = o.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
-  if (!o.software) w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_ACCELERATED | vsync);
-  if (!w->renderer_) w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE | vsync);
+  // A driver named in SDL_RENDER_DRIVER is still the one tried first.
+  const bool tryGpu = !o.software && (MayHaveGpu() || SDL_GetHint(SDL_HINT_RENDER_DRIVER));
+  if (tryGpu) w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_ACCELERATED | vsync);
+  if (!w->renderer_) {
+    // Else SDL opens a trial GL context to decide how to back the window's pixels, which costs
+    // what skipping the GL renderer saved. (SDL_FRAMEBUFFER_ACCELERATION still decides if set.)
+    if (!tryGpu) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE | vsync);
+  }
   if (!w->renderer_) return fail("could not create a renderer for the window");
   SDL_RendererInfo info;
   if (SDL_GetRendererInfo(w->renderer_, &info) == 0) w->accelerated_ = (info.flags & SDL_RENDERER_ACCELERATED) != 0;

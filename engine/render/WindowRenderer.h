@@ -29,7 +29,8 @@ class WindowRenderer {
     int windowX = 0, windowY = 0;
     bool fullscreen = false;  // covering its display, at the desktop's own resolution
     bool vsync = true;
-    bool software = false;  // force SDL's software renderer (no GPU)
+    // Force SDL's software renderer; it is also taken where the machine shows no graphics card.
+    bool software = false;
     bool hidden = false;    // create without showing (tests)
   };
 
