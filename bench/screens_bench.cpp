@@ -221,7 +221,8 @@ int Summary() {
       return 1;
     }
     for (int i = 0; i < 10; ++i) floor.Frame();  // warm the floor's pages too
-    const auto [screenMs, floorMs] = Interleaved(300, [&] { screen.Frame(); }, [&] { floor.Frame(); });
+    const auto [screenMs, floorMs] = Interleaved(
+        300, [&] { screen.Frame(); }, [&] { floor.Frame(); });
     r.ms = screenMs;
     r.floorMs = floorMs;
     if (r.kind == Screen::Kind::Run) {

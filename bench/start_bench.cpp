@@ -1,14 +1,14 @@
 // Start-up, memory and idle cost of the built runner, measured from outside as a player meets them.
 //
 // Prints, one a line:
-//   headless start: T ms (to exit E ms, cpu C ms)   `tiles --headless --frames 1` of a player
-//                             whose records exist: median wall time from exec to the first drawn frame (the runner's UI dump right
-//                             after it), to its exit, and the CPU time of the whole run, which a
-//                             busy machine bends less
-//   window start: T ms (...)  the same with a window (only where a display is set)
-//   headless lobby RSS: M MB  peak resident memory of two seconds in the lobby, headless
-//   idle lobby window: P % of a core   CPU time of a window resting in the lobby, its start-up
-//                             taken out (only where a display is set)
+//   headless start: T ms (to exit E ms, cpu C ms)
+//       `tiles --headless --frames 1` of a player whose records exist: the median wall time from
+//       exec to the first drawn frame (the runner's UI dump right after it) and to its exit, and
+//       the CPU time of the whole run, which a busy machine bends less
+//   window start: T ms (...)    the same with a window (only where a display is set)
+//   headless lobby RSS: M MB    peak resident memory of two seconds in the lobby, headless
+//   idle lobby window: P % of a core
+//       CPU time of a window resting in the lobby, its start-up taken out (only with a display)
 #include <poll.h>
 #include <sys/inotify.h>
 #include <sys/resource.h>

@@ -133,8 +133,8 @@ std::optional<WavData> ParseWav(std::span<const uint8_t> bytes, const std::strin
 bool ValidShape(const std::string& name, std::size_t samples, int channels, int frequency) {
   if (channels < 1 || channels > kMaxChannels || frequency <= 0 || frequency > kMaxFrequency ||
       samples % static_cast<std::size_t>(channels) != 0) {
-    Log::Warning(fmt::format("Audio clip '{}' not created: {} samples, {} channels, {} Hz is not a valid sound",
-                             name, samples, channels, frequency));
+    Log::Warning(fmt::format("Audio clip '{}' not created: {} samples, {} channels, {} Hz is not a valid sound", name,
+                             samples, channels, frequency));
     return false;
   }
   return true;
@@ -219,7 +219,8 @@ std::shared_ptr<AudioClip> AudioClip::FromWavBytes(std::span<const uint8_t> byte
       for (std::size_t i = 0; i < count; ++i)
         samples[i] = static_cast<int16_t>(static_cast<uint16_t>(data[2 * i] | (data[2 * i + 1] << 8)));
     } else {
-      for (std::size_t i = 0; i < count; ++i) samples[i] = static_cast<int16_t>((static_cast<int>(data[i]) - 128) * 256);
+      for (std::size_t i = 0; i < count; ++i)
+        samples[i] = static_cast<int16_t>((static_cast<int>(data[i]) - 128) * 256);
     }
     return CreateFromInt16(std::move(name), samples, f.channels, f.frequency);
   }
