@@ -1,0 +1,10 @@
+#include "lobby/LevelUpController.h"
+
+#include "util/ObjectExtensions.h"
+#include "util/TransformExtensions.h"
+
+void LevelUpController::Awake() { instance_ = engine::Ref<LevelUpController>(this); }
+
+void LevelUpController::LevelUp(int) { ObjectExtensions::创建(LevelUpTemplate, transform()); }
+
+void LevelUpController::Clear() { TransformExtensions::DestroyChildren(transform()); }
