@@ -103,7 +103,7 @@ TEST(Aes, RefusesBadKeysAndBadCipherTexts) {
 const engine::net::HttpResponse& Finish(engine::net::HttpGet& req) {
   const auto guard = std::chrono::steady_clock::now() + 20s;
   while (!req.Poll() && std::chrono::steady_clock::now() < guard) std::this_thread::sleep_for(2ms);
-  EXPECT_TRUE(req.done()) << "the request never ended: " << req.url();
+  EXPECT_TRUE(req.IsDone()) << "the request never ended: " << req.url();
   return req.response();
 }
 
@@ -119,7 +119,7 @@ TEST(Http, A2xxAnswerIsTheOnlySuccess) {
   server.Add("/table.json", LoopbackHttp::Answer(200, R"([{"ID":1}])"));
   server.Add("/broken", LoopbackHttp::Answer(500, "oops"));
   auto ok = engine::net::HttpGet::Start(server.Url("/table.json"), Quick());
-  EXPECT_FALSE(ok->done()) << "Start must not wait for the answer";
+  EXPECT_FALSE(ok->IsDone()) << "Start must not wait for the answer";
   const auto& r = Finish(*ok);
   EXPECT_EQ(r.outcome, HttpOutcome::Success);
   EXPECT_EQ(r.status, 200);
@@ -191,7 +191,7 @@ TEST(Http, UrlsThatCannotBeFetchedFailAtOnce) {
   };
   for (const Case& c : cases) {
     auto req = engine::net::HttpGet::Start(c.url);
-    ASSERT_TRUE(req->done()) << c.url;
+    ASSERT_TRUE(req->IsDone()) << c.url;
     EXPECT_TRUE(req->Poll());
     EXPECT_EQ(req->response().outcome, HttpOutcome::Failed);
     EXPECT_NE(req->response().error.find(c.reasonPart), std::string::npos) << c.url << ": " << req->response().error;

@@ -134,7 +134,7 @@ std::string SystemInfo::operatingSystem() {
   if (uname(&u) == 0) return std::string(u.sysname) + " " + u.release + " " + u.machine;
   return "Linux";
 }
-bool SystemInfo::is64Bit() { return sizeof(void*) == 8; }
+bool SystemInfo::Is64Bit() { return sizeof(void*) == 8; }
 
 int Screen::width() { return S().width; }
 int Screen::height() { return S().height; }

@@ -39,7 +39,7 @@ class Application {
 struct SystemInfo {
   static std::string deviceModel();
   static std::string operatingSystem();
-  static bool is64Bit();
+  static bool Is64Bit();
   static void SetDeviceModel(std::string s);
 };
 

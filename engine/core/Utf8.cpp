@@ -39,6 +39,10 @@ std::size_t ReadUtf8(std::string_view s, std::size_t i, char32_t& cp) {
 }
 
 char32_t DecodeUtf8(std::string_view s, std::size_t& i) {
+  if (const auto b = static_cast<unsigned char>(s[i]); b < 0x80) {
+    ++i;
+    return b;
+  }
   char32_t cp = 0;
   const std::size_t len = ReadUtf8(s, i, cp);
   if (len == 0) {

@@ -196,13 +196,13 @@ bool HttpGet::Poll() {
   return m.done;
 }
 
-bool HttpGet::done() const { return impl_->done; }
+bool HttpGet::IsDone() const { return impl_->done; }
 const HttpResponse& HttpGet::response() const { return impl_->response; }
 const std::string& HttpGet::url() const { return impl_->url; }
 
 Routine Fetch(std::string url, HttpOptions options, std::function<void(const HttpResponse&)> done) {
   std::shared_ptr<HttpGet> req = HttpGet::Start(std::move(url), options);
-  if (!req->done()) {
+  if (!req->IsDone()) {
     // A named awaiter: GCC 12 destroys a temporary awaiter in a co_await expression twice, which
     // would release a captured shared_ptr twice. The frame keeps `req` alive for the wait.
     HttpGet* pending = req.get();

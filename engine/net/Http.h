@@ -59,7 +59,7 @@ class HttpGet {
 
   // Moves the transfer on without waiting; true once the request has finished.
   bool Poll();
-  bool done() const;
+  bool IsDone() const;
   const HttpResponse& response() const;
   const std::string& url() const;
 
