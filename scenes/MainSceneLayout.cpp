@@ -8,7 +8,12 @@
 #include "data/PlayersDataController.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/UI.h"
+#include "lobby/ChangeButton.h"
+#include "lobby/Currency.h"
+#include "lobby/EnergyDisplay.h"
+#include "lobby/GameSetting.h"
 #include "lobby/MainScene.h"
+#include "lobby/Mark.h"
 #include "lobby/OnOff.h"
 #include "lobby/Plan_DAO.h"
 #include "lobby/Plan_DU.h"
@@ -16,8 +21,12 @@
 #include "lobby/Plan_WU.h"
 #include "lobby/Rank_Self.h"
 #include "lobby/RecordItem.h"
+#include "lobby/StarController.h"
+#include "lobby/TextShow.h"
+#include "scenes/InkArt.h"
 #include "scenes/SceneKit.h"
 #include "scenes/Theme.h"
+#include "scenes/UiTemplates.h"
 #include "ui/EffectManager.h"
 #include "ui/OptionsSwipeSelector.h"
 #include "ui/UIView.h"
@@ -231,6 +240,110 @@ Plan_Setting* SettingsPage(GameObject* root) {
   return plan;
 }
 
+// The energy as a row of stars beside its number: it sizes itself to the stars it holds.
+StarController* EnergyStars(GameObject* bar, Rect r) {
+  GameObject* go = kit::Box("Stars", bar, r);
+  auto* group = go->AddComponent<ui::HorizontalLayoutGroup>();
+  group->spacing = 10;
+  group->childAlignment = ui::TextAnchor::MiddleLeft;
+  group->childControlWidth = group->childControlHeight = false;
+  group->childForceExpandWidth = group->childForceExpandHeight = false;
+  go->AddComponent<ui::ContentSizeFitter>()->horizontalFit = ui::ContentSizeFitter::FitMode::PreferredSize;
+  auto* stars = go->AddComponent<StarController>();
+  stars->StarTemplate = StarTemplate(56);
+  return stars;
+}
+
+// While the energy is spent: a brush pointer swinging under the top-up button and a line that
+// says what it is for, pulsing.
+engine::Template SpentReminder() {
+  return engine::Template([](GameObject* bar) {
+    GameObject* go = kit::Box("耗尽提示", bar, Rect(0, 0, 1080, 200));
+    GameObject* arrow = kit::Box("Pointer", go, Rect(665, 122, 70, 70));
+    ui::RectTransform* rt = ui::RectOf(arrow);
+    rt->pivot = {0.5f, 1};  // it swings from its tip, which touches the button
+    rt->SetAnchoredPosition({rt->anchoredPosition().x + 35, rt->anchoredPosition().y});
+    auto* image = arrow->AddComponent<ui::Image>();
+    image->sprite = theme::BrushArrowSprite();
+    image->raycastTarget = false;
+    arrow->AddComponent<Mark>();
+    kit::Label("Hint", go, Rect(200, 150, 455, 46), "体力已尽，看广告可补满", 30, theme::kVermilion,
+               ui::TextAnchor::MiddleRight)
+        ->gameObject()
+        ->AddComponent<TextShow>();
+    return go;
+  });
+}
+
+// One counter of the bar: its picture, its number and, when it has one, its add button.
+CurrencyItem* Counter(GameObject* bar, const std::string& name, Rect r, std::shared_ptr<engine::render::Sprite> icon,
+                      bool addButton) {
+  GameObject* go = kit::Box(name, bar, r);
+  auto* item = go->AddComponent<CurrencyItem>();
+  GameObject* picture = kit::Box("Icon", go, Rect(0, 14, 72, 72));
+  auto* image = picture->AddComponent<ui::Image>();
+  image->sprite = std::move(icon);
+  image->raycastTarget = false;
+  item->ValueText = kit::Label("Value", go, Rect(84, 0, r.width - 84 - (addButton ? 76 : 0), 100), "0", 44, theme::kInk,
+                               ui::TextAnchor::MiddleLeft);
+  if (addButton) {
+    ui::Button* add = kit::TextButton("Add", go, Rect(r.width - 66, 20, 60, 60), "+", 44, theme::kButtonWash,
+                                      theme::kInk);
+    EffectButton<BtnEffectManager>(add);
+    item->AddButton = add;
+  }
+  return item;
+}
+
+// The coins and the diamonds, following the player's record.
+Currency* CurrencyBar(GameObject* hall, Rect r) {
+  GameObject* go = Centred(kit::Box("Currency", hall, r));
+  // The counters first, so the bar finds them when it wakes.
+  CurrencyItem* gold = Counter(go, "Gold", Rect(0, 0, 480, 100), theme::CoinSprite(), true);
+  CurrencyItem* diamond = Counter(go, "Diamond", Rect(520, 0, 380, 100), theme::GemSprite(), false);
+  auto* bar = go->AddComponent<Currency>();
+  bar->Gold = gold;
+  bar->Diamond = diamond;
+  return bar;
+}
+
+// A two-state sound switch: the word in ink while the sound plays, struck through while muted.
+ChangeButton* SoundSwitch(GameObject* drawer, const std::string& name, const std::string& word, float top) {
+  ui::Button* b = kit::Button(name, drawer, Rect(10, top, 90, 100), theme::kButtonWash);
+  GameObject* go = b->gameObject();
+  GameObject* off = kit::Stretch("未激活", go);
+  kit::Label("Word", off, Rect(0, 0, 90, 100), word, 52, theme::kInk);
+  GameObject* on = kit::Stretch("激活", go);
+  kit::Label("Word", on, Rect(0, 0, 90, 100), word, 52, theme::kInkFaint);
+  GameObject* stroke = kit::Panel("Stroke", on, Rect(8, 47, 74, 6), theme::kVermilion)->gameObject();
+  stroke->transform()->localEulerZ = -30;
+  auto* sw = EffectButton<ChangeButton>(b);
+  sw->未激活状态 = off;
+  sw->激活状态 = on;
+  return sw;
+}
+
+// The quick sound drawer: its button sits in the bottom corner; the drawer slides in from the
+// right edge above it with the music and effect switches.
+GameSetting* SoundDrawer(GameObject* hall) {
+  GameObject* go = kit::Stretch("GameSetting", hall);
+  auto* drawer = go->AddComponent<GameSetting>();
+  drawer->设置 = EffectButton<UI_Button>(
+      kit::TextButton("声", go, Rect(965, 1740, 100, 100), "声", 48, theme::kButtonWash, theme::kInk));
+  GameObject* vertical = kit::Panel("Vertical", go, Rect(970, 1490, 110, 240), theme::kCard, true)->gameObject();
+  ui::RectTransform* rt = ui::RectOf(vertical);
+  // Anchored on the right edge: x 0 rests flush with it, x = its width lies just beyond.
+  rt->anchorMin = rt->anchorMax = {1, 1};
+  rt->pivot = {1, 1};
+  rt->SetAnchoredPosition({0, -1490});
+  vertical->AddComponent<ui::CanvasGroup>();
+  kit::RuleLine(vertical, Rect(0, 0, 3, 240), theme::kRule);
+  drawer->音乐 = SoundSwitch(vertical, "音乐", "乐", 10);
+  drawer->音效 = SoundSwitch(vertical, "音效", "效", 130);
+  drawer->Vertical = rt;
+  return drawer;
+}
+
 }  // namespace
 
 void BuildMainSceneLayout() {
@@ -245,12 +358,17 @@ void BuildMainSceneLayout() {
   auto* hallView = hall->AddComponent<UIView>();
 
   GameObject* bar = Centred(kit::Box("TopBar", hall, Rect(0, 40, 1080, 150)));
-  kit::Label("EnergyCaption", bar, Rect(50, 30, 110, 90), "体力", 44, theme::kInkSoft);
-  lobby->体力显示 = kit::Label("Energy", bar, Rect(165, 15, 110, 120), "", 88, theme::kInk);
-  lobby->体力恢复倒计时 = kit::Label("Countdown", bar, Rect(280, 45, 190, 60), "", 36, theme::kInkFaint,
+  kit::Label("EnergyCaption", bar, Rect(40, 30, 100, 90), "体力", 44, theme::kInkSoft);
+  lobby->体力显示 = kit::Label("Energy", bar, Rect(140, 15, 100, 120), "", 88, theme::kInk);
+  lobby->体力值 = EnergyStars(bar, Rect(245, 22, 330, 60));
+  lobby->体力恢复倒计时 = kit::Label("Countdown", bar, Rect(245, 92, 330, 46), "", 32, theme::kInkFaint,
                                      ui::TextAnchor::MiddleLeft);
   lobby->Button_每日奖励 = EffectButton<BtnEffectManager>(
-      kit::TextButton("补体力", bar, Rect(480, 30, 210, 90), "补体力", 42, theme::kVermilion, theme::kPaper));
+      kit::TextButton("补体力", bar, Rect(600, 30, 200, 90), "补体力", 42, theme::kVermilion, theme::kPaper));
+  auto* energy = lobby->体力值->gameObject()->AddComponent<EnergyDisplay>();
+  energy->Stars = lobby->体力值;
+  energy->提示位置 = bar;
+  energy->耗尽提示 = SpentReminder();
   lobby->设置界面 = EffectButton<BtnEffectManager>(
       kit::TextButton("设置", bar, Rect(880, 30, 150, 90), "设置", 42, theme::kButtonWash, theme::kInk));
 
@@ -271,12 +389,17 @@ void BuildMainSceneLayout() {
 
   kit::Label("Rule", hall, Rect(40, 1625, 1000, 70), "四列五行，每行一黑，点黑勿白", 36, theme::kInkFaint);
 
+  Currency* purse = CurrencyBar(hall, Rect(40, 1725, 900, 100));
+  GameSetting* sound = SoundDrawer(hall);
+
   hallView->Childs = {
       Slide(bar, HideDirection::上),
       Slide(lobby->道->gameObject(), HideDirection::左, 0.2f,
             {Slide(lobby->空->gameObject(), HideDirection::左, 0.2f,
                    {Slide(lobby->悟->gameObject(), HideDirection::左, 0.2f)})}),
       Slide(records->gameObject(), HideDirection::下),
+      Slide(purse->gameObject(), HideDirection::下),
+      Slide(sound->设置->gameObject(), HideDirection::右),
   };
 
   // Views 1 to 4, in the order the lobby switches to them.

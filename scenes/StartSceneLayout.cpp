@@ -4,6 +4,7 @@
 #include "audio/GameAudio.h"
 #include "data/ListenController.h"
 #include "data/PlayersDataController.h"
+#include "debug/WatchController.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/UI.h"
 #include "scenes/SceneKit.h"
@@ -30,6 +31,9 @@ void BuildGlobal() {
   go->AddComponent<PlayersDataController>();
   go->AddComponent<ListenController>();
   ui::CreateEventSystem("EventSystem", go);
+  // Watched fields are compared once a frame for as long as the game runs: the lobby's coins,
+  // diamonds and energy stars follow the records through it.
+  go->AddComponent<WatchController>();
   CreateGameAudioSystem(go);
   AddDevTools(go);
 }

@@ -2,9 +2,13 @@
 
 #include <string>
 
+#include "engine/anim/Animation.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "engine/ui/UI.h"
+#include "engine/ui/UiAnimation.h"
+#include "lobby/StarController.h"
+#include "scenes/InkArt.h"
 #include "scenes/SceneKit.h"
 #include "scenes/Theme.h"
 #include "ui/EffectManager.h"
@@ -133,6 +137,50 @@ engine::Template::Builder MessageTipBuilder(Color face) {
 }
 
 }  // namespace
+
+std::shared_ptr<const engine::anim::AnimationClip> StarClip() {
+  namespace anim = engine::anim;
+  using engine::Ease;
+  static const std::shared_ptr<const anim::AnimationClip> clip = [] {
+    auto c = std::make_shared<anim::AnimationClip>("点亮", 0.4f);
+    // The star is pressed on like a seal: it turns in, swells past its size and settles, while
+    // its ink blooms out around it and the outline beneath fades.
+    c->Add(ui::GroupAlphaTrack("Lit", {{0, 0, Ease::OutQuad}, {0.16f, 1}}));
+    c->Add(anim::ScaleTrack(
+        "Lit", {{0, {0.3f, 0.3f, 1}, Ease::OutQuad}, {0.24f, {1.18f, 1.18f, 1}, Ease::InOutSine}, {0.4f, {1, 1, 1}}}));
+    c->Add(anim::RotationTrack("Lit", {{0, -36, Ease::OutCubic}, {0.3f, 0}}));
+    c->Add(ui::SpriteTrack("Bloom", {{0, theme::InkBloomSprite(0)},
+                                     {0.08f, theme::InkBloomSprite(1)},
+                                     {0.16f, theme::InkBloomSprite(2)},
+                                     {0.24f, theme::InkBloomSprite(3)}}));
+    c->Add(ui::GraphicAlphaTrack("Bloom", {{0, 0, Ease::OutQuad}, {0.05f, 0.9f, Ease::InQuad}, {0.4f, 0}}));
+    c->Add(anim::ScaleTrack("Bloom", {{0, {0.7f, 0.7f, 1}, Ease::OutQuad}, {0.4f, {1.5f, 1.5f, 1}}}));
+    c->Add(ui::GraphicAlphaTrack("Dark", {{0, 1}, {0.2f, 0.3f}}));
+    return c;
+  }();
+  return clip;
+}
+
+engine::Template StarTemplate(float size) {
+  return engine::Template([size](GameObject* parent) {
+    GameObject* go = ui::CreateUIObject("Star", parent);
+    ui::RectOf(go)->sizeDelta = {size, size};
+    auto layer = [&](const char* name, std::shared_ptr<engine::render::Sprite> sprite, float scale) {
+      GameObject* g = ui::CreateUIObject(name, go);
+      ui::RectOf(g)->sizeDelta = {size * scale, size * scale};
+      auto* image = g->AddComponent<ui::Image>();
+      image->sprite = std::move(sprite);
+      image->raycastTarget = false;
+      return g;
+    };
+    layer("Dark", theme::StarSprite(false), 1);
+    layer("Bloom", theme::InkBloomSprite(0), 1.6f)->GetComponent<ui::Image>()->color.a = 0;
+    layer("Lit", theme::StarSprite(true), 1)->AddComponent<ui::CanvasGroup>()->alpha = 0;
+    go->AddComponent<engine::anim::Animation>()->AddClip(StarClip());
+    go->AddComponent<Star>();
+    return go;
+  });
+}
 
 void RegisterUiTemplates() {
   engine::Resources::AddTemplate(PopTipSystem::TemplatePath, BuildPopTip);

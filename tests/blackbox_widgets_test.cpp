@@ -1,0 +1,109 @@
+// The lobby's widgets through the runner, from a prepared save: the coins and diamonds with their
+// separators, counts a hand-edited save may hold, and the energy stars after a paid run.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "support/RunTiles.h"
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+constexpr const char* kRecord = "20240101_080000.json";
+
+struct BlackboxWidgets : ::testing::Test {
+  std::string dir;
+  void SetUp() override { dir = testsupport::MakeTempDir(); }
+  void TearDown() override { fs::remove_all(dir); }
+  std::string Data() const { return dir + "/data"; }
+
+  // A player record as a hand might leave it: `coins` is written as it stands, any number.
+  void PrepareSave(int energy, const std::string& coins, const std::string& diamonds) {
+    fs::create_directories(Data() + "/Save/FileData");
+    testsupport::WriteFile(Data() + "/Save/FileData.json", json::array({kRecord}).dump());
+    testsupport::WriteFile(Data() + "/Save/FileData/" + kRecord,
+                           "{\"FileName\": \"" + std::string(kRecord) +
+                               "\", \"Time\": \"01/01/2024 08:00:00\", \"LastSaveTime\": \"01/01/2024 08:00:00\", "
+                               "\"上次离线时间\": \"\", \"PlayerName\": \"新存档\", \"Energy\": {\"体力\": " +
+                               std::to_string(energy) + ", \"体力上限\": 5, \"体力恢复累计秒\": 0}, \"金币\": " +
+                               coins + ", \"钻石\": " + diamonds + ", \"最佳游戏记录\": []}");
+  }
+  // Runs the lobby for `seconds` and returns the log; the UI at the end is in ui.json.
+  std::string Play(const std::string& script, double seconds, const std::vector<std::string>& more = {}) {
+    testsupport::WriteFile(dir + "/script.txt", script);
+    std::vector<std::string> args = {"--headless",
+                                     "--data-dir",
+                                     Data(),
+                                     "--scene",
+                                     "MainScene",
+                                     "--script",
+                                     dir + "/script.txt",
+                                     "--seconds",
+                                     std::to_string(seconds),
+                                     "--log",
+                                     dir + "/log.txt",
+                                     "--dump-ui",
+                                     "end:" + dir + "/ui.json"};
+    args.insert(args.end(), more.begin(), more.end());
+    const auto r = testsupport::RunTiles(args);
+    EXPECT_EQ(r.status, 0) << r.output;
+    return testsupport::ReadFile(dir + "/log.txt");
+  }
+  json Dump() const { return json::parse(testsupport::ReadFile(dir + "/ui.json")); }
+  std::string Text(const std::string& path) const {
+    for (const json& e : Dump())
+      if (e["path"] == path && e.contains("text")) return e["text"];
+    ADD_FAILURE() << "no text at " << path;
+    return {};
+  }
+  // Stars whose lit layer is fully shown, and all stars.
+  std::pair<int, int> Stars() const {
+    int lit = 0, all = 0;
+    for (const json& e : Dump())
+      if (e["path"] == "Canvas/Lobby/TopBar/Stars/Star/Lit") {
+        ++all;
+        if (e["alpha"] == 1) ++lit;
+      }
+    return {lit, all};
+  }
+};
+
+TEST_F(BlackboxWidgets, TheBarShowsTheSavesCoinsAndDiamondsWithSeparators) {
+  PrepareSave(3, "1234567", "89012");
+  Play("", 1.5);
+  EXPECT_EQ(Text("Canvas/Lobby/Currency/Gold/Value"), "1,234,567");
+  EXPECT_EQ(Text("Canvas/Lobby/Currency/Diamond/Value"), "89,012");
+  EXPECT_EQ(Stars(), std::make_pair(3, 5));
+}
+
+TEST_F(BlackboxWidgets, CountsBelowZeroShowZeroAndOneBeyond32BitsResetsTheRecordSayingSo) {
+  PrepareSave(3, "-5", "-2147483648");
+  Play("", 1.5);
+  EXPECT_EQ(Text("Canvas/Lobby/Currency/Gold/Value"), "0");
+  EXPECT_EQ(Text("Canvas/Lobby/Currency/Diamond/Value"), "0");
+
+  PrepareSave(3, "5000000000", "7");
+  const std::string log = Play("", 1.5);
+  EXPECT_NE(log.find("E " + std::string(kRecord) + " 加载存档时出错: member \"金币\": the number does not fit"),
+            std::string::npos)
+      << log;
+  EXPECT_TRUE(fs::exists(Data() + "/Save/FileData/" + kRecord + ".damaged"));  // the hand's file is kept aside
+  EXPECT_EQ(Text("Canvas/Lobby/Currency/Gold/Value"), "0");
+  EXPECT_EQ(Stars(), std::make_pair(5, 5));  // a fresh record
+}
+
+TEST_F(BlackboxWidgets, APaidRunLeavesOneStarDarkOnTheWayBack) {
+  PrepareSave(5, "0", "0");
+  // 道, the run played by the bot, then the header's back button.
+  Play("0.5 click 540 700\n9 click 130 102\n", 11, {"--autoplay", "8"});
+  EXPECT_EQ(Text("Canvas/Lobby/TopBar/Energy"), "4");
+  EXPECT_EQ(Stars(), std::make_pair(4, 5));
+}
+
+}  // namespace
