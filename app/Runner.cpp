@@ -120,6 +120,13 @@ bool PumpWindowEvents(engine::render::WindowRenderer& w, WindowKeeper& keeper, e
         if (e.key.keysym.sym != SDLK_F11) in.QueueKey(e.key.keysym.sym, false);
         break;
       case SDL_TEXTINPUT: in.QueueText(e.text.text); break;
+      case SDL_WINDOWEVENT:
+        // Frames that changed nothing are not presented: an uncovered or resized window needs
+        // its whole picture again.
+        if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+            e.window.event == SDL_WINDOWEVENT_RESTORED)
+          w.Invalidate();
+        break;
       default: break;
     }
   }
@@ -144,14 +151,16 @@ void Feed(engine::Input& in, const ScriptEvent& e) {
   }
 }
 
-// Vsync normally holds a window's frames to the display; where it is missing (some software
-// renderers) this keeps the loop from spinning a core at full speed.
+// Vsync holds a presented frame to the display. A frame that changed nothing is not presented,
+// and some software renderers have no vsync: this keeps the loop from spinning a core then.
 void PaceFrame(std::chrono::steady_clock::time_point frameStart) {
   const int hz = engine::Application::targetFrameRate > 0 ? engine::Application::targetFrameRate : 60;
   const auto budget = std::chrono::microseconds(1'000'000 / hz);
   const auto spent = std::chrono::steady_clock::now() - frameStart;
+  // The wait ends early for input, so the frame a tap arrives in still shows it at once.
   if (spent + std::chrono::milliseconds(1) < budget)
-    SDL_Delay(static_cast<Uint32>(std::chrono::duration_cast<std::chrono::milliseconds>(budget - spent).count()));
+    SDL_WaitEventTimeout(
+        nullptr, static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(budget - spent).count()));
 }
 
 struct PendingCapture {

@@ -47,6 +47,7 @@ namespace {
 
 constexpr int kWidth = 1080, kHeight = 1920;
 constexpr float kDt = 1.0f / 60;
+constexpr int kFrames = 300;  // of each screen, alternating with as many floor copies
 using Clock = std::chrono::steady_clock;
 
 // A data folder of its own, so the records the scenes load and save never touch the player's.
@@ -112,6 +113,7 @@ class Screen {
     app::BuildDrawList(list_);
     renderer_->Render(list_);
   }
+  const engine::render::DrawStats& stats() const { return renderer_->stats(); }
   // The world step alone, with the frame's input.
   void Update() {
     if (kind_ == Kind::Run) TapBlack();
@@ -210,6 +212,8 @@ int Summary() {
     const char* name;
     Screen::Kind kind;
     double ms = 0, floorMs = 0;
+    uint64_t drawn = 0;
+    double share = 0;  // of the frame's pixels redrawn, on average
   };
   Row rows[] = {{"lobby", Screen::Kind::Lobby}, {"run", Screen::Kind::Run}, {"settlement", Screen::Kind::Settlement}};
   double updateUs = 0;
@@ -221,10 +225,13 @@ int Summary() {
       return 1;
     }
     for (int i = 0; i < 10; ++i) floor.Frame();  // warm the floor's pages too
+    const engine::render::DrawStats before = screen.stats();
     const auto [screenMs, floorMs] = Interleaved(
-        300, [&] { screen.Frame(); }, [&] { floor.Frame(); });
+        kFrames, [&] { screen.Frame(); }, [&] { floor.Frame(); });
     r.ms = screenMs;
     r.floorMs = floorMs;
+    r.drawn = screen.stats().framesDrawn - before.framesDrawn;
+    r.share = double(screen.stats().pixelsDrawn - before.pixelsDrawn) / (double(kWidth) * kHeight * kFrames);
     if (r.kind == Screen::Kind::Run) {
       constexpr int kSteps = 2000;
       const auto t0 = Clock::now();
@@ -233,7 +240,8 @@ int Summary() {
     }
   }
   for (const Row& r : rows) {
-    std::fprintf(stderr, "%s %.3f ms/frame, floor %.3f ms/frame\n", r.name, r.ms, r.floorMs);
+    std::fprintf(stderr, "%s %.3f ms/frame, floor %.3f ms/frame; %llu of %d frames drawn, %.1f %% of the pixels\n",
+                 r.name, r.ms, r.floorMs, static_cast<unsigned long long>(r.drawn), kFrames, 100 * r.share);
     std::printf("%s/floor ratio: %.3f\n", r.name, r.ms / r.floorMs);
   }
   const double idle = std::max(rows[0].ms / rows[0].floorMs, rows[2].ms / rows[2].floorMs);

@@ -74,7 +74,8 @@ bool OffscreenRenderer::Build(int width, int height, std::string* error) {
   Release();
   surface_ = s;
   renderer_ = r;
-  drawer_ = std::make_unique<SdlDrawer>(r, SDL_ScaleModeLinear);
+  // The surface keeps its pixels from frame to frame.
+  drawer_ = std::make_unique<SdlDrawer>(r, SDL_ScaleModeLinear, SDL_PIXELFORMAT_ARGB8888, true);
   width_ = width;
   height_ = height;
   return true;
@@ -85,12 +86,17 @@ bool OffscreenRenderer::SetSize(int width, int height, std::string* error) {
   return Build(width, height, error);
 }
 
-void OffscreenRenderer::Render(const DrawList& list) {
+bool OffscreenRenderer::Render(const DrawList& list) {
   const Vec2 size(static_cast<float>(width_), static_cast<float>(height_));
-  drawer_->Draw(list, Letterbox::Fit(size, size), background_, false);
-  SDL_RenderFlush(renderer_);
+  const bool drew = drawer_->Draw(list, Letterbox::Fit(size, size), background_, false);
+  if (drew) SDL_RenderFlush(renderer_);
   drawer_->EndFrame();
+  return drew;
 }
+
+void OffscreenRenderer::Invalidate() { drawer_->Invalidate(); }
+
+const DrawStats& OffscreenRenderer::stats() const { return drawer_->stats(); }
 
 pixel::Rgba8 OffscreenRenderer::GetPixel(int x, int y) const {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return {};

@@ -5,8 +5,9 @@
 #include <string>
 
 #include "engine/core/Math.h"
-#include "engine/render/DrawList.h"
 #include "engine/pixel/Texture.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/SdlDrawer.h"
 
 struct SDL_Surface;
 struct SDL_Renderer;
@@ -31,8 +32,12 @@ class OffscreenRenderer {
   void SetBackground(Color c) { background_ = c; }
   Color background() const { return background_; }
 
-  // Clears to the background colour and draws the list.
-  void Render(const DrawList& list);
+  // Brings the frame up to the list over the background colour, drawing only where it differs
+  // from the last one. False when nothing differed and nothing was drawn.
+  bool Render(const DrawList& list);
+  // The next Render draws the whole frame anew.
+  void Invalidate();
+  const DrawStats& stats() const;
 
   // The last frame's pixel (transparent black outside the frame).
   pixel::Rgba8 GetPixel(int x, int y) const;

@@ -61,9 +61,13 @@ std::unique_ptr<WindowRenderer> WindowRenderer::Create(const Options& o, std::st
     w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE | vsync);
   }
   if (!w->renderer_) return fail("could not create a renderer for the window");
-  SDL_RendererInfo info;
+  SDL_RendererInfo info{};
   if (SDL_GetRendererInfo(w->renderer_, &info) == 0) w->accelerated_ = (info.flags & SDL_RENDERER_ACCELERATED) != 0;
-  w->drawer_ = std::make_unique<SdlDrawer>(w->renderer_, SDL_ScaleModeLinear);
+  // A software renderer draws into the window's own pixels, which stay as they are between
+  // frames; a GPU's back buffer does not keep them.
+  const bool software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  w->drawer_ = std::make_unique<SdlDrawer>(w->renderer_, SDL_ScaleModeLinear,
+                                           software ? SDL_GetWindowPixelFormat(w->window_) : 0, software);
   w->vSyncSeen_ = QualitySettings::vSyncCount;
   return w;
 }
@@ -102,27 +106,28 @@ Letterbox WindowRenderer::OutputLetterbox() const {
 Vec2 WindowRenderer::WindowToDesign(Vec2 p) const { return WindowLetterbox().ToDesign(p); }
 Vec2 WindowRenderer::DesignToWindow(Vec2 p) const { return WindowLetterbox().ToOutput(p); }
 
-void WindowRenderer::DrawFrame(const DrawList& list) {
+bool WindowRenderer::DrawFrame(const DrawList& list) {
   // The game may switch vertical sync while it runs (the frame-rate display's setting).
   if (QualitySettings::vSyncCount != vSyncSeen_) {
     vSyncSeen_ = QualitySettings::vSyncCount;
     SDL_RenderSetVSync(renderer_, vSyncSeen_ > 0 ? 1 : 0);
   }
-  const Letterbox lb = OutputLetterbox();
-  SDL_RenderSetClipRect(renderer_, nullptr);
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  drawer_->Draw(list, lb, Color(background_.r, background_.g, background_.b, 1), true);
+  return drawer_->Draw(list, OutputLetterbox(), Color(background_.r, background_.g, background_.b, 1), true);
 }
 
-void WindowRenderer::Render(const DrawList& list) {
-  DrawFrame(list);
-  SDL_RenderPresent(renderer_);
+bool WindowRenderer::Render(const DrawList& list) {
+  const bool drew = DrawFrame(list);
+  if (drew) SDL_RenderPresent(renderer_);
   drawer_->EndFrame();
+  return drew;
 }
+
+void WindowRenderer::Invalidate() { drawer_->Invalidate(); }
+
+const DrawStats& WindowRenderer::stats() const { return drawer_->stats(); }
 
 std::shared_ptr<pixel::Texture> WindowRenderer::RenderAndCapture(const DrawList& list) {
+  drawer_->Invalidate();
   DrawFrame(list);
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer_, &w, &h);

@@ -7,8 +7,9 @@
 #include <string_view>
 
 #include "engine/core/Math.h"
-#include "engine/render/DrawList.h"
 #include "engine/pixel/Texture.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/SdlDrawer.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -45,10 +46,16 @@ class WindowRenderer {
   bool fullscreen() const;
   void SetTitle(std::string_view title);
 
-  // Clears (black bars, background inside the design area), draws the list and presents.
-  void Render(const DrawList& list);
-  // As Render, and returns the frame as drawn, in window pixels, before it is presented.
+  // Brings the window up to the list (black bars, background inside the design area) and presents
+  // it. A list equal to the last one is neither drawn nor presented: the window keeps showing it,
+  // and Render answers false.
+  bool Render(const DrawList& list);
+  // As Render, drawing the whole frame, and returns it as drawn, in window pixels, before it is
+  // presented.
   std::shared_ptr<pixel::Texture> RenderAndCapture(const DrawList& list);
+  // The next Render draws and presents the whole frame (the window was uncovered or resized).
+  void Invalidate();
+  const DrawStats& stats() const;
 
   // Mouse and touch positions arrive in window coordinates (points); these map them to design
   // coordinates and back, following the window's current size. Points in the bars map outside
@@ -68,7 +75,7 @@ class WindowRenderer {
 
  private:
   WindowRenderer() = default;
-  void DrawFrame(const DrawList& list);
+  bool DrawFrame(const DrawList& list);
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
