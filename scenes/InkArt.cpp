@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -189,6 +190,20 @@ std::shared_ptr<engine::render::Sprite> GemSprite() {
       return WithAlpha(kPaperDeep, 0.95f);
     });
   }();
+  return sprite;
+}
+
+std::shared_ptr<engine::render::Sprite> FrameSprite(engine::Color ink, const std::string& name) {
+  static std::map<std::string, std::shared_ptr<engine::render::Sprite>> made;
+  auto& sprite = made[name];
+  if (!sprite)
+    sprite = Paint(96, name, [ink](float x, float y) {
+      // Four strokes that overlap at the corners, heavier where the brush came down.
+      const float wx = x + (Smooth(x, y, 8, 191u) - 0.5f) * 2.f, wy = y + (Smooth(y, x, 8, 193u) - 0.5f) * 2.f;
+      const float edge = std::min(std::min(wx - 6, 94 - wx), std::min(wy - 6, 94 - wy));
+      if (edge < 0 || edge > 7) return edge > 7 ? WithAlpha(ink, 0.08f) : engine::Color::clear();
+      return WithAlpha(ink, 0.9f - 0.3f * Smooth(x * 1.5f, y * 1.5f, 4, 197u));
+    });
   return sprite;
 }
 

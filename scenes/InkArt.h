@@ -1,6 +1,9 @@
 #pragma once
 // Pictures the lobby's widgets paint for themselves, in the seal's worn ink.
 #include <memory>
+#include <string>
+
+#include "engine/core/Math.h"
 
 #include "engine/render/Sprite.h"
 
@@ -14,6 +17,8 @@ std::shared_ptr<engine::render::Sprite> InkBloomSprite(int frame);
 // A copper coin with its square hole, and a cut gem, for the currency bar. 96 × 96.
 std::shared_ptr<engine::render::Sprite> CoinSprite();
 std::shared_ptr<engine::render::Sprite> GemSprite();
+// A square frame brushed in `ink` (an item's quality, say), made once per name. 96 × 96.
+std::shared_ptr<engine::render::Sprite> FrameSprite(engine::Color ink, const std::string& name);
 // A brush stroke pointing up, for markers. 96 × 96.
 std::shared_ptr<engine::render::Sprite> BrushArrowSprite();
 

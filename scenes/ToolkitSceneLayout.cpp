@@ -15,6 +15,7 @@
 #include "debug/DevOverlays.h"
 #include "debug/FPSController.h"
 #include "debug/TouchInfoDisplay.h"
+#include "engine/anim/Animation.h"
 #include "engine/camera/Camera.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
@@ -23,6 +24,12 @@
 #include "engine/input/Input.h"
 #include "engine/ui/GUI.h"
 #include "engine/ui/UI.h"
+#include "engine/ui/UiAnimation.h"
+#include "lobby/LevelUpController.h"
+#include "lobby/SelectGameLevel.h"
+#include "lobby/SimpleNumberRoller.h"
+#include "lobby/UI_Prop.h"
+#include "scenes/InkArt.h"
 #include "scenes/SceneKit.h"
 #include "scenes/Theme.h"
 #include "scenes/ToolkitTemplates.h"
@@ -30,8 +37,11 @@
 #include "shell/LoadPlane.h"
 #include "ui/BindObj.h"
 #include "ui/ChatBubble.h"
+#include "ui/EffectManager.h"
 #include "ui/ID_Tab.h"
 #include "ui/RouteArrow.h"
+#include "util/Calc.h"
+#include "util/NumberFormat.h"
 
 // The XOR encryptor is built beside the data records; the file page runs it once it is there.
 #if __has_include("data/XOREncryptor.h")
@@ -45,6 +55,7 @@ namespace scenes {
 namespace ui = engine::ui;
 using engine::Color;
 using engine::GameObject;
+using engine::Rect;
 using engine::Ref;
 using engine::Vec2;
 using engine::Vec3;
@@ -366,6 +377,103 @@ ui::Text* PageNote(engine::Transform* page, const std::string& note) {
   return text;
 }
 
+// One level-up effect: the word 升 in seal ink rising out of a bloom of ink and fading, once.
+engine::Template LevelUpEffect() {
+  static const std::shared_ptr<const engine::anim::AnimationClip> clip = [] {
+    namespace anim = engine::anim;
+    auto c = std::make_shared<anim::AnimationClip>("升级", 0.8f);
+    c->Add(anim::PositionTrack("", {{0, {0, 0, 0}, engine::Ease::OutQuad}, {0.8f, {0, 70, 0}}}));
+    c->Add(anim::ScaleTrack("",
+                            {{0, {0.6f, 0.6f, 1}, engine::Ease::OutBack}, {0.3f, {1.2f, 1.2f, 1}}, {0.8f, {1, 1, 1}}}));
+    c->Add(ui::GroupAlphaTrack("", {{0, 1}, {0.45f, 1, engine::Ease::InQuad}, {0.8f, 0}}));
+    c->Add(ui::SpriteTrack("Bloom", {{0, theme::InkBloomSprite(0)},
+                                     {0.1f, theme::InkBloomSprite(1)},
+                                     {0.2f, theme::InkBloomSprite(2)},
+                                     {0.3f, theme::InkBloomSprite(3)}}));
+    return c;
+  }();
+  return engine::Template([](GameObject* parent) {
+    GameObject* go = ui::CreateUIObject("LevelUp", parent);
+    ui::RectOf(go)->sizeDelta = {110, 110};
+    go->AddComponent<ui::CanvasGroup>();
+    GameObject* bloom = ui::CreateUIObject("Bloom", go);
+    ui::RectOf(bloom)->sizeDelta = {150, 150};
+    Picture(bloom, Color::white(), theme::InkBloomSprite(0));
+    kit::Label("Word", go, Rect(0, 0, 110, 110), "升", 72, theme::kVermilion);
+    auto* player = go->AddComponent<engine::anim::Animation>();
+    player->AddClip(clip);
+    player->Play();
+    return go;
+  });
+}
+
+// The widgets no screen of the game has a use for, each with a button that works it: the level
+// picker (its starts need the lobby's one paid start, so here they only say so), a rolling
+// number, an item icon with its qualities and the unknown look, and the level-up spawner.
+void BuildWidgetsPage(engine::Transform* page) {
+  PageNote(page, "关卡、滚动数字、物品图标与升级特效：大厅用不上的小件");
+  GameObject* go = page->gameObject();
+
+  GameObject* grid = kit::Box("Levels", go, Centred(kPageSize, {-270, -25}, {470, 310}));
+  auto* cells = grid->AddComponent<ui::GridLayoutGroup>();
+  cells->cellSize = {86, 70};
+  cells->spacing = {10, 10};
+  cells->constraint = ui::GridLayoutGroup::Constraint::FixedColumnCount;
+  cells->constraintCount = 5;
+  auto* picker = go->AddComponent<SelectGameLevel>();
+  picker->GridLayoutGroup = cells;
+  picker->模板 = engine::Template([](GameObject* parent) {
+    ui::Text* caption = nullptr;
+    ui::Button* b = kit::TextButton("Level", parent, Rect(0, 0, 86, 70), "", 32, theme::kButtonWash, theme::kInk,
+                                    &caption);
+    b->gameObject()->AddComponent<UI_Button>()->ButtonText = caption;
+    return b->gameObject();
+  });
+
+  ui::Text* number = CentredLabel(go, kPageSize, "Number", "0", 60, theme::kInk, {140, 95}, {260, 90});
+  auto* roller = number->gameObject()->AddComponent<SimpleNumberRoller>();
+  Ref<SimpleNumberRoller> rollerRef(roller);
+  AddButton(go, "Roll", "滚动", {140, 5}, {200, 64}, [rollerRef] {
+    if (rollerRef)
+      rollerRef->RollTo(static_cast<float>(Calc::Ran(0, 1000000)),
+                        [](float v) { return NumberFormat::N0(std::lround(v)); });
+  });
+
+  GameObject* icon = kit::Box("Prop", go, Centred(kPageSize, {410, 95}, {110, 110}));
+  auto* prop = icon->AddComponent<UI_Prop>();
+  prop->品质image = Picture(icon, Color::white(), theme::FrameSprite(theme::kInkSoft, "frame-common"));
+  GameObject* item = kit::Box("Item", icon, Rect(15, 15, 80, 80));
+  prop->物品image = Picture(item, Color::white(), theme::CoinSprite());
+  GameObject* unknown = kit::Box("Unknown", icon, Rect(15, 15, 80, 80));
+  prop->未知物品 = Picture(unknown, Color::clear());
+  kit::Label("Mark", unknown, Rect(0, 0, 80, 80), "?", 60, theme::kInkFaint);
+  prop->物品品质 = {theme::FrameSprite(theme::kInkSoft, "frame-common"),
+                    theme::FrameSprite(Color::FromHex(0x3F6B54), "frame-fine"),
+                    theme::FrameSprite(theme::kGold, "frame-rare")};
+  prop->未知品质 = theme::FrameSprite(theme::kRule, "frame-unknown");
+  prop->设置物品(theme::CoinSprite(), 0);
+  Ref<UI_Prop> propRef(prop);
+  // Each press the next look: the three qualities, one the list does not hold, the unknown item.
+  auto turn = std::make_shared<int>(0);
+  AddButton(go, "NextProp", "换物品", {410, 5}, {200, 64}, [propRef, turn] {
+    if (!propRef) return;
+    const int k = ++*turn % 5;
+    if (k == 4) propRef->未知();
+    else propRef->设置物品(k % 2 ? theme::GemSprite() : theme::CoinSprite(), k);
+  });
+
+  GameObject* spawnAt = kit::Box("LevelUps", go, Centred(kPageSize, {410, -135}, {110, 110}));
+  auto* spawner = spawnAt->AddComponent<LevelUpController>();
+  spawner->LevelUpTemplate = LevelUpEffect();
+  auto level = std::make_shared<int>(1);
+  AddButton(go, "LevelUp", "升级", {140, -100}, {200, 64}, [level] {
+    if (LevelUpController* c = LevelUpController::Instance()) c->LevelUp(++*level);
+  });
+  AddButton(go, "ClearLevelUps", "清除", {140, -172}, {200, 56}, [] {
+    if (LevelUpController* c = LevelUpController::Instance()) c->Clear();
+  });
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -496,11 +604,12 @@ void BuildToolkitSceneLayout(const ToolkitSceneOptions& o) {
   bar->ScrollViewTemplate = TabPageTemplate();
   bar->ToggleGroup = Ref<engine::Transform>(tabRow->transform());
   bar->ScrollViewGroup = Ref<engine::Transform>(pageArea->transform());
-  bar->Init(std::vector<std::string>{"相机", "气泡", "文件", "诊断"});
+  bar->Init(std::vector<std::string>{"相机", "气泡", "文件", "诊断", "小件"});
   engine::Transform* cameraPage = bar->Dic[0].page.get();
   engine::Transform* bubblePage = bar->Dic[1].page.get();
   engine::Transform* filePage = bar->Dic[2].page.get();
   engine::Transform* diagPage = bar->Dic[3].page.get();
+  BuildWidgetsPage(bar->Dic[4].page.get());
 
   // Camera page: the drag's status, the move buttons, zoom steps and the control mode.
   PageNote(cameraPage, "拖动地图移动相机，滚轮或双指缩放；两秒后回到跟随");

@@ -106,4 +106,34 @@ TEST_F(BlackboxWidgets, APaidRunLeavesOneStarDarkOnTheWayBack) {
   EXPECT_EQ(Stars(), std::make_pair(4, 5));
 }
 
+// The widgets no screen uses, on the toolkit's last tab: the tab, level 7, a roll, the next item
+// look and one level-up, each pressed once.
+TEST_F(BlackboxWidgets, TheToolkitCarriesTheWidgetsNoScreenUses) {
+  testsupport::WriteFile(dir + "/script.txt",
+                         "1.0 click 964 1398\n2.0 click 174 1660\n2.3 click 680 1670\n2.6 click 950 1670\n"
+                         "2.9 click 680 1775\n");
+  const auto r = testsupport::RunTiles({"--headless", "--data-dir", Data(), "--scene", "ToolkitScene", "--script",
+                                        dir + "/script.txt", "--seconds", "4", "--log", dir + "/log.txt", "--dump-ui",
+                                        "end:" + dir + "/ui.json"});
+  ASSERT_EQ(r.status, 0) << r.output;
+  const std::string log = testsupport::ReadFile(dir + "/log.txt");
+  // Level 7 says which it was; outside the lobby there is no paid start to make.
+  EXPECT_NE(log.find("I 6\nW 没有大厅，无法开始关卡 7"), std::string::npos) << log;
+  const std::string page = "ToolkitCanvas/Pages/小件_ScrollView/";
+  std::vector<std::string> levels;
+  bool spawned = false;
+  std::string quality;
+  for (const json& e : Dump()) {
+    if (e["path"] == page + "Levels/Level/Text") levels.push_back(e["text"]);
+    if (e["path"] == page + "LevelUps/LevelUp") spawned = true;
+    if (e["path"] == page + "Prop" && e.contains("sprite")) quality = e["sprite"];
+  }
+  ASSERT_EQ(levels.size(), 20u);
+  EXPECT_EQ(levels.front(), "1");
+  EXPECT_EQ(levels.back(), "20");
+  EXPECT_NE(Text(page + "Number"), "0");  // rolled somewhere, with its separators if it is large
+  EXPECT_EQ(quality, "frame-fine");
+  EXPECT_TRUE(spawned);
+}
+
 }  // namespace

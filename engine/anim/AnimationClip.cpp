@@ -34,7 +34,7 @@ const std::shared_ptr<render::Sprite>& Track::FrameAt(float t) const {
 }
 
 AnimationClip& AnimationClip::Add(Track track) {
-  if (track.Empty()) {
+  if (!track.HasKeys()) {
     Log::Warning("Animation clip '" + name + "': the " + track.property + " track" +
                  (track.path.empty() ? std::string() : " of '" + track.path + "'") + " has no keys and is left out");
     return *this;

@@ -62,7 +62,7 @@ struct Track {
   Binder bind = nullptr;
   std::vector<Key> keys;          // value tracks, sorted by time
   std::vector<SpriteKey> frames;  // sprite tracks, sorted by time
-  bool Empty() const { return sprite ? frames.empty() : keys.empty(); }
+  bool HasKeys() const { return sprite ? !frames.empty() : !keys.empty(); }
   // The values at time t: the first key's before it, the last key's after it. Needs keys.
   void Evaluate(float t, float* out) const;
   // The frame shown at time t (the first one before it). Needs frames.
