@@ -1,6 +1,9 @@
 // Frame cost of the game scene during a run, headless, in microseconds per frame (the Time
 // column): a tap on the black tile every frame, so the rows recolour and the HUD texts (time,
-// score, taps per minute) change every frame.
+// score, taps per minute) change every frame. Then the keys: a lane key's tap and the frames it
+// takes to show (frames_to_show), and what the tap flash and the miss mark cost once they are
+// done: the same idle frame before any flash and after every flash has faded, and the settled
+// result with and without the mark (draw_commands, tweens_running).
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -15,7 +18,9 @@
 #include "engine/input/Input.h"
 #include "engine/render/OffscreenRenderer.h"
 #include "engine/text/Font.h"
+#include "engine/tween/Tweens.h"
 #include "engine/ui/UI.h"
+#include "gameplay/GameKeys.h"
 #include "gameplay/GameProcess.h"
 #include "gameplay/Grid.h"
 #include "gameplay/GridController.h"
@@ -51,8 +56,37 @@ struct LiveRun {
     input.QueueMouseButton(0, true, at);
     input.QueueMouseButton(0, false, at);
   }
+  // A press of the lane key of the bottom row's black tile (left hand), released the frame after.
+  void KeyBlack() {
+    static const engine::KeyCode kLanes[] = {engine::KeyFromName("D"), engine::KeyFromName("F"),
+                                             engine::KeyFromName("J"), engine::KeyFromName("K")};
+    auto& input = engine::Input::Current();
+    if (released) input.QueueKey(released, false);
+    released = kLanes[grid->blackColumnPerRow().back()];
+    input.QueueKey(released, true);
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) world->Step(1.0f / 60);
+  }
   ~LiveRun() {
     if (world) world->Shutdown();
+  }
+  engine::KeyCode released = 0;
+};
+
+// Draws the frame after each step, as the runner does, and counts its draw commands.
+struct Drawn {
+  std::unique_ptr<engine::render::OffscreenRenderer> renderer;
+  engine::render::DrawList list;
+  bool Init(std::string* err) {
+    if (!engine::text::Font::InitDefault(err)) return false;
+    renderer = engine::render::OffscreenRenderer::Create(1080, 1920, err);
+    return renderer != nullptr;
+  }
+  void Draw() {
+    list.Clear();
+    app::BuildDrawList(list);
+    renderer->Render(list);
   }
 };
 
@@ -92,6 +126,87 @@ void BM_GameSceneFrame_UpdateAndRender(benchmark::State& state) {
   state.counters["draw_commands"] = static_cast<double>(list.size());
 }
 BENCHMARK(BM_GameSceneFrame_UpdateAndRender)->Unit(benchmark::kMicrosecond);
+
+// A lane key on the black tile every frame, drawn. frames_to_show: the frames after the one the
+// key arrived in before the rows had moved (0: in its own frame).
+void BM_GameSceneFrame_KeyTap(benchmark::State& state) {
+  Drawn drawn;
+  std::string err;
+  LiveRun run;
+  if (!drawn.Init(&err) || !run.Start()) {
+    state.SkipWithError("no renderer or no grid");
+    return;
+  }
+  int late = 0, taps = 0;
+  for (auto _ : state) {
+    const int before = GameProcess::Instance()->_correctBlackClicks;
+    run.KeyBlack();
+    run.world->Step(1.0f / 60);
+    drawn.Draw();
+    late += GameProcess::Instance()->_correctBlackClicks == before + 1 ? 0 : 1;
+    ++taps;
+  }
+  state.counters["frames_to_show"] = taps ? static_cast<double>(late) / taps : 0;
+  state.counters["draw_commands"] = static_cast<double>(drawn.list.size());
+}
+BENCHMARK(BM_GameSceneFrame_KeyTap)->Unit(benchmark::kMicrosecond);
+
+// An idle frame of a run: arg 0 before any tap, arg 1 after 40 taps whose flashes have all faded.
+void BM_GameSceneFrame_IdleAfterFlashes(benchmark::State& state) {
+  Drawn drawn;
+  std::string err;
+  LiveRun run;
+  if (!drawn.Init(&err) || !run.Start()) {
+    state.SkipWithError("no renderer or no grid");
+    return;
+  }
+  if (state.range(0) == 1) {
+    for (int i = 0; i < 40; ++i) {
+      run.KeyBlack();
+      run.Frames(1);
+    }
+    run.Frames(30);
+  }
+  for (auto _ : state) {
+    run.world->Step(1.0f / 60);
+    drawn.Draw();
+  }
+  state.counters["draw_commands"] = static_cast<double>(drawn.list.size());
+  state.counters["tweens_running"] = engine::Tweens::Current().ActiveCount();
+}
+BENCHMARK(BM_GameSceneFrame_IdleAfterFlashes)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// The settled result a second after a miss, the card in place: arg 1 as the game shows it, arg 0
+// with the mark taken away, so the difference is all the mark costs.
+void BM_SettledFrame_MissMark(benchmark::State& state) {
+  Drawn drawn;
+  std::string err;
+  LiveRun run;
+  if (!drawn.Init(&err) || !run.Start()) {
+    state.SkipWithError("no renderer or no grid");
+    return;
+  }
+  const int bottom = run.grid->rows - 1;
+  Grid* white = run.grid->cell(bottom, (run.grid->blackColumnPerRow().back() + 1) % run.grid->columns);
+  const engine::Vec2 at = engine::ui::RectOf(white)->WorldRect().center();
+  auto& input = engine::Input::Current();
+  input.QueueMouseButton(0, true, at);
+  input.QueueMouseButton(0, false, at);
+  run.Frames(60);
+  engine::GameObject* mark = engine::GameObject::Find("Canvas/GridMarks/MissMark");
+  if (!GameProcess::游戏结束了() || !mark) {
+    state.SkipWithError("the miss did not end the run with its mark");
+    return;
+  }
+  if (state.range(0) == 0) mark->SetActive(false);
+  for (auto _ : state) {
+    run.world->Step(1.0f / 60);
+    drawn.Draw();
+  }
+  state.counters["draw_commands"] = static_cast<double>(drawn.list.size());
+  state.counters["tweens_running"] = engine::Tweens::Current().ActiveCount();
+}
+BENCHMARK(BM_SettledFrame_MissMark)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

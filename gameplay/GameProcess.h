@@ -2,10 +2,13 @@
 // One run of the tile game: the run state, the count of correct taps, the clock, the HUD, the
 // target of each mode and the end of the run with its settlement, sound and record.
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "common/GameTypes.h"
 #include "common/Singleton.h"
+#include "data/GameRecord.h"
 #include "engine/core/Object.h"
 
 namespace engine::ui {
@@ -31,6 +34,8 @@ class GameProcess : public Singleton<GameProcess> {
   float _liveTime = 0;
   engine::Ref<engine::ui::Text> Title;
   engine::Ref<engine::ui::Text> Subtitle;
+  // Correct taps counted in each second of the run: entry i holds those of second i from the start.
+  std::vector<int32_t> 每秒点中;
 
   bool 正常() const { return 游戏Status == 游戏状态::进行中; }
   // The state of the scene's current run; false while no game process exists.
@@ -48,6 +53,8 @@ class GameProcess : public Singleton<GameProcess> {
   static std::string Subtitle语();
   void RefreshTopRightHud();
   void 目标达成判断();
+  // The player's best record of `mode`; none without one or without the player's records.
+  static std::optional<GameRecord> 最佳记录(::游戏mode mode);
 
   void Start() override;
   void Update() override;

@@ -1,11 +1,20 @@
 #include "gameplay/GameSettlement.h"
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
+#include <fmt/format.h>
+
+#include "data/PlayersDataController.h"
+#include "data/Players_EnergySystem.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/ui/Text.h"
 #include "gameplay/GameProcess.h"
+#include "gameplay/TapsPlot.h"
+#include "shell/Global.h"
 #include "util/Calc.h"
 
 namespace {
@@ -71,3 +80,47 @@ std::vector<std::string> GameSettlement::语录(游戏mode mode, bool 胜) {
 std::string GameSettlement::游戏语_胜() const { return Pick(语录(GameProcess::游戏mode, true)); }
 
 std::string GameSettlement::游戏语_败() const { return Pick(语录(GameProcess::游戏mode, false)); }
+
+void GameSettlement::记录结算(const std::optional<GameRecord>& before, const std::optional<GameRecord>& after,
+                              const std::vector<int32_t>& perSecond, float liveTime) {
+  const 游戏mode mode = GameProcess::游戏mode;
+  if (bestRecordText) bestRecordText->text = 记录文字(mode, after);
+  // Only a record the run changed is new; a lost run writes none.
+  if (newRecordMark) newRecordMark->SetActive(after && after != before);
+  if (tapsPlot) {
+    constexpr float kDay = 24.0f * 3600.0f;
+    const int seconds = std::isfinite(liveTime) ? static_cast<int>(std::ceil(std::clamp(liveTime, 0.0f, kDay))) : 0;
+    tapsPlot->Show(perSecond, seconds);
+  }
+}
+
+std::string GameSettlement::记录文字(游戏mode mode, const std::optional<GameRecord>& record) {
+  if (!record) return "尚无最佳记录";
+  // 道 keeps the fastest time to its target, the other two the most tiles.
+  switch (mode) {
+    case 游戏mode::道: return fmt::format("最佳记录 {:.2f}秒", record->时间);
+    case 游戏mode::空:
+    case 游戏mode::悟: return fmt::format("最佳记录 {}块", record->块数);
+  }
+  return fmt::format("最佳记录 {}块 {:.2f}秒", record->块数, record->时间);
+}
+
+void GameSettlement::再来一局() {
+  if (已付款_) return;
+  PlayersDataController* c = PlayersDataController::Instance();
+  if (!c || !c->PlayersSaveData) {
+    engine::Log::Warning("没有玩家存档，无法再来一局");
+    return;
+  }
+  engine::Ref<GameSettlement> self(this);
+  Players_EnergySystem::扣除体力(c->PlayersSaveData, 1, [self] {
+    if (!self) return;
+    self->已付款_ = true;
+    // The endless target is the best earlier endless count, which this run may just have raised:
+    // it is taken as the lobby takes it. The other modes keep their target and time.
+    const PlayersDataController* data = PlayersDataController::Instance();
+    if (GameProcess::游戏mode == 游戏mode::空 && data && data->PlayersSaveData)
+      GameProcess::目标块数 = data->PlayersSaveData->上次的空记录块数();
+    if (Global::加载游戏场景) Global::加载游戏场景();
+  });
+}

@@ -22,6 +22,8 @@ void Grid::OnClick() {
   if (c->IsWrongBottomRowClick(_row, _col)) {
     AudioSFX::点击白块音效();
     c->OnWrongGridClick();
+    // The wrong tap's place is known here only: the controller's answer takes none.
+    if (c->白块误触) c->白块误触(_row, _col);
   } else {
     AudioSFX::点击黑块音效();
     c->OnGridClicked(_row, _col);

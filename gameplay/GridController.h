@@ -3,6 +3,7 @@
 // per row. Only the bottom row takes taps. Moving the rows means recolouring the tiles from the
 // array of black columns; the tiles themselves stay where they are.
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -18,6 +19,12 @@ class GridController : public engine::Component {
   int32_t rows = 5;
   float horizontalSpacing = 10;
   float verticalSpacing = 10;
+
+  // The scene's answers to a tap, run after the grid has done its own part: 黑块点中 once a tap on
+  // the bottom row's black tile has moved the rows, 白块误触 once a wrong tap has ended the run.
+  // Both get the tapped tile's place.
+  std::function<void(int row, int col)> 黑块点中;
+  std::function<void(int row, int col)> 白块误触;
 
   bool IsWrongBottomRowClick(int row, int col) const;
   void OnWrongGridClick();

@@ -5,13 +5,19 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
+#include "engine/tween/Tweens.h"
 #include "engine/ui/UI.h"
+#include "engine/ui/UiTweens.h"
+#include "gameplay/GameKeys.h"
 #include "gameplay/GameProcess.h"
 #include "gameplay/GameScene.h"
 #include "gameplay/GameSettlement.h"
 #include "gameplay/Grid.h"
 #include "gameplay/GridController.h"
+#include "gameplay/TapFeedback.h"
+#include "gameplay/TapsPlot.h"
 #include "scenes/SceneKit.h"
+#include "scenes/Scenes.h"
 #include "scenes/Theme.h"
 #include "shell/Global.h"
 #include "util/ComponentExtensions.h"
@@ -41,6 +47,8 @@ constexpr Color kRule = theme::kRule;
 constexpr Color kSeal = theme::kVermilion;
 constexpr Color kButtonWash = theme::kButtonWash;
 constexpr Color kScrim = theme::kScrim;
+// The wrong tile's mark: a red that holds its own on the veil, opaque, so it costs one plain fill.
+constexpr Color kMiss{0.84f, 0.12f, 0.09f, 1.0f};
 
 // The grid's rectangle and the ink frame around it.
 constexpr Rect kGridArea(60, 500, 960, 1340);
@@ -105,42 +113,129 @@ GridController* BuildGrid(GameObject* canvas) {
   grid->Grid_Template = GridTileTemplate();
   grid->horizontalSpacing = 8;
   grid->verticalSpacing = 8;
-  Label("Hint", canvas, Rect(60, 1856, 960, 44), "点最下一行的黑块 · 误触白块即止", 28, kInkGrey);
+  // At a desktop the keys are named too.
+  Label("Hint", canvas, Rect(60, 1856, 960, 44),
+        PhoneBuild() ? "点最下一行的黑块 · 误触白块即止" : "点最下一行的黑块 · 误触白块即止 · 键盘 D F J K", 28,
+        kInkGrey);
   return grid;
 }
 
-GameSettlement* BuildSettlement(GameObject* canvas) {
+// The card comes up into its place and out of the veil, a short movement; the miss mark above
+// the grid stays in view all the while.
+class EnterWithMove : public engine::Component {
+ public:
+  float rise = 48;
+  float duration = 0.24f;
+
+  void OnEnable() override {
+    ui::RectTransform* rt = ui::RectOf(this);
+    auto* group = GetComponent<ui::CanvasGroup>();
+    if (!rt || !group) return;
+    if (!placed_) {
+      rest_ = rt->anchoredPosition();
+      placed_ = true;
+    }
+    engine::KillTweens(rt);
+    engine::KillTweens(group);
+    rt->SetAnchoredPosition({rest_.x, rest_.y - rise});
+    group->alpha = 0;
+    engine::TweenAnchorPos(rt, rest_, duration).SetEase(engine::Ease::OutCubic);
+    engine::TweenFade(group, 1, duration).SetEase(engine::Ease::OutQuad);
+  }
+
+ private:
+  Vec2 rest_{};
+  bool placed_ = false;
+};
+
+// A frame of four strips along the edges of `go`, `width` thick, following its size. The side
+// strips stop short of the top and bottom ones, so a faded frame has no darker corners.
+void EdgeFrame(GameObject* go, float width, Color c) {
+  struct Strip {
+    const char* name;
+    Vec2 min, max, size;
+  };
+  const Strip strips[] = {{"Top", {0, 1}, {1, 1}, {0, width}},
+                          {"Bottom", {0, 0}, {1, 0}, {0, width}},
+                          {"Left", {0, 0}, {0, 1}, {width, -2 * width}},
+                          {"Right", {1, 0}, {1, 1}, {width, -2 * width}}};
+  for (const Strip& s : strips) {
+    GameObject* strip = ui::CreateUIObject(s.name, go);
+    ui::RectTransform* rt = ui::RectOf(strip);
+    rt->SetAnchors(s.min, s.max);
+    rt->pivot = {s.min.x == s.max.x ? s.min.x : 0.5f, s.min.y == s.max.y ? s.min.y : 0.5f};
+    rt->sizeDelta = s.size;
+    rt->SetAnchoredPosition({0, 0});
+    kit::Fill(strip, c);
+  }
+}
+
+struct Settlement {
+  GameSettlement* panel = nullptr;
+  ui::Button* again = nullptr;
+};
+
+Settlement BuildSettlement(GameObject* canvas) {
   GameObject* panel = kit::Stretch("GameSettlement", canvas);
   auto* s = panel->AddComponent<GameSettlement>();
   // The veil covers the grid only: the header with the run's last readings and the back button
   // stay in view above the card.
   Panel("Veil", panel, Rect(0, 470, 1080, 1450), kScrim, true);
 
-  constexpr Rect card(90, 560, 900, 1200);
-  Panel("CardEdge", panel, Rect(card.x - 4, card.y - 4, card.width + 8, card.height + 8), kGridGap);
+  // The card ends above the bottom row, so the tile that ended the run stays in sight under it.
+  constexpr Rect card(90, 480, 900, 1080);
   GameObject* c = Panel("Card", panel, card, kCard)->gameObject();
+  c->AddComponent<ui::CanvasGroup>();
+  c->AddComponent<EnterWithMove>();
+  // The ink edge just outside the card belongs to it, so it comes up with the card.
+  GameObject* edge = ui::CreateUIObject("CardEdge", c);
+  ui::RectOf(edge)->StretchToParent();
+  ui::RectOf(edge)->sizeDelta = {8, 8};
+  EdgeFrame(edge, 4, kGridGap);
 
-  s->topRightTimeText = Label("topRightTimeText", c, Rect(64, 60, 500, 50), "一局终了", 34, kInkGrey,
+  s->topRightTimeText = Label("topRightTimeText", c, Rect(64, 40, 500, 50), "一局终了", 34, kInkGrey,
                               ui::TextAnchor::MiddleLeft);
-  ui::Image* seal = kit::Seal(c, Rect(740, 44, 110, 110));
-  s->topRightScoreText = Label("topRightScoreText", seal->gameObject(), Rect(0, 0, 110, 110), "结算", 40, kPaper);
+  ui::Image* seal = kit::Seal(c, Rect(760, 28, 100, 100));
+  s->topRightScoreText = Label("topRightScoreText", seal->gameObject(), Rect(0, 0, 100, 100), "结算", 36, kPaper);
 
-  s->centerStatusTitleText = Label("centerStatusTitleText", c, Rect(0, 160, 900, 230), "", 190, kInk);
-  s->failureReasonText = Label("failureReasonText", c, Rect(0, 404, 900, 50), "本局手速", 34, kInkGrey);
-  s->centerCpsText = Label("centerCpsText", c, Rect(0, 456, 900, 110), "", 84, kInk);
-  s->topRightCpsText = Label("topRightCpsText", c, Rect(0, 568, 900, 44), "每分钟点中黑块之数", 28, kInkGrey);
-  kit::RuleLine(c, Rect(120, 646, 660, 2), kRule);
+  s->centerStatusTitleText = Label("centerStatusTitleText", c, Rect(0, 112, 900, 170), "", 140, kInk);
+  s->failureReasonText = Label("failureReasonText", c, Rect(0, 288, 900, 36), "本局手速", 28, kInkGrey);
+  s->centerCpsText = Label("centerCpsText", c, Rect(0, 326, 900, 80), "", 64, kInk);
+  s->topRightCpsText = Label("topRightCpsText", c, Rect(0, 406, 900, 34), "每分钟点中黑块之数", 24, kInkGrey);
+  kit::RuleLine(c, Rect(120, 458, 660, 2), kRule);
 
-  Panel("QuoteWash", c, Rect(80, 690, 740, 300), kQuoteWash);
-  Panel("QuoteMark", c, Rect(80, 690, 8, 300), kSeal);
-  ui::Text* quote = Label("quoteText", c, Rect(124, 710, 660, 260), "", 42, kInkSoft);
+  s->bestRecordText = Label("bestRecordText", c, Rect(0, 472, 900, 44), "", 32, kInkSoft);
+  ui::Image* stamp = Panel("NewRecord", c, Rect(650, 474, 124, 40), kSeal);
+  Label("Text", stamp->gameObject(), Rect(0, 0, 124, 40), "新纪录", 26, kPaper);
+  stamp->gameObject()->SetActive(false);
+  s->newRecordMark = engine::Ref<GameObject>(stamp->gameObject());
+
+  Label("TapsPlotCaption", c, Rect(90, 530, 360, 30), "每秒点中", 24, kInkGrey, ui::TextAnchor::MiddleLeft);
+  ui::Text* peak = Label("TapsPlotPeak", c, Rect(450, 530, 360, 30), "", 24, kInkGrey, ui::TextAnchor::MiddleRight);
+  auto* plot = Box("TapsPlot", c, Rect(90, 566, 720, 100))->AddComponent<TapsPlot>();
+  plot->barColor = kInkSoft;
+  plot->peakColor = kSeal;
+  plot->peakText = engine::Ref<ui::Text>(peak);
+  s->tapsPlot = engine::Ref<TapsPlot>(plot);
+  kit::RuleLine(c, Rect(90, 667, 720, 2), kInkGrey);
+
+  Panel("QuoteWash", c, Rect(80, 690, 740, 196), kQuoteWash);
+  Panel("QuoteMark", c, Rect(80, 690, 8, 196), kSeal);
+  ui::Text* quote = Label("quoteText", c, Rect(124, 700, 660, 176), "", 42, kInkSoft);
   quote->horizontalOverflow = ui::HorizontalWrapMode::Wrap;
   quote->lineSpacing = 1.3f;
   s->quoteText = quote;
 
+  ui::Button* again = TextButton("AgainButton", c, Rect(90, 916, 345, 100), "再来一局", 42, kInk, kPaper);
+  again->colors.pressedColor = Color::FromRGBA8(150, 150, 150);
+  engine::Ref<GameSettlement> self(s);
+  again->onClick.AddListener([self] {
+    if (self) self->再来一局();
+  });
+  again->gameObject()->AddComponent<ArmWhenShown>()->button = engine::Ref<ui::Button>(again);
+
   ui::Text* hint = nullptr;
-  ui::Button* home = TextButton("ReturnButton", c, Rect(210, 1046, 480, 110), "返回大厅", 46, kInk, kPaper, &hint);
-  home->colors.pressedColor = Color::FromRGBA8(150, 150, 150);
+  ui::Button* home = TextButton("ReturnButton", c, Rect(465, 916, 345, 100), "返回大厅", 42, kButtonWash, kInk, &hint);
   home->onClick.AddListener([] {
     if (Global::加载主场景) Global::加载主场景();
   });
@@ -148,7 +243,28 @@ GameSettlement* BuildSettlement(GameObject* canvas) {
   home->gameObject()->AddComponent<ArmWhenShown>()->button = engine::Ref<ui::Button>(home);
 
   panel->SetActive(false);  // hidden until the run ends
-  return s;
+  return {s, again};
+}
+
+// Over the grid, in a rectangle of its own size and place: the flash of each column under the
+// settlement, and the miss mark above it.
+TapFeedback* BuildTapFeedback(GridController* grid, GameObject* flashLayer, GameObject* markLayer) {
+  auto* feedback = flashLayer->AddComponent<TapFeedback>();
+  feedback->grid = engine::Ref<GridController>(grid);
+  for (int col = 0; col < grid->columns; ++col) {
+    GameObject* flash = ui::CreateUIObject("TapFlash" + std::to_string(col), flashLayer);
+    flash->AddComponent<ui::CanvasGroup>()->blocksRaycasts = false;
+    // A ring, so the tile's own colour, and the black tile that may just have come down into it,
+    // show through at once.
+    EdgeFrame(flash, 16, kInkGrey);
+    flash->SetActive(false);
+    feedback->闪光.emplace_back(flash);
+  }
+  GameObject* mark = ui::CreateUIObject("MissMark", markLayer);
+  kit::Fill(mark, kMiss);
+  mark->SetActive(false);
+  feedback->误触标记 = engine::Ref<GameObject>(mark);
+  return feedback;
 }
 
 }  // namespace
@@ -179,8 +295,12 @@ void BuildGameSceneLayout() {
                               kGridArea.height + 2 * kGridBorder));
 
   const Header header = BuildHeader(root);
-  BuildGrid(root);
-  GameSettlement* settlement = BuildSettlement(root);
+  GridController* grid = BuildGrid(root);
+  GameObject* flashes = Box("TapFlashes", root, kGridArea);
+  const Settlement settled = BuildSettlement(root);
+  GameSettlement* settlement = settled.panel;
+  GameObject* marks = Box("GridMarks", root, kGridArea);
+  BuildTapFeedback(grid, flashes, marks);
 
   auto* process = GameObject::Create("GameProcess")->AddComponent<GameProcess>();
   process->topRightCpsText = engine::Ref<ui::Text>(header.cps);
@@ -194,6 +314,11 @@ void BuildGameSceneLayout() {
   controller->SceneType = SceneType::游戏界面;
   controller->UICanvas = engine::Ref<ui::Canvas>(canvas);
   controller->返回按钮 = engine::Ref<ui::Button>(header.back);
+
+  auto* keys = controller->gameObject()->AddComponent<GameKeys>();
+  keys->grid = engine::Ref<GridController>(grid);
+  keys->返回按钮 = engine::Ref<ui::Button>(header.back);
+  keys->再来一局按钮 = engine::Ref<ui::Button>(settled.again);
 }
 
 }  // namespace scenes

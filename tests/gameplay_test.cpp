@@ -11,6 +11,7 @@
 #include "audio/AudioFile.h"
 #include "audio/AudioSystem.h"
 #include "audio/GameAudio.h"
+#include "data/DataRoutes.h"
 #include "data/PlayersDataController.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Application.h"
@@ -23,6 +24,7 @@
 #include "gameplay/GameProcess.h"
 #include "gameplay/GameScene.h"
 #include "gameplay/GameSettlement.h"
+#include "gameplay/TapsPlot.h"
 #include "shell/Global.h"
 #include "shell/LoadPlane.h"
 
@@ -391,6 +393,149 @@ TEST_F(RunTest, OnlyAWonRunReachesThePlayersRecord) {
   }
   world.reset();
   std::filesystem::remove_all(dir);
+}
+
+// The panel's own lines after the record update: the mode's best record, the mark of a new one,
+// and the plot of each second's taps.
+struct RecordLinesTest : RunTest {
+  std::filesystem::path dir = std::filesystem::temp_directory_path() / ("tiles-lines-" + std::to_string(::getpid()));
+  PlayersDataController* data = nullptr;
+  ui::Text* best = nullptr;
+  engine::GameObject* mark = nullptr;
+  TapsPlot* plot = nullptr;
+  ui::Text* peak = nullptr;
+
+  RecordLinesTest() { engine::Application::SetPersistentDataPath(dir.string()); }
+  ~RecordLinesTest() override {
+    world.reset();
+    std::filesystem::remove_all(dir);
+  }
+  std::vector<GameRecord> kept;
+  // One run in a fresh scene that keeps the player's records of the earlier ones.
+  void Run(游戏mode mode, int target, const std::vector<int>& tapsPerSecond, bool miss) {
+    world.emplace();
+    data = engine::GameObject::Create("Data")->AddComponent<PlayersDataController>();
+    data->PlayersSaveData->最佳游戏记录 = kept;
+    GameProcess::游戏mode = mode;
+    GameProcess::目标块数 = target;
+    Build();
+    engine::GameObject* panel = settlement->gameObject();
+    best = MakeText("Best", panel);
+    settlement->bestRecordText = engine::Ref<ui::Text>(best);
+    mark = ui::CreateUIObject("New", panel);
+    mark->SetActive(false);
+    settlement->newRecordMark = engine::Ref<engine::GameObject>(mark);
+    plot = ui::CreateUIObject("Plot", panel)->AddComponent<TapsPlot>();
+    ui::RectOf(plot)->sizeDelta = {400, 100};
+    peak = MakeText("Peak", panel);
+    plot->peakText = engine::Ref<ui::Text>(peak);
+    settlement->tapsPlot = engine::Ref<TapsPlot>(plot);
+    process->游戏开始();
+    for (const int n : tapsPerSecond) {
+      Taps(n);
+      Seconds(1.0f);
+    }
+    if (miss) process->游戏结束();
+    ASSERT_TRUE(GameProcess::游戏结束了());
+    kept = data->PlayersSaveData->最佳游戏记录;
+  }
+};
+
+TEST_F(RecordLinesTest, TheBestRecordIsShownAndANewOneMarked) {
+  struct Step {
+    游戏mode mode;
+    std::vector<int> taps;  // per second; 道 ends on its target, the others with a miss
+    bool isNew;
+    std::string line;
+  };
+  const std::vector<Step> steps{
+      {游戏mode::道, {2, 2}, true, "最佳记录 1.00秒"},      // the first win is a record
+      {游戏mode::道, {1, 1, 2}, false, "最佳记录 1.00秒"},  // a slower one is not
+      {游戏mode::空, {3}, true, "最佳记录 3块"},            // no earlier endless record: won at once
+      {游戏mode::悟, {4}, false, "尚无最佳记录"},           // a lost run writes nothing
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(std::string(engine::EnumName(step.mode)) + " " + step.line);
+    Run(step.mode, step.mode == 游戏mode::道 ? 4 : 0, step.taps, step.mode != 游戏mode::道);
+    GameProcess::目标时间 = 10.0f;
+    EXPECT_EQ(best->text, step.line);
+    EXPECT_EQ(mark->activeSelf(), step.isNew);
+  }
+}
+
+TEST_F(RecordLinesTest, ThePlotHasABarForEverySecondTapped) {
+  Run(游戏mode::空, 1000, {3, 0, 5, 1}, true);
+  EXPECT_EQ(process->每秒点中, (std::vector<int32_t>{3, 0, 5, 1}));
+  // Four seconds, one of them empty: three bars, the busiest in its own colour, all inside.
+  ASSERT_EQ(plot->bars(), 3);
+  EXPECT_EQ(peak->text, "最快 5/秒");
+  std::vector<float> heights;
+  for (const auto& bar : plot->gameObject()->children()) {
+    const engine::Rect r = ui::RectOf(bar.get())->rect();
+    heights.push_back(ui::RectOf(bar.get())->sizeDelta.y);
+    EXPECT_LE(ui::RectOf(bar.get())->anchoredPosition().x + r.width, 400.0f);
+    EXPECT_EQ(bar->GetComponent<ui::Image>()->color, heights.back() == 100 ? plot->peakColor : plot->barColor);
+  }
+  EXPECT_EQ(heights, (std::vector<float>{60, 100, 20}));
+}
+
+TEST_F(RecordLinesTest, AVeryLongRunShowsItsLastSecondsAndAnEmptyOneNone) {
+  // 1000 seconds tapped once each, the last one four times: more seconds than the plot holds.
+  std::vector<int32_t> perSecond(1000, 1);
+  perSecond.back() = 4;
+  plot = ui::CreateUIObject("Plot", ui::CreateCanvas("Canvas")->gameObject())->AddComponent<TapsPlot>();
+  ui::RectOf(plot)->sizeDelta = {720, 100};
+  plot->Show(perSecond, 1000);
+  EXPECT_EQ(plot->bars(), static_cast<int>((720 + plot->gap) / (TapsPlot::kMinBarWidth + plot->gap)));
+  EXPECT_NE(engine::GameObject::Find("Canvas/Plot/Bar999"), nullptr);
+  EXPECT_EQ(engine::GameObject::Find("Canvas/Plot/Bar0"), nullptr);
+  world->Step(1.0f / 60);
+  // A run without a tap: nothing drawn, no peak; a shown plot shown again is replaced.
+  plot->Show({}, 3);
+  world->Step(1.0f / 60);
+  EXPECT_EQ(plot->bars(), 0);
+  EXPECT_EQ(plot->gameObject()->childCount(), 0u);
+}
+
+// Play again pays its point as the lobby does, once however often it is pressed, and starts the
+// same run; the endless target follows the record the run may just have raised.
+TEST_F(RecordLinesTest, PlayAgainPaysOnceAndKeepsTheRun) {
+  int loads = 0;
+  engine::SceneManager::Register("GameScene", [&] {
+    ++loads;
+    engine::GameObject::Create("NextRun");
+  });
+  GameProcess::目标时间 = 10.0f;
+  Run(游戏mode::空, 0, {7}, true);
+  engine::GameObject::Create("Global")->AddComponent<Global>();
+  const std::shared_ptr<PlayersSaveData> record = data->PlayersSaveData;  // the scene goes with the load
+  record->Energy.体力 = 1;
+  settlement->再来一局();
+  settlement->再来一局();
+  for (int i = 0; i < 5; ++i) world->Step(1.0f / 60);
+  EXPECT_EQ(record->Energy.体力, 0);
+  EXPECT_EQ(loads, 1);
+  EXPECT_FALSE(log->ContainsSubstring(LogLevel::Info, "体力不足"));
+  EXPECT_EQ(GameProcess::游戏mode, 游戏mode::空);
+  EXPECT_EQ(GameProcess::目标块数, 7);
+  EXPECT_EQ(GameProcess::目标时间, 10.0f);
+
+  // At 0 the shortage popup, and the settlement stays.
+  Run(游戏mode::道, 1, {1}, false);
+  engine::GameObject::Create("Global")->AddComponent<Global>();
+  std::vector<std::string> popups;
+  DataRoutes::Routes routes = DataRoutes::routes();
+  routes.弹窗 = [&](const std::string& title, const std::string&, const std::function<void()>&) {
+    popups.push_back(title);
+  };
+  const DataRoutes::ScopedRoutes popupsHere(std::move(routes));
+  data->PlayersSaveData->Energy.体力 = 0;
+  settlement->再来一局();
+  for (int i = 0; i < 5; ++i) world->Step(1.0f / 60);
+  EXPECT_EQ(popups, (std::vector<std::string>{"体力不足"}));
+  EXPECT_EQ(loads, 1);
+  EXPECT_FALSE(settlement->已付款());
+  EXPECT_TRUE(Shown());
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -21,11 +21,20 @@
 #include "engine/render/OffscreenRenderer.h"
 #include "engine/text/Font.h"
 #include "engine/ui/UI.h"
+#include "gameplay/GameKeys.h"
 #include "gameplay/GameProcess.h"
+#include "gameplay/GameSettlement.h"
 #include "gameplay/Grid.h"
 #include "gameplay/GridController.h"
 #include "scenes/Scenes.h"
 #include "support/RunTiles.h"
+
+struct GridControllerTestAccess {
+  static void SetBlack(GridController& g, std::vector<int32_t> columns) {
+    g._blackColumnPerRow = std::move(columns);
+    g.RefreshAllCells();
+  }
+};
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -167,6 +176,134 @@ TEST(GameRun, OddValuesFollowTheRulesOfTheRun) {
   ASSERT_EQ(idle.status, 0) << idle.output;
   EXPECT_FALSE(idle.Has(kPanel + "centerStatusTitleText"));
   EXPECT_EQ(idle.Text(kHud + "topRightScoreText"), "0");
+}
+
+// ---------------------------------------------------------------------------------------------
+// Keys through the runner's scripts.
+
+// The black column of each row (top row first) that a run with these arguments builds, read from
+// a dump taken once the grid is up. The same seed builds the same grid again.
+std::vector<int> BuiltColumns(const std::vector<std::string>& args) {
+  const std::string dir = testsupport::MakeTempDir("tiles-gamerun-grid");
+  std::vector<std::string> all{"--headless",
+                               "--data-dir",
+                               dir + "/data",
+                               "--seed",
+                               "11",
+                               "--scene",
+                               "GameScene",
+                               "--seconds",
+                               "0.3",
+                               "--dump-ui",
+                               "end:" + dir + "/grid.json"};
+  all.insert(all.end(), args.begin(), args.end());
+  const auto r = RunTiles(all);
+  EXPECT_EQ(r.status, 0) << r.output;
+  std::vector<int> columns;
+  int i = 0;
+  for (const auto& e : ReadJson(dir + "/grid.json")) {
+    if (e["path"] != "Canvas/Grid/Grid") continue;
+    if (e["color"][0].get<double>() == 0) columns.push_back(i % 4);
+    ++i;
+  }
+  fs::remove_all(dir);
+  EXPECT_EQ(columns.size(), 5u);
+  return columns;
+}
+
+// Script lines pressing `keys` from `at` on, a tenth of a second apart.
+std::string KeyLines(const std::vector<std::string>& keys, double at) {
+  std::string out;
+  for (const std::string& k : keys) {
+    out += std::to_string(at) + " key " + k + "\n";
+    at += 0.1;
+  }
+  return out;
+}
+
+const std::vector<std::vector<std::string>> kLanes{
+    {"D", "F", "J", "K"}, {"Left", "Down", "Up", "Right"}, {"1", "2", "3", "4"}};
+
+// In every mode: four right keys count, from each hand position, and the fifth key, in a white
+// tile's column, ends the run. Keys a script names that no keyboard has, or that tap nothing, are
+// passed over.
+TEST(GameRun, KeysPlayEveryMode) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string score;
+  };
+  const std::vector<Case> cases{{{"--mode", "道", "--target", "30"}, "4/30"},
+                                {{"--mode", "空", "--target", "50"}, "4"},
+                                {{"--mode", "悟", "--time", "30"}, "4"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[1]);
+    const std::vector<int> cols = BuiltColumns(c.args);
+    ASSERT_EQ(cols.size(), 5u);
+    // Bottom row first: rows 4 to 1 are tapped right, then row 0 comes down and is missed.
+    std::vector<std::string> keys;
+    for (int k = 0; k < 4; ++k)
+      keys.push_back(
+          kLanes[static_cast<std::size_t>(k % 3)][static_cast<std::size_t>(cols[static_cast<std::size_t>(4 - k)])]);
+    keys.push_back(kLanes[0][static_cast<std::size_t>((cols[0] + 1) % 4)]);
+    const std::string dir = testsupport::MakeTempDir("tiles-gamerun-keys");
+    testsupport::WriteFile(dir + "/keys.txt", "0.35 key NoSuchKey\n0.4 key Q\n0.45 key F13\n" + KeyLines(keys, 0.5));
+    std::vector<std::string> args = c.args;
+    args.insert(args.end(), {"--script", dir + "/keys.txt", "--seconds", "1.6"});
+    const RunOutcome run = RunGame(args);
+    fs::remove_all(dir);
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.Text(kHud + "topRightScoreText"), c.score);
+    EXPECT_TRUE(In(kLostWords, run.Text(kPanel + "centerStatusTitleText"))) << "the fifth key did not end the run";
+    EXPECT_NE(run.output.find("unknown key 'NoSuchKey'"), std::string::npos);
+  }
+}
+
+TEST(GameRun, EscapeLeavesTheGameForTheLobby) {
+  const std::string dir = testsupport::MakeTempDir("tiles-gamerun-esc");
+  testsupport::WriteFile(dir + "/esc.txt", "0.5 key Escape\n");
+  const RunOutcome run = RunGame({"--script", dir + "/esc.txt", "--seconds", "3"});
+  fs::remove_all(dir);
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_FALSE(run.Has("Canvas/Grid")) << "still in the game scene";
+  EXPECT_FALSE(run.Has("Canvas/BackButton"));
+  EXPECT_EQ(Count(run.output, "游戏模式:"), 1);
+  EXPECT_EQ(Count(run.output, "游戏结束!"), 0) << "leaving abandons the run";
+}
+
+// A lost run's settlement, then R: one point paid and a new run of the same target; the second,
+// rushed R pays nothing more. At 0 energy the popup says so and the settlement stays.
+TEST(GameRun, PlayAgainPaysOnePointAndKeepsTheTarget) {
+  const std::vector<std::string> args{"--mode", "道", "--target", "12"};
+  const std::vector<int> cols = BuiltColumns(args);
+  ASSERT_EQ(cols.size(), 5u);
+  const std::string dir = testsupport::MakeTempDir("tiles-gamerun-again");
+  const std::string data = dir + "/data";
+  testsupport::WriteFile(dir + "/again.txt", KeyLines({kLanes[0][static_cast<std::size_t>((cols[4] + 1) % 4)]}, 0.5) +
+                                                 "1.5 key R\n1.55 key R\n");
+  auto withScript = [&](double seconds) {
+    std::vector<std::string> a = args;
+    a.insert(a.end(), {"--script", dir + "/again.txt", "--seconds", std::to_string(seconds)});
+    return a;
+  };
+  const RunOutcome run = RunGame(withScript(4), data);
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_EQ(Count(run.output, "游戏模式:道"), 2) << "no second run started";
+  EXPECT_FALSE(run.Has(kPanel + "centerStatusTitleText")) << "the new run shows a settlement";
+  EXPECT_EQ(run.Text(kHud + "topRightScoreText"), "0/12");
+  EXPECT_EQ(TheRecord(data)["Energy"]["体力"], 4);
+
+  // No energy left, and an offline time to come, so none comes back meanwhile.
+  json record = TheRecord(data);
+  record["Energy"]["体力"] = 0;
+  record["上次离线时间"] = "12/31/2099 00:00:00";
+  testsupport::WriteFile(data + "/Save/FileData/" + record["FileName"].get<std::string>(), record.dump(2));
+  const RunOutcome broke = RunGame(withScript(3), data);
+  ASSERT_EQ(broke.status, 0) << broke.output;
+  EXPECT_NE(broke.output.find("体力不足"), std::string::npos);
+  EXPECT_EQ(Count(broke.output, "游戏模式:道"), 1);
+  EXPECT_TRUE(In(kLostWords, broke.Text(kPanel + "centerStatusTitleText"))) << "the settlement did not stay";
+  EXPECT_EQ(TheRecord(data)["Energy"]["体力"], 0);
+  fs::remove_all(dir);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -317,4 +454,243 @@ TEST_F(SceneRun, RushedTapsOnTheFreshPanelDoNotLeaveTheScene) {
   EXPECT_TRUE(leaving()) << "the panel's button should lead back once it is armed";
 }
 
+// ---------------------------------------------------------------------------------------------
+// Keys in process: each lane key is a tap on its column of the bottom row, in the frame it arrives.
+
+const std::vector<std::vector<std::string>> kHands{{"D", "F", "J", "K"},
+                                                   {"Left", "Down", "Up", "Right"},
+                                                   {"1", "2", "3", "4"},
+                                                   {"Keypad 1", "Keypad 2", "Keypad 3", "Keypad 4"}};
+
+struct KeyRun : SceneRun {
+  std::vector<engine::KeyCode> held;
+  // Presses now (for the next frame); the frame after next releases, as the runner's scripts do.
+  void Press(const std::string& name) {
+    const engine::KeyCode k = engine::KeyFromName(name);
+    engine::Input::Current().QueueKey(k, true);
+    held.push_back(k);
+  }
+  void FrameAndRelease() {
+    Frame();
+    for (auto k : held) engine::Input::Current().QueueKey(k, false);
+    held.clear();
+  }
+  int Count() const { return GameProcess::Instance()->_correctBlackClicks; }
+  int BottomBlack() const { return grid->blackColumnPerRow().back(); }
+  static engine::ui::UIDumpEntry Dumped(const std::string& path) {
+    const auto dump = engine::ui::DumpUI();
+    const engine::ui::UIDumpEntry* e = engine::ui::FindInDump(dump, path);
+    EXPECT_NE(e, nullptr) << path << " is not in the dump";
+    return e ? *e : engine::ui::UIDumpEntry{};
+  }
+  static bool InDump(const std::string& path) {
+    const auto dump = engine::ui::DumpUI();
+    return engine::ui::FindInDump(dump, path) != nullptr;
+  }
+  // A tile as the dump tells it: the tiles share one path, in row-major order from the top-left.
+  engine::ui::UIDumpEntry Tile(int row, int col) const {
+    int i = 0;
+    for (const auto& e : engine::ui::DumpUI())
+      if (e.path == "Canvas/Grid/Grid" && i++ == row * grid->columns + col) return e;
+    ADD_FAILURE() << "no tile " << row << "," << col << " in the dump";
+    return {};
+  }
+  // The button a key of the scene presses.
+  static engine::GameObject* ButtonOfKey(engine::Ref<engine::ui::Button> GameKeys::*which) {
+    for (auto& root : engine::SceneManager::GetActiveScene()->roots())
+      if (auto* keys = root->GetComponentInChildren<GameKeys>())
+        if (engine::ui::Button* b = ((*keys).*which).get()) return b->gameObject();
+    return nullptr;
+  }
+};
+
+TEST_F(KeyRun, EveryLaneKeyTapsItsColumnAndShowsInItsOwnFrame) {
+  int taps = 0;
+  for (const auto& hand : kHands) {
+    for (int i = 0; i < 3; ++i) {
+      const std::vector<int32_t> before = grid->blackColumnPerRow();
+      Press(hand[static_cast<std::size_t>(before.back())]);
+      FrameAndRelease();
+      const std::vector<int> drawn = DrawnColumns();
+      ASSERT_EQ(drawn.size(), 5u);
+      EXPECT_EQ(std::vector<int>(drawn.begin() + 1, drawn.end()), std::vector<int>(before.begin(), before.end() - 1))
+          << hand[static_cast<std::size_t>(before.back())] << " is not visible in its own frame";
+      EXPECT_EQ(Count(), ++taps);
+    }
+  }
+  // And the lane of a white tile ends the run as a tap on it does.
+  Press(kHands[0][static_cast<std::size_t>((BottomBlack() + 1) % 4)]);
+  FrameAndRelease();
+  EXPECT_TRUE(GameProcess::游戏结束了());
+  EXPECT_FALSE(GameProcess::Instance()->游戏Win);
+  EXPECT_EQ(Count(), taps);
+}
+
+// Held keys, doubled keys, two lanes at once and keys that tap nothing.
+TEST_F(KeyRun, EveryPressTapsOnceInTheOrderItCame) {
+  GridControllerTestAccess::SetBlack(*grid, {3, 3, 2, 1, 0});
+  auto& input = engine::Input::Current();
+  const engine::KeyCode d = engine::KeyFromName("D");
+  // Held down for half a second, with the repeats a keyboard sends: one tap.
+  input.QueueKey(d, true);
+  Frame();
+  for (int i = 0; i < 30; ++i) {
+    input.QueueKey(d, true);
+    Frame();
+  }
+  EXPECT_EQ(Count(), 1);
+  EXPECT_FALSE(GameProcess::游戏结束了()) << "a repeat of D tapped the white tile now under it";
+  input.QueueKey(d, false);
+  Frame();
+  // Two lanes in one frame: F then J, each on the bottom row the one before left.
+  Press("F");
+  Press("J");
+  FrameAndRelease();
+  EXPECT_EQ(Count(), 3);
+  // Pressed, released and pressed again within one frame: two presses, two taps.
+  input.QueueKey(engine::KeyFromName("K"), true);
+  input.QueueKey(engine::KeyFromName("K"), false);
+  input.QueueKey(engine::KeyFromName("K"), true);
+  Frame();
+  input.QueueKey(engine::KeyFromName("K"), false);
+  EXPECT_EQ(Count(), 5);
+  // Keys bound to nothing here, and a code no keyboard has, change nothing.
+  const std::vector<int32_t> before = grid->blackColumnPerRow();
+  for (const engine::KeyCode k :
+       {engine::KeyFromName("Q"), engine::KeyFromName("F13"), engine::KeyCode{0x7ffffff0}, engine::KeyCode{-5}})
+    input.QueueKey(k, true);
+  Frame();
+  EXPECT_EQ(grid->blackColumnPerRow(), before);
+  EXPECT_EQ(Count(), 5);
+  EXPECT_TRUE(GameProcess::游戏进行中());
+  // Two lanes in one frame where the first misses: the run ends there, and the second finds the
+  // grid under the veil like a second finger would.
+  Press(kHands[0][static_cast<std::size_t>((before.back() + 1) % 4)]);
+  Press(kHands[0][static_cast<std::size_t>(before.back())]);
+  FrameAndRelease();
+  EXPECT_TRUE(GameProcess::游戏结束了());
+  EXPECT_EQ(Count(), 5);
+  EXPECT_EQ(grid->blackColumnPerRow(), before);
+}
+
+TEST_F(KeyRun, TheMissIsMarkedOverItsTileWhileTheCardEnters) {
+  const int bottom = grid->rows - 1;
+  const int white = (BottomBlack() + 2) % grid->columns;
+  const engine::ui::UIDumpEntry tile = Tile(bottom, white);
+  Press(kHands[1][static_cast<std::size_t>(white)]);
+  FrameAndRelease();
+  ASSERT_TRUE(GameProcess::游戏结束了());
+
+  const std::string mark = "Canvas/GridMarks/MissMark";
+  auto expectMarked = [&](const char* when) {
+    SCOPED_TRACE(when);
+    const auto dump = engine::ui::DumpUI();
+    const auto* m = engine::ui::FindInDump(dump, mark);
+    ASSERT_NE(m, nullptr) << "no miss mark";
+    EXPECT_NEAR(m->rect.x, tile.rect.x, 0.01f);
+    EXPECT_NEAR(m->rect.y, tile.rect.y, 0.01f);
+    EXPECT_NEAR(m->rect.width, tile.rect.width, 0.01f);
+    EXPECT_NEAR(m->rect.height, tile.rect.height, 0.01f);
+    EXPECT_EQ(m->alpha, 1.0f);
+    // Drawn after the veil and the card: nothing of the settlement covers it.
+    const auto after = [&](const std::string& path) {
+      const auto* other = engine::ui::FindInDump(dump, path);
+      return other && other < m;
+    };
+    EXPECT_TRUE(after("Canvas/GameSettlement/Veil"));
+    EXPECT_TRUE(after("Canvas/GameSettlement/Card"));
+    // The tile keeps its own colour under the mark.
+    EXPECT_EQ(Tile(bottom, white).color, engine::Color(1, 1, 1, 1));
+    // And the image shows red at its centre.
+    const engine::Vec2 c = m->rect.center();
+    const auto px = renderer->GetPixel(static_cast<int>(c.x), static_cast<int>(c.y));
+    EXPECT_GT(px.r, 150);
+    EXPECT_LT(px.g, 80);
+    EXPECT_LT(px.b, 80);
+  };
+  // The frame of the miss: the card has just set out, still low and faint, already filled.
+  expectMarked("at the frame of the miss");
+  const auto card = Dumped("Canvas/GameSettlement/Card");
+  EXPECT_LT(card.alpha, 0.5f);
+  EXPECT_NE(Dumped("Canvas/GameSettlement/Card/centerStatusTitleText").text.value_or(""), "");
+  for (int i = 0; i < 6; ++i) Frame();
+  expectMarked("while the card enters");
+  const auto entering = Dumped("Canvas/GameSettlement/Card");
+  EXPECT_GT(entering.alpha, card.alpha);
+  EXPECT_LT(entering.rect.y, card.rect.y);
+  for (int i = 0; i < 30; ++i) Frame();
+  expectMarked("once the card is in place");
+  const auto placed = Dumped("Canvas/GameSettlement/Card");
+  EXPECT_EQ(placed.alpha, 1.0f);
+  EXPECT_NEAR(placed.rect.y, 480, 0.01f);
+  // The card ends above the bottom row, so the mark is never under it.
+  EXPECT_LE(placed.rect.y + placed.rect.height, tile.rect.y);
+}
+
+TEST_F(KeyRun, AFlashAnswersATapWithoutHoldingUpTheNext) {
+  GridControllerTestAccess::SetBlack(*grid, {0, 1, 2, 2, 1});
+  const int bottom = grid->rows - 1;
+  const engine::ui::UIDumpEntry tile = Tile(bottom, 1);
+  Press("F");
+  FrameAndRelease();
+  const auto flash = Dumped("Canvas/TapFlashes/TapFlash1");
+  EXPECT_EQ(flash.rect.x, tile.rect.x);
+  EXPECT_EQ(flash.rect.y, tile.rect.y);
+  EXPECT_EQ(flash.rect.size(), tile.rect.size());
+  EXPECT_GT(flash.alpha, 0.5f);
+  EXPECT_FALSE(flash.raycast);
+  // The tile's own colour shows through the flash (DrawnColumns checks pure black or white).
+  const std::vector<int> drawn = DrawnColumns();
+  ASSERT_EQ(drawn.size(), 5u);
+  EXPECT_EQ(std::vector<int>(drawn.begin() + 1, drawn.end()), (std::vector<int>{0, 1, 2, 2}));
+  // The next black tile has come down into the flashing one: tapped in the very next frame.
+  Press("J");
+  FrameAndRelease();
+  Press("J");
+  FrameAndRelease();
+  EXPECT_EQ(Count(), 3);
+  EXPECT_TRUE(InDump("Canvas/TapFlashes/TapFlash2"));
+  // A moment later every flash is gone: nothing of them is left to draw.
+  for (int i = 0; i < 15; ++i) Frame();
+  for (int col = 0; col < grid->columns; ++col)
+    EXPECT_FALSE(InDump("Canvas/TapFlashes/TapFlash" + std::to_string(col)));
+}
+
+// Escape is the back button's tap; R and Space are "再来一局"'s once the settlement's buttons take taps.
+TEST_F(KeyRun, EscapeAndTheSettlementKeysPressTheirButtons) {
+  auto clicks = [](engine::GameObject* go) {
+    auto counter = std::make_shared<int>(0);
+    EXPECT_NE(go, nullptr);
+    if (go) go->GetComponent<engine::ui::Button>()->onClick.AddListener([counter] { ++*counter; });
+    return counter;
+  };
+  const auto back = clicks(engine::GameObject::Find("Canvas/BackButton"));
+  const auto again = clicks(ButtonOfKey(&GameKeys::再来一局按钮));
+  ASSERT_EQ(ButtonOfKey(&GameKeys::再来一局按钮)->Path(), "Canvas/GameSettlement/Card/AgainButton");
+  Press("Escape");
+  FrameAndRelease();
+  EXPECT_EQ(*back, 1);
+  // R and Space do nothing in play.
+  Press("R");
+  FrameAndRelease();
+  EXPECT_EQ(*again, 0);
+  EXPECT_TRUE(GameProcess::游戏进行中());
+
+  Press(kHands[0][static_cast<std::size_t>((BottomBlack() + 1) % 4)]);
+  FrameAndRelease();
+  ASSERT_TRUE(GameProcess::游戏结束了());
+  Press("Space");  // rushed: the fresh panel's buttons are not armed yet
+  FrameAndRelease();
+  EXPECT_EQ(*again, 0);
+  for (int i = 0; i < 40; ++i) Frame();
+  Press("R");
+  FrameAndRelease();
+  EXPECT_EQ(*again, 1);
+  Press("Space");
+  FrameAndRelease();
+  EXPECT_EQ(*again, 2);
+  Press("Escape");
+  FrameAndRelease();
+  EXPECT_EQ(*back, 2);
+}
 }  // namespace

@@ -74,6 +74,9 @@ class Input : public Service {
 
   // This frame's pointer events in order.
   const std::vector<PointerEvent>& frameEvents() const { return frameEvents_; }
+  // The keys pressed this frame, in the order they went down; a key pressed, released and
+  // pressed again within the frame is in it twice. A key held down is not pressed again.
+  const std::vector<KeyCode>& frameKeysDown() const { return keysDown_; }
 
   // Feeding. Positions in screen pixels with the origin at the bottom-left.
   void QueueMouseMove(Vec2 pos);

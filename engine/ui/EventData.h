@@ -46,6 +46,8 @@ class BaseEventData {
 inline constexpr int kMouseLeftId = -1;
 inline constexpr int kMouseRightId = -2;
 inline constexpr int kMouseMiddleId = -3;
+// The pointer of a click a key stands in for (EventSystem::ClickCentreOf).
+inline constexpr int kKeyPointerId = -10;
 
 class PointerEventData : public BaseEventData {
  public:

@@ -4,6 +4,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UISystem.h"
 
 namespace engine::ui {
@@ -83,6 +84,32 @@ void EventSystem::Raycast(PointerEventData& data) {
   std::vector<RaycastResult> hits;
   RaycastAll(data, hits);
   data.pointerCurrentRaycast = hits.empty() ? RaycastResult{} : hits.front();
+}
+
+bool EventSystem::ClickCentreOf(GameObject* target) {
+  const RectTransform* rect = target && target->activeInHierarchy()
+                                  ? dynamic_cast<const RectTransform*>(target->transform())
+                                  : nullptr;
+  if (!rect) return false;
+  const Vec2 centre = rect->WorldRect().center();
+  std::vector<RaycastResult> hits = RaycastAll(centre);
+  GameObject* over = hits.empty() ? nullptr : hits.front().gameObject.get();
+  if (!over || !over->IsChildOf(target)) return false;
+  GameObject* handler = ExecuteEvents::GetEventHandler<IPointerClickHandler>(over);
+  if (!handler) return false;
+  // Its own pointer data: the mouse's and the fingers' state (hover, press, drag) stays untouched.
+  PointerEventData data(this);
+  data.pointerId = kKeyPointerId;
+  data.position = data.pressPosition = centre;
+  data.button = PointerEventData::InputButton::Left;
+  data.clickCount = 1;
+  data.clickTime = Time::unscaledTime();
+  data.eligibleForClick = true;
+  data.pointerCurrentRaycast = data.pointerPressRaycast = hits.front();
+  data.pointerEnter = data.rawPointerPress = Ref<GameObject>(over);
+  data.pointerPress = data.pointerClick = data.lastPress = Ref<GameObject>(handler);
+  return ExecuteEvents::Execute<IPointerClickHandler>(handler,
+                                                      [&](IPointerClickHandler& h) { h.OnPointerClick(data); });
 }
 
 void EventSystem::MovePointer(PointerEventData& data, Vec2 pos) {

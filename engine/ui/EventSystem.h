@@ -38,6 +38,11 @@ class EventSystem : public UIBehaviour {
   bool IsPointerOverGameObject(int pointerId = kMouseLeftId) const;
   // This pointer's current data, null when the pointer is unknown.
   const PointerEventData* GetPointerEventData(int pointerId) const;
+  // A click standing in for a tap on `target` (a key bound to a button or a tile): a left click
+  // at the centre of its rectangle, sent only when a press there would land on it or a child, so
+  // whatever covers it (a panel, a veil) takes the key as it would take the tap. True when a
+  // click handler took it.
+  bool ClickCentreOf(GameObject* target);
 
   void OnEnable() override;
   void OnDisable() override;
