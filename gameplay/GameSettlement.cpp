@@ -109,7 +109,7 @@ void GameSettlement::再来一局() {
   if (已付款_) return;
   PlayersDataController* c = PlayersDataController::Instance();
   if (!c || !c->PlayersSaveData) {
-    engine::Log::Warning("没有玩家存档，无法再来一局");
+    engine::Log::Error("没有玩家存档，无法再来一局");
     return;
   }
   engine::Ref<GameSettlement> self(this);
