@@ -299,7 +299,10 @@ TEST(GameRun, PlayAgainPaysOnePointAndKeepsTheTarget) {
   testsupport::WriteFile(data + "/Save/FileData/" + record["FileName"].get<std::string>(), record.dump(2));
   const RunOutcome broke = RunGame(withScript(3), data);
   ASSERT_EQ(broke.status, 0) << broke.output;
-  EXPECT_NE(broke.output.find("体力不足"), std::string::npos);
+  // The shortage is said in a popup (or, with no popup to show it in, in the log).
+  bool told = broke.output.find("体力不足") != std::string::npos;
+  for (const auto& [path, e] : broke.byPath.items()) told = told || (e.contains("text") && e["text"] == "体力不足");
+  EXPECT_TRUE(told) << "no word of the shortage";
   EXPECT_EQ(Count(broke.output, "游戏模式:道"), 1);
   EXPECT_TRUE(In(kLostWords, broke.Text(kPanel + "centerStatusTitleText"))) << "the settlement did not stay";
   EXPECT_EQ(TheRecord(data)["Energy"]["体力"], 0);
