@@ -38,7 +38,7 @@ void OnStartedDirectly(const std::string& name) {
   // As if the loading panel had just closed over the game scene: its start action runs once.
   if (name != "GameScene") return;
   if (LoadPlane* plane = LoadPlane::Instance()) {
-    plane->完成加载();
+    plane->加载完成();
     return;
   }
   // Without the global object there was no panel to leave the action with: run it directly.

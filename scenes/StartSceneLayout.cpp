@@ -26,7 +26,8 @@ void BuildGlobal() {
   GameObject* go = GameObject::Create("Global");
   auto* global = go->AddComponent<Global>();
   go->AddComponent<GameDataSystem>()->BasicConfig->打包环境 = ConfiguredBuildEnvironment();
-  global->LoadPlane = go->AddComponent<LoadPlane>();
+  // Its own object: hiding the panel must never switch off what else lives on the global object.
+  global->LoadPlane = GameObject::Create("LoadPlane", go)->AddComponent<LoadPlane>();
   // The records load first: the audio system reads its volumes from the settings.
   go->AddComponent<PlayersDataController>();
   go->AddComponent<ListenController>();

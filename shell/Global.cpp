@@ -4,8 +4,12 @@
 #include "data/DataRoutes.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/ui/Canvas.h"
 #include "shell/GameDataSystem.h"
 #include "shell/LoadPlane.h"
+#include "ui/PopTipSystem.h"
+#include "ui/TipController.h"
+#include "ui/TipSystem.h"
 
 const std::function<void()> Global::加载主场景 = [] {
   if (Global* g = Global::Instance()) g->加载场景(LoadScene::主场景);
@@ -21,6 +25,11 @@ const BasicConfig& GameDataSystem::全局配置() {
 }
 
 const BasicConfig& Global::全局配置() { return GameDataSystem::全局配置(); }
+
+bool Global::正在加载() {
+  Global* g = Instance();
+  return g && g->LoadPlane && g->LoadPlane->正在加载();
+}
 
 void Global::Awake() {
   Singleton<Global>::Awake();
@@ -50,15 +59,49 @@ void Global::OnDestroy() {
 void Global::Start() { 手机模式 = 全局配置().游戏模式 == 游戏模式::手机模式; }
 
 void Global::加载场景(const std::string& sceneName) {
+  if (LoadPlane) {
+    if (!LoadPlane->可以加载(sceneName)) return;
+    AudioFile::停止音乐();
+    AudioFile::停止音效();
+    LoadPlane->加载场景(sceneName);
+    return;
+  }
   AudioFile::停止音乐();
   AudioFile::停止音效();
-  if (LoadPlane) LoadPlane->加载场景(sceneName);
-  else engine::SceneManager::LoadSceneAsync(sceneName);
+  engine::SceneManager::LoadSceneAsync(sceneName);
 }
 
-// Until the tip and popup widgets exist these reach the log, so nothing said is lost.
-void Global::提示(const std::string& str, float) { engine::Log::Info(str); }
-void Global::弹窗(const std::string& title, const std::string& info, std::function<void()>) {
-  engine::Log::Info(title == info ? info : title + ": " + info);
+engine::Transform* Global::弹窗父节点() {
+  Global* g = Instance();
+  if (!g) return nullptr;
+  if (g->UICanvas && g->UICanvas->IsActiveAndEnabled()) return g->UICanvas->transform();
+  if (g->弹窗层) return g->弹窗层->transform();
+  return nullptr;
 }
+
+void Global::提示(const std::string& str, float 持续时间) {
+  if (TipController* tips = TipController::Instance()) {
+    tips->提示(str, 持续时间);
+    return;
+  }
+  if (engine::Transform* layer = 弹窗父节点()) {
+    TipSystem::提示(layer, str, 持续时间);
+    return;
+  }
+  engine::Log::Info(str);
+}
+
+void Global::弹窗(const std::string& title, const std::string& info, std::function<void()> fun) {
+  if (engine::Transform* parent = 弹窗父节点()) {
+    PopTipSystem::弹窗(parent, title, info, std::move(fun));
+    return;
+  }
+  // No global object yet (tools, tests): what would have been said still reaches the log.
+  engine::Log::Warning("没有可放置弹窗的画布：" + (title == info ? info : title + "：" + info));
+}
+
 void Global::弹窗(const std::string& info, std::function<void()> fun) { 弹窗(info, info, std::move(fun)); }
+
+void GlobalSystem::正式环境隐藏(engine::GameObject* self) {
+  if (self && Global::全局配置().打包环境 == 打包环境::正式) self->SetActive(false);
+}

@@ -3,8 +3,12 @@
 #include <string>
 
 #include "common/Singleton.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "engine/core/Transform.h"
 #include "shell/BasicConfig.h"
+#include "ui/UIPlatform.h"
 
 namespace engine::ui {
 class Canvas;
@@ -15,22 +19,31 @@ class LoadPlane;
 class Global : public Singleton<Global> {
  public:
   // True when the build runs on a phone (touch input); set before the global object's first frame.
-  static inline bool 手机模式 = false;
+  // The toolkit's own flag under the shell's name, so the buttons read what is set here.
+  static inline bool& 手机模式 = UIPlatform::手机模式;
 
-  ::LoadPlane* LoadPlane = nullptr;
+  engine::Ref<::LoadPlane> LoadPlane;
+  // The canvas of the current scene; popups go under it.
   engine::Ref<engine::ui::Canvas> UICanvas;
+  // The global object's own overlay layer: popups asked for while no scene canvas is current (the
+  // splash, between scenes) go here, never to a missing parent.
+  engine::Ref<engine::GameObject> 弹窗层;
 
   // Load the lobby / the game behind the loading panel. Made once, never replaced.
   static const std::function<void()> 加载主场景;
   static const std::function<void()> 加载游戏场景;
+  // A scene is loading behind the panel: a request now would be ignored.
+  static bool 正在加载();
 
   static const BasicConfig& 全局配置();
 
-  // A floating tip.
+  // A floating tip, through the tip controller.
   static void 提示(const std::string& str, float 持续时间 = 3.0f);
-  // A popup under the current scene's canvas.
+  // A popup under the current scene's canvas (the overlay layer while there is none).
   static void 弹窗(const std::string& title, const std::string& info, std::function<void()> fun = {});
   static void 弹窗(const std::string& info, std::function<void()> fun = {});
+  // Where a popup goes now: the current canvas, else the overlay layer; null without either.
+  static engine::Transform* 弹窗父节点();
 
   void Awake() override;
   void Start() override;
@@ -39,6 +52,18 @@ class Global : public Singleton<Global> {
  private:
   void 加载场景(const std::string& sceneName);
   bool handedRoutes = false;
+};
+
+// Development helpers around the build environment.
+class GlobalSystem {
+ public:
+  static ::Global* Global() { return ::Global::Instance(); }
+  // Kept for the callers; writes nothing.
+  static void Log(const std::string&, engine::LogLevel = engine::LogLevel::Info) {}
+  // Kept for the callers; `fun` is not called.
+  static void 测试环境(const std::function<void()>&) {}
+  // Switches `self` off in a release build.
+  static void 正式环境隐藏(engine::GameObject* self);
 };
 
 struct LoadScene {

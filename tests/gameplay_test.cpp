@@ -573,7 +573,7 @@ TEST_F(SceneControllerTest, TheLoadingPanelsActionStartsTheRunOnce) {
   EXPECT_EQ(GameScene::Instance(), nullptr);  // the game scene does not register as the scene singleton
   world->Step(1.0f / 60);
   EXPECT_TRUE(GameProcess::游戏未开始());
-  plane->完成加载();
+  plane->加载完成();
   EXPECT_TRUE(GameProcess::游戏进行中());
   EXPECT_FALSE(static_cast<bool>(plane->加载完成Fun));
   EXPECT_EQ(log->Count(LogLevel::Info, "游戏模式:道"), 1);
@@ -587,7 +587,7 @@ TEST_F(SceneControllerTest, ARunLostBeforeThePanelClosedStaysOver) {
   world->Step(1.0f / 60);
   process->游戏结束();  // a wrong tap under the loading panel
   ASSERT_TRUE(GameProcess::游戏结束了());
-  plane->完成加载();
+  plane->加载完成();
   EXPECT_TRUE(GameProcess::游戏结束了());
   Taps(2);
   Seconds(1.0f);
@@ -606,7 +606,7 @@ TEST_F(SceneControllerTest, BackButtonLoadsTheLobbyAndAbandonsTheRun) {
   Build();
   BuildController();
   world->Step(1.0f / 60);  // the controller's first frame sets the click action
-  plane->完成加载();
+  plane->加载完成();
   EXPECT_EQ(back->onClick.GetListenerCount(), 1u);
   back->Press();
   for (int i = 0; i < 10 && !lobbyBuilt; ++i) world->Step(1.0f / 60);
