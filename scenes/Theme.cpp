@@ -5,37 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-
 namespace theme {
-namespace {
-
-// Small deterministic hash noise, so the paper looks the same on every run.
-uint32_t Hash(uint32_t x) {
-  x ^= x >> 16;
-  x *= 0x7feb352dU;
-  x ^= x >> 15;
-  x *= 0x846ca68bU;
-  x ^= x >> 16;
-  return x;
-}
-float Noise(int x, int y, uint32_t seed) {
-  return static_cast<float>(Hash(static_cast<uint32_t>(x) * 73856093u ^ static_cast<uint32_t>(y) * 19349663u ^ seed) & 0xFFFF) /
-         65535.f;
-}
-// Value noise with smooth interpolation over a grid of `cell` pixels.
-float Smooth(float x, float y, float cell, uint32_t seed) {
-  const float fx = x / cell, fy = y / cell;
-  const int ix = static_cast<int>(std::floor(fx)), iy = static_cast<int>(std::floor(fy));
-  float tx = fx - ix, ty = fy - iy;
-  tx = tx * tx * (3 - 2 * tx);
-  ty = ty * ty * (3 - 2 * ty);
-  const float a = Noise(ix, iy, seed), b = Noise(ix + 1, iy, seed);
-  const float c = Noise(ix, iy + 1, seed), d = Noise(ix + 1, iy + 1, seed);
-  return (a + (b - a) * tx) * (1 - ty) + (c + (d - c) * tx) * ty;
-}
-uint8_t To8(float v) { return static_cast<uint8_t>(std::lround(std::fmin(1.f, std::fmax(0.f, v)) * 255.f)); }
-
-}  // namespace
 
 std::shared_ptr<engine::render::Sprite> PaperSprite() {
   static std::shared_ptr<engine::render::Sprite> sprite = [] {

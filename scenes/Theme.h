@@ -1,7 +1,8 @@
 #pragma once
 // The game's look: rice paper, ink and a vermilion seal. Textures are made here in code.
+#include <cmath>
+#include <cstdint>
 #include <memory>
-
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -25,6 +26,34 @@ constexpr engine::Color kCard = engine::Color::FromHex(0xF8F3E7);
 constexpr engine::Color kRule = engine::Color::FromHex(0xCDBFA5);
 constexpr engine::Color kButtonWash = engine::Color::FromHex(0xE7DCC5);
 constexpr engine::Color kScrim{0.10f, 0.09f, 0.08f, 0.55f};
+
+// Deterministic noise for the pictures made in code, so they look the same on every run: a hash,
+// its value at a pixel (0 … 1), and the same smoothed over a grid of `cell` pixels; To8 turns
+// 0 … 1 into a byte. Inline: the painters call them for every pixel.
+inline uint32_t Hash(uint32_t x) {
+  x ^= x >> 16;
+  x *= 0x7feb352dU;
+  x ^= x >> 15;
+  x *= 0x846ca68bU;
+  x ^= x >> 16;
+  return x;
+}
+inline float Noise(int x, int y, uint32_t seed) {
+  return static_cast<float>(Hash(static_cast<uint32_t>(x) * 73856093u ^ static_cast<uint32_t>(y) * 19349663u ^ seed) &
+                            0xFFFF) /
+         65535.f;
+}
+inline float Smooth(float x, float y, float cell, uint32_t seed) {
+  const float fx = x / cell, fy = y / cell;
+  const int ix = static_cast<int>(std::floor(fx)), iy = static_cast<int>(std::floor(fy));
+  float tx = fx - ix, ty = fy - iy;
+  tx = tx * tx * (3 - 2 * tx);
+  ty = ty * ty * (3 - 2 * ty);
+  const float a = Noise(ix, iy, seed), b = Noise(ix + 1, iy, seed);
+  const float c = Noise(ix, iy + 1, seed), d = Noise(ix + 1, iy + 1, seed);
+  return (a + (b - a) * tx) * (1 - ty) + (c + (d - c) * tx) * ty;
+}
+inline uint8_t To8(float v) { return static_cast<uint8_t>(std::lround(std::fmin(1.f, std::fmax(0.f, v)) * 255.f)); }
 
 // A rice-paper sheet: warm ground with soft fibres and a faint vignette. Made once, shared.
 std::shared_ptr<engine::render::Sprite> PaperSprite();

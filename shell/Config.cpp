@@ -35,8 +35,7 @@ std::pair<int32_t, int32_t> Config::ExtractResolution(ResolutionType r) {
   if (std::regex_search(name, m, pattern)) {
     try {
       return {std::stoi(m[1].str()), std::stoi(m[2].str())};
-    } catch (const std::exception&) {
-    }
+    } catch (const std::exception&) {}
   }
   return {1920, 1080};
 }
@@ -59,7 +58,8 @@ void Config::缩放画布() {
     engine::Log::Warning("场景中没有画布缩放组件，无法缩放画布");
     return;
   }
-  engine::Log::Info(fmt::format("{},当前的缩放比例:{},目标比例:{}", scaler->gameObject()->name, scaler->scaleFactor, target));
+  engine::Log::Info(
+      fmt::format("{},当前的缩放比例:{},目标比例:{}", scaler->gameObject()->name, scaler->scaleFactor, target));
   // The canvas is only ever scaled down.
   if (target <= 1) scaler->scaleFactor = target;
 }

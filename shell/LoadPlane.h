@@ -26,8 +26,8 @@ class LoadPlane : public Singleton<LoadPlane> {
     完成动作() = default;
     完成动作(std::nullptr_t) {}
     template <class F>
-      requires std::invocable<F&> && (!std::same_as<std::remove_cvref_t<F>, 完成动作>)
-    完成动作(F fun) : fun_(std::move(fun)) {}
+    requires std::invocable<F&> &&(!std::same_as<std::remove_cvref_t<F>, 完成动作>)完成动作(F fun)
+        : fun_(std::move(fun)) {}
     完成动作(const engine::Component* owner, std::function<void()> fun)
         : owner_(owner ? owner->lifeToken() : nullptr), owned_(owner != nullptr), fun_(std::move(fun)) {}
 

@@ -2,8 +2,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/tween/Tweens.h"
-#include "engine/ui/UiTweens.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/UiTweens.h"
 #include "shell/Global.h"
 
 void StartScene::FixedUpdate() {
@@ -43,7 +43,8 @@ void LoginScene::提示动画结束() {
 void LoginScene::ShowLogoAt(int32_t index) {
   logoIndex = index;
   if (!LogoGroup) return;
-  if (auto* image = LogoGroup->GetComponent<engine::ui::Image>()) image->sprite = Logos[static_cast<std::size_t>(index)];
+  if (auto* image = LogoGroup->GetComponent<engine::ui::Image>())
+    image->sprite = Logos[static_cast<std::size_t>(index)];
 }
 
 void LoginScene::展示Logo() {

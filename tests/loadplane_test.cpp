@@ -159,7 +159,8 @@ TEST_F(LoadPlaneTest, ReleaseBuildsHideDevelopmentObjects) {
 
 TEST_F(LoadPlaneTest, PopupsGoUnderTheCurrentCanvasOrTheGlobalLayer) {
   scenes::RegisterUiTemplates();
-  GameObject* layer = engine::ui::CreateUIObject("Popups", engine::ui::CreateCanvas("UI", {1080, 1920}, 0.5f, global->gameObject())->gameObject());
+  GameObject* layer = engine::ui::CreateUIObject(
+      "Popups", engine::ui::CreateCanvas("UI", {1080, 1920}, 0.5f, global->gameObject())->gameObject());
   global->弹窗层 = layer;
   Global::弹窗("恢复体力");  // no scene canvas yet: the splash, or between scenes
   ASSERT_EQ(layer->childCount(), 1u);

@@ -56,8 +56,9 @@ TEST_F(ScreenTest, TheCanvasIsScaledDownToTheTargetNeverUp) {
     world.EndBuild();
     EXPECT_FLOAT_EQ(scaler()->scaleFactor, c.after);
     const auto [w, h] = config->RealSize();
-    EXPECT_EQ(log->Texts(LogLevel::Info),
-              (std::vector<std::string>{"Size_1920x1080", fmt::format("设计分辨率1920x1080,当前分辨率{}x{}", w, h), c.line}));
+    EXPECT_EQ(
+        log->Texts(LogLevel::Info),
+        (std::vector<std::string>{"Size_1920x1080", fmt::format("设计分辨率1920x1080,当前分辨率{}x{}", w, h), c.line}));
     EXPECT_EQ(Config::Instance(), config);
     engine::Destroy(config->gameObject());
     Frame();

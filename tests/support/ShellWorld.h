@@ -46,7 +46,9 @@ struct ShellWorld : ::testing::Test {
   void TearDown() override { engine::Log::SetConsoleEnabled(true); }
   void Frame(float dt = kFrame) { world.Step(dt); }
   void Run(float seconds, float dt = kFrame) { world.StepSeconds(seconds, dt); }
-  int FixedSteps() const { return static_cast<int>(std::lround(const_cast<engine::World&>(world).time().fixedTime / 0.02f)); }
+  int FixedSteps() const {
+    return static_cast<int>(std::lround(const_cast<engine::World&>(world).time().fixedTime / 0.02f));
+  }
 };
 
 }  // namespace testsupport
