@@ -47,3 +47,6 @@ struct BasicConfig {
   std::vector<std::string> 加载台词;
   BasicConfig_Base 基础配置;
 };
+
+// A configuration asset for tables; it has no fields of its own.
+struct ExcelConfig {};
