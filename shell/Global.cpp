@@ -101,7 +101,3 @@ void Global::弹窗(const std::string& title, const std::string& info, std::func
 }
 
 void Global::弹窗(const std::string& info, std::function<void()> fun) { 弹窗(info, info, std::move(fun)); }
-
-void GlobalSystem::正式环境隐藏(engine::GameObject* self) {
-  if (self && Global::全局配置().打包环境 == 打包环境::正式) self->SetActive(false);
-}

@@ -4,7 +4,6 @@
 
 #include "common/Singleton.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 #include "shell/BasicConfig.h"
@@ -52,18 +51,6 @@ class Global : public Singleton<Global> {
  private:
   void 加载场景(const std::string& sceneName);
   bool handedRoutes = false;
-};
-
-// Development helpers around the build environment.
-class GlobalSystem {
- public:
-  static ::Global* Global() { return ::Global::Instance(); }
-  // Kept for the callers; writes nothing.
-  static void Log(const std::string&, engine::LogLevel = engine::LogLevel::Info) {}
-  // Kept for the callers; `fun` is not called.
-  static void 测试环境(const std::function<void()>&) {}
-  // Switches `self` off in a release build.
-  static void 正式环境隐藏(engine::GameObject* self);
 };
 
 struct LoadScene {

@@ -74,9 +74,12 @@ TEST_F(BlackboxLobby, WithoutEnergyAClickShowsTheShortageAndCostsNothing) {
   PrepareSave(0);
   const std::string log = Play("0.5 click 540 700\n0.8 click 540 1000\n", 3, {"--dump-ui", "end:" + dir + "/ui.json"});
   EXPECT_EQ(log.find("游戏模式"), std::string::npos) << log;  // no run began
-  EXPECT_NE(log.find("体力不足"), std::string::npos) << log;
   EXPECT_EQ(Record()["Energy"]["体力"], 0);
   const json dump = Dump();
+  // The shortage is told on screen, in a popup over the lobby.
+  const json* shortage = Find(dump, "Canvas/PopTip/Card/Title");
+  ASSERT_NE(shortage, nullptr);
+  EXPECT_EQ((*shortage)["text"], "体力不足");
   const json* energy = Find(dump, "Canvas/Lobby/TopBar/Energy");
   ASSERT_NE(energy, nullptr);
   EXPECT_EQ((*energy)["text"], "0");

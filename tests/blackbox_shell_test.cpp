@@ -71,10 +71,10 @@ TEST(BlackboxShell, FromNothingThroughTheSplashAndThePanelToALiveLobby) {
     ASSERT_TRUE(run.Has(9.8, "Global/LoadPlane"));
     EXPECT_TRUE(run.At(9.8, "Global/LoadPlane/Backdrop")["raycast"].get<bool>());
     EXPECT_LT(run.At(9.8, "Global/LoadPlane/加载进度条")["value"].get<double>(), 100);
-    ASSERT_TRUE(run.Has(9.8, "Canvas/道"));
-    EXPECT_FALSE(run.At(9.8, "Canvas/道")["raycast"].get<bool>());
+    ASSERT_TRUE(run.Has(9.8, "Canvas/Lobby/道"));
+    EXPECT_FALSE(run.At(9.8, "Canvas/Lobby/道")["raycast"].get<bool>());
     EXPECT_FALSE(run.Has(12.1, "Global/LoadPlane"));
-    EXPECT_TRUE(run.At(12.1, "Canvas/道")["raycast"].get<bool>());
+    EXPECT_TRUE(run.At(12.1, "Canvas/Lobby/道")["raycast"].get<bool>());
     // Silent: nothing was playing when the first load stopped the music.
     EXPECT_NE(run.log.find("W 停止播放音乐: \n"), std::string::npos);
     EXPECT_NE(run.log.find("W 实际场景加载完成"), std::string::npos);

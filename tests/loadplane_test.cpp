@@ -10,6 +10,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "scenes/UiTemplates.h"
+#include "shell/GlobalSystem.h"
 #include "support/ShellWorld.h"
 #include "ui/PopTip.h"
 

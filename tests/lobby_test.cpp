@@ -29,7 +29,9 @@
 #include "lobby/Rank_Self.h"
 #include "savetest_support.h"
 #include "scenes/MainSceneLayout.h"
+#include "scenes/UiTemplates.h"
 #include "shell/Global.h"
+#include "ui/PopTip.h"
 #include "ui/OptionsSwipeSelector.h"
 
 using namespace engine;
@@ -57,6 +59,7 @@ struct LobbyTest : savetest::DataFolderTest {
     Screen::Set(1080, 1920);
     log.emplace();
     world.emplace();
+    scenes::RegisterUiTemplates();
     SceneManager::Register("MainScene", scenes::BuildMainSceneLayout);
     SceneManager::Register("GameScene", [this] {
       runs.push_back({GameProcess::游戏mode, GameProcess::目标块数, GameProcess::目标时间});
@@ -115,7 +118,14 @@ struct LobbyTest : savetest::DataFolderTest {
       }
     return shown;
   }
-  bool PopupLogged(const std::string& title) { return (*log)->ContainsSubstring(LogLevel::Info, title); }
+  // A popup with this title on screen.
+  static bool PopupShown(const std::string& title) {
+    for (Scene* scene : World::Current().scenes())
+      for (auto& root : scene->roots())
+        for (PopTip* pop : root->GetComponentsInChildren<PopTip>())
+          if (pop->Title && pop->Title->text == title) return true;
+    return false;
+  }
 };
 
 TEST_F(LobbyTest, TheViewsStandInOrderWithOnlyTheLobbyShown) {
@@ -205,7 +215,7 @@ TEST_F(LobbyTest, WithoutEnergyEveryStartShowsTheShortageAndStays) {
   EXPECT_EQ(record().体力(), 0);
   EXPECT_FALSE(lobby->已付款());
   EXPECT_EQ(MainScene::Instance(), lobby);
-  EXPECT_TRUE(PopupLogged("体力不足"));
+  EXPECT_TRUE(PopupShown("体力不足"));
 }
 
 TEST_F(LobbyTest, WithTheSwitchOnThePanelsChooseAndThenPay) {

@@ -83,7 +83,7 @@ TEST_F(ShellSceneTest, ThePanelTakesEveryTapWhileItShows) {
   Start(false);
   ASSERT_TRUE(world->LoadSceneNow("MainScene"));  // as --scene MainScene starts
   Run(0.2f);
-  GameObject* dao = engine::SceneManager::GetActiveScene()->FindRoot("Canvas")->FindChild("道");
+  GameObject* dao = engine::SceneManager::GetActiveScene()->FindRoot("Canvas")->FindChild("Lobby/道");
   ASSERT_TRUE(dao);
   const engine::Vec2 at = engine::ui::RectOf(dao)->WorldRect().center();
   auto click = [&] {
