@@ -18,7 +18,9 @@
 #include "engine/ui/UI.h"
 #include "lobby/Currency.h"
 #include "savetest_support.h"
+#include "scenes/UiTemplates.h"
 #include "shell/Global.h"
+#include "ui/PopTip.h"
 
 using namespace engine;
 
@@ -61,6 +63,7 @@ struct CurrencyTest : savetest::DataFolderTest {
     std::string err;
     ASSERT_TRUE(text::Font::InitDefault(&err)) << err;
     Log::SetConsoleEnabled(false);
+    scenes::RegisterUiTemplates();
     world.emplace();
     GameObject* g = GameObject::Create("Global");
     g->AddComponent<Global>();
@@ -85,7 +88,9 @@ struct CurrencyTest : savetest::DataFolderTest {
   }
   Currency* Bar() {
     world->BeginBuild();
-    GameObject* canvas = ui::CreateCanvas("Canvas")->gameObject();
+    ui::Canvas* sceneCanvas = ui::CreateCanvas("Canvas");
+    Global::Instance()->UICanvas = sceneCanvas;  // as the lobby's controller hands it over
+    GameObject* canvas = sceneCanvas->gameObject();
     GameObject* go = ui::CreateUIObject("Currency", canvas);
     CurrencyItem* gold = Item(go, "Gold", true);
     CurrencyItem* diamond = Item(go, "Diamond", false);
@@ -158,9 +163,10 @@ TEST_F(CurrencyTest, ASecondBarStartsWithTheFirstBarsNumbersAndAllBarsSetTogethe
 TEST_F(CurrencyTest, TheCoinButtonAsksAndADestroyedBarLeavesTheWatcherClean) {
   Currency* bar = Bar();
   world->Step(kDt);
-  ScopedLogCapture log;
   bar->Gold->AddButton->Press();
-  EXPECT_TRUE(log->ContainsSubstring(LogLevel::Info, "是否观看广告领取奖励?"));
+  PopTip* ask = bar->gameObject()->parent()->GetComponentInChildren<PopTip>();
+  ASSERT_NE(ask, nullptr);
+  EXPECT_EQ(ask->Info->text, "是否观看广告领取奖励?");
   EXPECT_EQ(watch->Count(), 2u);
 
   // Leaving the lobby: the bar unwatches, and the next visit's bar watches afresh.
