@@ -17,30 +17,6 @@ namespace {
 
 constexpr float kPi = 3.14159265358979f;
 
-uint32_t Hash(uint32_t x) {
-  x ^= x >> 16;
-  x *= 0x7feb352dU;
-  x ^= x >> 15;
-  x *= 0x846ca68bU;
-  x ^= x >> 16;
-  return x;
-}
-float Noise(int x, int y, uint32_t seed) {
-  return static_cast<float>(Hash(static_cast<uint32_t>(x) * 73856093u ^ static_cast<uint32_t>(y) * 19349663u ^ seed) &
-                            0xFFFF) /
-         65535.f;
-}
-float Smooth(float x, float y, float cell, uint32_t seed) {
-  const float fx = x / cell, fy = y / cell;
-  const int ix = static_cast<int>(std::floor(fx)), iy = static_cast<int>(std::floor(fy));
-  float tx = fx - ix, ty = fy - iy;
-  tx = tx * tx * (3 - 2 * tx);
-  ty = ty * ty * (3 - 2 * ty);
-  const float a = Noise(ix, iy, seed), b = Noise(ix + 1, iy, seed);
-  const float c = Noise(ix, iy + 1, seed), d = Noise(ix + 1, iy + 1, seed);
-  return (a + (b - a) * tx) * (1 - ty) + (c + (d - c) * tx) * ty;
-}
-
 struct P {
   float x, y;
 };

@@ -8,7 +8,7 @@ std::string ClientInfo::Version() { return engine::Application::version(); }
 
 std::string ClientInfo::Line() {
   return fmt::format("{}_{}_{}x{}_{}hz_{}", "Client", Version(), engine::Screen::width(), engine::Screen::height(),
-                     engine::Screen::refreshRate(), engine::SystemInfo::is64Bit() ? "x64" : "x32");
+                     engine::Screen::refreshRate(), engine::SystemInfo::Is64Bit() ? "x64" : "x32");
 }
 
 void ClientInfo::Start() {
