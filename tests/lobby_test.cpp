@@ -31,8 +31,8 @@
 #include "scenes/MainSceneLayout.h"
 #include "scenes/UiTemplates.h"
 #include "shell/Global.h"
-#include "ui/PopTip.h"
 #include "ui/OptionsSwipeSelector.h"
+#include "ui/PopTip.h"
 
 using namespace engine;
 
