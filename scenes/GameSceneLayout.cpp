@@ -148,28 +148,6 @@ class EnterWithMove : public engine::Component {
   bool placed_ = false;
 };
 
-// A frame of four strips along the edges of `go`, `width` thick, following its size. The side
-// strips stop short of the top and bottom ones, so a faded frame has no darker corners.
-void EdgeFrame(GameObject* go, float width, Color c) {
-  struct Strip {
-    const char* name;
-    Vec2 min, max, size;
-  };
-  const Strip strips[] = {{"Top", {0, 1}, {1, 1}, {0, width}},
-                          {"Bottom", {0, 0}, {1, 0}, {0, width}},
-                          {"Left", {0, 0}, {0, 1}, {width, -2 * width}},
-                          {"Right", {1, 0}, {1, 1}, {width, -2 * width}}};
-  for (const Strip& s : strips) {
-    GameObject* strip = ui::CreateUIObject(s.name, go);
-    ui::RectTransform* rt = ui::RectOf(strip);
-    rt->SetAnchors(s.min, s.max);
-    rt->pivot = {s.min.x == s.max.x ? s.min.x : 0.5f, s.min.y == s.max.y ? s.min.y : 0.5f};
-    rt->sizeDelta = s.size;
-    rt->SetAnchoredPosition({0, 0});
-    kit::Fill(strip, c);
-  }
-}
-
 struct Settlement {
   GameSettlement* panel = nullptr;
   ui::Button* again = nullptr;
@@ -191,7 +169,7 @@ Settlement BuildSettlement(GameObject* canvas) {
   GameObject* edge = ui::CreateUIObject("CardEdge", c);
   ui::RectOf(edge)->StretchToParent();
   ui::RectOf(edge)->sizeDelta = {8, 8};
-  EdgeFrame(edge, 4, kGridGap);
+  kit::EdgeFrame(edge, 4, kGridGap);
 
   s->topRightTimeText = Label("topRightTimeText", c, Rect(64, 40, 500, 50), "一局终了", 34, kInkGrey,
                               ui::TextAnchor::MiddleLeft);
@@ -256,7 +234,7 @@ TapFeedback* BuildTapFeedback(GridController* grid, GameObject* flashLayer, Game
     flash->AddComponent<ui::CanvasGroup>()->blocksRaycasts = false;
     // A ring, so the tile's own colour, and the black tile that may just have come down into it,
     // show through at once.
-    EdgeFrame(flash, 16, kInkGrey);
+    kit::EdgeFrame(flash, 16, kInkGrey);
     flash->SetActive(false);
     feedback->闪光.emplace_back(flash);
   }

@@ -12,6 +12,7 @@
 #include "lobby/Currency.h"
 #include "lobby/EnergyDisplay.h"
 #include "lobby/GameSetting.h"
+#include "lobby/LobbyKeys.h"
 #include "lobby/MainScene.h"
 #include "lobby/Mark.h"
 #include "lobby/OnOff.h"
@@ -412,6 +413,18 @@ void BuildMainSceneLayout() {
   views->views = {Ref<UIView>(hallView), dao->GetComponent<UIView>(), wu->GetComponent<UIView>(),
                   du->GetComponent<UIView>(), setting->GetComponent<UIView>()};
   lobby->UIViewController = views;
+
+  // The keyboard's focus: a seal-red ring a little outside the focused card.
+  auto* keys = root->AddComponent<LobbyKeys>();
+  keys->模式卡 = {lobby->道, lobby->空, lobby->悟};
+  GameObject* ring = ui::CreateUIObject("FocusRing", lobby->道->gameObject());
+  ui::RectOf(ring)->StretchToParent();
+  ui::RectOf(ring)->sizeDelta = {28, 28};
+  kit::EdgeFrame(ring, 7, theme::kVermilion);
+  ring->SetActive(false);
+  keys->焦点框 = ring;
+  keys->视图 = views;
+  keys->声音抽屉 = sound;
 }
 
 }  // namespace scenes

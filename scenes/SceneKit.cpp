@@ -108,4 +108,24 @@ ui::Image* Seal(GameObject* parent, Rect r) {
 
 ui::Image* RuleLine(GameObject* parent, Rect r, Color c) { return Panel("Rule", parent, r, c); }
 
+void EdgeFrame(GameObject* go, float width, Color c) {
+  struct Strip {
+    const char* name;
+    engine::Vec2 min, max, size;
+  };
+  const Strip strips[] = {{"Top", {0, 1}, {1, 1}, {0, width}},
+                          {"Bottom", {0, 0}, {1, 0}, {0, width}},
+                          {"Left", {0, 0}, {0, 1}, {width, -2 * width}},
+                          {"Right", {1, 0}, {1, 1}, {width, -2 * width}}};
+  for (const Strip& s : strips) {
+    GameObject* strip = ui::CreateUIObject(s.name, go);
+    ui::RectTransform* rt = ui::RectOf(strip);
+    rt->SetAnchors(s.min, s.max);
+    rt->pivot = {s.min.x == s.max.x ? s.min.x : 0.5f, s.min.y == s.max.y ? s.min.y : 0.5f};
+    rt->sizeDelta = s.size;
+    rt->SetAnchoredPosition({0, 0});
+    Fill(strip, c);
+  }
+}
+
 }  // namespace kit

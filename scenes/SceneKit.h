@@ -44,6 +44,10 @@ engine::ui::Image* PaperBackground(engine::GameObject* parent);
 engine::GameObject* PaperAround(engine::GameObject* parent, engine::Rect hole, engine::Vec2 screen = {1080, 1920});
 // The vermilion seal ("Seal") on `r`.
 engine::ui::Image* Seal(engine::GameObject* parent, engine::Rect r);
+// A frame of four strips ("Top", "Bottom", "Left", "Right") along the inner edges of `go`, `width`
+// thick, following its size; the side strips stop short of the others, so a faded frame has no
+// darker corners.
+void EdgeFrame(engine::GameObject* go, float width, engine::Color c);
 // A thin rule line ("Rule") on `r`.
 engine::ui::Image* RuleLine(engine::GameObject* parent, engine::Rect r, engine::Color c);
 

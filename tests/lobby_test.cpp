@@ -20,6 +20,8 @@
 #include "engine/text/Font.h"
 #include "engine/ui/UI.h"
 #include "gameplay/GameProcess.h"
+#include "lobby/GameSetting.h"
+#include "lobby/LobbyKeys.h"
 #include "lobby/MainScene.h"
 #include "lobby/OnOff.h"
 #include "lobby/Plan_DAO.h"
@@ -386,6 +388,113 @@ TEST_F(LobbyTest, TheSwitchesSaveAtOnceAndTheMutesReachTheAudio) {
   EXPECT_FALSE(page->音效开关->On);
   EXPECT_TRUE(page->自定义开关->On);
   EXPECT_FLOAT_EQ(page->音乐开关->切换物体->transform()->localPosition.x, travel);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The lobby from the keyboard
+
+struct LobbyKeysTest : LobbyTest {
+  LobbyKeys* keys = nullptr;
+  void OpenLobby() {
+    LobbyTest::OpenLobby();
+    keys = lobby->GetComponent<LobbyKeys>();
+    ASSERT_NE(keys, nullptr);
+  }
+  // Presses `name` (with Shift held when asked) for one frame, as a player taps a key.
+  void Key(const std::string& name, bool shift = false) {
+    const KeyCode k = KeyFromName(name);
+    const KeyCode s = KeyFromName("Left Shift");
+    if (shift) Input::Current().QueueKey(s, true);
+    Input::Current().QueueKey(k, true);
+    Frame();
+    Input::Current().QueueKey(k, false);
+    if (shift) Input::Current().QueueKey(s, false);
+    Frame();
+  }
+  // The card the ring stands on, or null while it shows on none.
+  GameObject* Ringed() const {
+    GameObject* ring = keys->焦点框.get();
+    return ring && ring->activeInHierarchy() ? ring->parent() : nullptr;
+  }
+  GameObject* Card(int i) const { return keys->模式卡[static_cast<std::size_t>(i)]->gameObject(); }
+};
+
+TEST_F(LobbyKeysTest, TheModeCardsTakeAVisibleFocusAndEnterPressesTheFocusedOne) {
+  OpenLobby();
+  ASSERT_EQ(keys->模式卡.size(), 3u);
+  EXPECT_EQ(Card(0), lobby->道->gameObject());
+  // Before any of the focus keys nothing has focus, and Enter presses nothing.
+  Key("Return");
+  UntilLoaded(1);
+  EXPECT_TRUE(runs.empty());
+  EXPECT_EQ(Ringed(), nullptr);
+  struct Step {
+    const char* key;
+    bool shift;
+    int focus;
+  };
+  const Step steps[] = {{"Tab", false, 0}, {"Down", false, 1}, {"Right", false, 2},
+                        {"Tab", false, 0}, {"Up", false, 2},   {"Left", false, 1},
+                        {"Tab", true, 0},  {"Tab", true, 2},   {"Q", false, 2}};
+  for (const Step& s : steps) {
+    SCOPED_TRACE(std::string(s.shift ? "Shift+" : "") + s.key);
+    Key(s.key, s.shift);
+    EXPECT_EQ(keys->焦点(), s.focus);
+    EXPECT_EQ(Ringed(), Card(s.focus));
+  }
+  // The ring lies just outside its card, on every side.
+  const Rect card = ui::RectOf(Card(2))->WorldRect();
+  const Rect ring = ui::RectOf(keys->焦点框.get())->WorldRect();
+  EXPECT_LT(ring.x, card.x);
+  EXPECT_GT(ring.xMax(), card.xMax());
+  EXPECT_LT(ring.y, card.y);
+  EXPECT_GT(ring.yMax(), card.yMax());
+  // Enter is a tap on the card: 悟 pays its point and loads its run.
+  Key("Keypad Enter");
+  UntilLoaded(1);
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_EQ(runs[0].mode, 游戏mode::悟);
+  EXPECT_EQ(record().体力(), 4);
+}
+
+TEST_F(LobbyKeysTest, EscapeGoesBackOneStepAndNoFurther) {
+  settings().自定义游戏 = true;
+  OpenLobby();
+  // An option page opened by Enter: the focus keys rest while it shows, Escape takes it back.
+  Key("Tab");
+  Key("Return");
+  EXPECT_EQ(Shown(), 1);
+  Wait(0.4f);
+  Key("Down");
+  Key("Return");
+  EXPECT_EQ(keys->焦点(), 0);
+  EXPECT_EQ(Shown(), 1);
+  Key("Escape");
+  EXPECT_EQ(Shown(), 0);
+  Wait(0.4f);
+  // The records page, opened by a click.
+  Click(Centre(lobby->度.get()));
+  ASSERT_EQ(Shown(), 3);
+  Key("Escape");
+  EXPECT_EQ(Shown(), 0);
+  Wait(0.4f);
+  // The sound drawer shuts as its own button shuts it.
+  auto* drawer = lobby->gameObject()->GetComponentInChildren<GameSetting>();
+  ASSERT_NE(drawer, nullptr);
+  Click(Centre(drawer->设置.get()));
+  Wait(0.5f);
+  ASSERT_TRUE(drawer->Show);
+  Key("Escape");
+  EXPECT_FALSE(drawer->Show);
+  Wait(0.5f);
+  // In the lobby itself Escape does nothing: no view, no load, no quit.
+  Key("Escape");
+  Key("Escape");
+  UntilLoaded(1);
+  EXPECT_EQ(Shown(), 0);
+  EXPECT_TRUE(runs.empty());
+  EXPECT_FALSE(Application::IsQuitRequested());
+  EXPECT_EQ(record().体力(), 5);
 }
 
 }  // namespace
