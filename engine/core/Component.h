@@ -13,11 +13,18 @@ class GameObject;
 class Transform;
 class World;
 
+// Kinds the engine's per-frame walks tell apart by a tag rather than a cast: a failed cast compares
+// class names, and the UI walk meets every component of every object each frame.
+enum class ComponentKind : uint8_t { Plain, UiBehaviour, RectTransform };
+
 // Behaviour attached to a GameObject. The engine calls the hooks; see World for their order.
 class Component : public Object {
  public:
   Component() = default;
   ~Component() override = default;
+
+  // Set once by the kind's base class.
+  ComponentKind kind() const { return kind_; }
 
   GameObject* gameObject() const { return gameObject_; }
   Transform* transform() const;
@@ -53,9 +60,13 @@ class Component : public Object {
   bool HasAwoken() const { return awoken_; }
   bool HasStarted() const { return started_; }
 
+ protected:
+  explicit Component(ComponentKind kind) : kind_(kind) {}
+
  private:
   friend class GameObject;
   friend class World;
+  ComponentKind kind_ = ComponentKind::Plain;
   GameObject* gameObject_ = nullptr;
   bool enabled_ = true;
   bool awoken_ = false;

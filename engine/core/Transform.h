@@ -7,6 +7,8 @@ namespace engine {
 // Position, scale and z rotation relative to the parent. 2D affine: the game is flat.
 class Transform : public Component {
  public:
+  Transform() = default;
+
   Vec3 localPosition{};
   Vec3 localScale{1, 1, 1};
   float localEulerZ = 0;  // degrees, counter-clockwise
@@ -31,6 +33,9 @@ class Transform : public Component {
   Vec2 TransformPoint(Vec2 local) const { return LocalToWorld().Apply(local); }
   Vec2 InverseTransformPoint(Vec2 world) const { return WorldToLocal().Apply(world); }
   Vec3 lossyScale() const;
+
+ protected:
+  explicit Transform(ComponentKind kind) : Component(kind) {}
 };
 
 }  // namespace engine

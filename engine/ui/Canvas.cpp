@@ -142,8 +142,9 @@ template <class Fn>
 void ForGroupsAbove(const GameObject* go, Fn&& fn) {
   for (const GameObject* g = go; g; g = g->parent()) {
     for (auto& c : g->components()) {
-      auto* group = dynamic_cast<CanvasGroup*>(c.get());
-      if (!group || !group->enabled()) continue;
+      const UIBehaviour* ui = AsUi(c.get());
+      if (!ui || !(ui->uiKind() & UIBehaviour::kCanvasGroup) || !ui->enabled()) continue;
+      auto* group = static_cast<const CanvasGroup*>(ui);
       if (!fn(*group) || group->ignoreParentGroups) return;
     }
   }

@@ -29,7 +29,7 @@ int ClampInt(int v, int lo, int hi) {
   return v;
 }
 
-RectTransform* ParentRect(const RectTransform* rt) { return dynamic_cast<RectTransform*>(rt->parent()); }
+RectTransform* ParentRect(const RectTransform* rt) { return AsRect(rt->parent()); }
 
 }  // namespace
 
@@ -98,7 +98,7 @@ void LayoutGroup::CalculateLayoutInputHorizontal() {
   for (std::size_t i = 0; i < go->childCount(); ++i) {
     GameObject* child = go->child(i);
     if (!child->activeInHierarchy() || child->IsDestroyPending()) continue;
-    auto* rt = dynamic_cast<RectTransform*>(child->transform());
+    auto* rt = AsRect(child->transform());
     if (!rt) continue;
     bool ignore = false;
     for (auto& c : child->components())
@@ -446,7 +446,7 @@ void PerformLayoutCalculation(RectTransform* rect, Fn&& action) {
   if (elements.empty() && !HasEnabled<ILayoutGroup>(go)) return;
   // Children first: a parent's sizes are made of its children's.
   for (std::size_t i = 0; i < go->childCount(); ++i)
-    PerformLayoutCalculation(dynamic_cast<RectTransform*>(go->child(i)->transform()), action);
+    PerformLayoutCalculation(AsRect(go->child(i)->transform()), action);
   for (ILayoutElement* e : elements) action(*e);
 }
 
@@ -466,8 +466,7 @@ void PerformLayoutControl(RectTransform* rect, Fn&& action) {
     if (dynamic_cast<ILayoutSelfController*>(c)) action(*c);
   for (ILayoutController* c : controllers)
     if (!dynamic_cast<ILayoutSelfController*>(c)) action(*c);
-  for (std::size_t i = 0; i < go->childCount(); ++i)
-    PerformLayoutControl(dynamic_cast<RectTransform*>(go->child(i)->transform()), action);
+  for (std::size_t i = 0; i < go->childCount(); ++i) PerformLayoutControl(AsRect(go->child(i)->transform()), action);
 }
 
 uint64_t SignatureOf(const RectTransform* rt, uint64_t h) {
@@ -477,16 +476,16 @@ uint64_t SignatureOf(const RectTransform* rt, uint64_t h) {
                   rt->sizeDelta.x, rt->sizeDelta.y, rt->localScale.x, rt->localScale.y})
     h = HashFloat(h, f);
   bool layoutNode = false;
+  // Layout elements, controllers and ignorers are UI behaviours.
   for (auto& c : go->components()) {
+    const UIBehaviour* ui = AsUi(c.get());
+    const uint8_t roles = ui ? ui->layoutRoles() : 0;
+    if (!roles) continue;
     const bool on = c->IsActiveAndEnabled() && !c->IsDestroyPending();
-    const bool element = dynamic_cast<ILayoutElement*>(c.get()) != nullptr;
-    const bool controller = dynamic_cast<ILayoutController*>(c.get()) != nullptr;
-    const bool ignorer = dynamic_cast<ILayoutIgnorer*>(c.get()) != nullptr;
-    if (!element && !controller && !ignorer) continue;
     h = HashMix(h, reinterpret_cast<uintptr_t>(c.get()) ^ (on ? 1 : 0));
     if (!on) continue;
-    layoutNode = layoutNode || element || controller;
-    if (auto* ui = dynamic_cast<const UIBehaviour*>(c.get())) h = HashMix(h, ui->LayoutHash());
+    layoutNode = layoutNode || (roles & (UIBehaviour::kLayoutElement | UIBehaviour::kLayoutController));
+    h = HashMix(h, ui->LayoutHash());
   }
   if (!layoutNode) return h;
   h = HashMix(h, go->childCount());
@@ -495,7 +494,7 @@ uint64_t SignatureOf(const RectTransform* rt, uint64_t h) {
     const bool active = child->activeInHierarchy() && !child->IsDestroyPending();
     h = HashMix(h, reinterpret_cast<uintptr_t>(child) ^ (active ? 1 : 0));
     if (!active) continue;
-    if (auto* crt = dynamic_cast<const RectTransform*>(child->transform())) h = SignatureOf(crt, h);
+    if (auto* crt = AsRect(child->transform())) h = SignatureOf(crt, h);
   }
   return h;
 }

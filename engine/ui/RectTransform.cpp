@@ -37,7 +37,7 @@ void RectTransform::SetOffsetMax(Vec2 v) {
 }
 
 Rect RectTransform::parentRect() const {
-  const auto* p = dynamic_cast<const RectTransform*>(parent());
+  const auto* p = AsRect(parent());
   return p ? p->rect() : Rect{};
 }
 

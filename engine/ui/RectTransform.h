@@ -16,6 +16,8 @@ class Canvas;
 
 class RectTransform : public Transform {
  public:
+  RectTransform() : Transform(ComponentKind::RectTransform) {}
+
   enum class Axis { Horizontal = 0, Vertical = 1 };
   enum class Edge { Left = 0, Right = 1, Top = 2, Bottom = 3 };
 
@@ -85,5 +87,13 @@ struct RectTransformUtility {
   static bool ScreenPointToLocalPointInRectangle(const RectTransform* rect, Vec2 screenPoint, Vec2* localPoint);
   static Vec2 WorldToScreenPoint(Vec2 world) { return world; }
 };
+
+// The transform as a RectTransform, or null for a plain Transform: a tag test, not a cast.
+inline RectTransform* AsRect(Transform* t) {
+  return t && t->kind() == ComponentKind::RectTransform ? static_cast<RectTransform*>(t) : nullptr;
+}
+inline const RectTransform* AsRect(const Transform* t) {
+  return t && t->kind() == ComponentKind::RectTransform ? static_cast<const RectTransform*>(t) : nullptr;
+}
 
 }  // namespace engine::ui

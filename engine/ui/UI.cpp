@@ -6,7 +6,7 @@ GameObject* CreateUIObject(std::string name, GameObject* parent) {
   return GameObject::CreateWith<RectTransform>(std::move(name), parent);
 }
 
-RectTransform* RectOf(const GameObject* go) { return go ? dynamic_cast<RectTransform*>(go->transform()) : nullptr; }
+RectTransform* RectOf(const GameObject* go) { return go ? AsRect(go->transform()) : nullptr; }
 RectTransform* RectOf(const Component* c) { return c ? RectOf(c->gameObject()) : nullptr; }
 
 Canvas* CreateCanvas(std::string name, Vec2 referenceResolution, float match, GameObject* parent) {

@@ -74,7 +74,7 @@ class Walker {
     GameObject* parent = canvas->gameObject()->parent();
     if (parent) {
       s.world = parent->transform()->LocalToWorld();
-      if (auto* prt = dynamic_cast<RectTransform*>(parent->transform())) s.parentRect = prt->rect();
+      if (auto* prt = AsRect(parent->transform())) s.parentRect = prt->rect();
       s.alpha = CanvasGroup::EffectiveAlpha(parent);
       s.interactable = CanvasGroup::GroupsAllowInteraction(parent);
       s.z = parent->transform()->position().z;
@@ -91,7 +91,7 @@ class Walker {
     UINode n;
     n.go = go;
     Transform* t = go->transform();
-    n.rt = dynamic_cast<RectTransform*>(t);
+    n.rt = AsRect(t);
     Affine2 local;
     if (n.rt) {
       n.rect = n.rt->RectIn(in.parentRect);
@@ -117,7 +117,7 @@ class Walker {
     const UIBehaviour* raycaster = nullptr;
     for (auto& c : go->components()) {
       if (c->IsDestroyPending()) continue;
-      auto* ui = dynamic_cast<UIBehaviour*>(c.get());
+      auto* ui = AsUi(c.get());
       if (!ui) continue;
       const uint32_t kind = ui->uiKind();
       if (kind & UIBehaviour::kCanvas) {
@@ -320,7 +320,7 @@ void UISystem::UpdateLayouts(bool force) {
   };
   std::erase_if(layoutControllers_, [](const Ref<Component>& r) { return !r; });
   for (auto& r : layoutControllers_)
-    if (r->IsActiveAndEnabled()) addRoot(dynamic_cast<RectTransform*>(r->transform()));
+    if (r->IsActiveAndEnabled()) addRoot(AsRect(r->transform()));
   std::vector<RectTransform*> forced;
   for (auto& r : forced_)
     if (r) {
