@@ -34,6 +34,8 @@ constexpr Color kAmber = Color::FromHex(0x9A6A1F);
 ui::Button* PopButton(const char* name, GameObject* parent, const std::string& caption, Color face, Color ink,
                       ui::Text** captionOut = nullptr) {
   ui::Button* button = kit::Button(name, parent, Rect(0, 0, 250, 110), face);
+  // The row places it by its pivot: in the middle, it grows and punches about its centre.
+  ui::RectOf(button)->pivot = {0.5f, 0.5f};
   button->gameObject()->AddComponent<BtnEffectManager>();
   ui::Text* t = kit::Wrapping(kit::Label("Text", button->gameObject(), Rect(0, 0, 250, 110), caption, 44, ink));
   if (captionOut) *captionOut = t;
