@@ -11,8 +11,10 @@
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Time.h"
+#include "engine/render/OffscreenRenderer.h"
 #include "engine/ui/UI.h"
 #include "lobby/StarController.h"
+#include "scenes/UiTemplates.h"
 #include "support/UiWorld.h"
 
 using namespace engine;
@@ -163,6 +165,35 @@ TEST_F(StarsTest, ShowStarPlaysInTurnHalfAClipApartAndKeepsTheCountTrue) {
   EXPECT_EQ(row->Count(), 0);
   EXPECT_EQ(Scales(), std::vector<float>(5, 0.f));
   EXPECT_TRUE(log->Contains(LogLevel::Warning, "StarController 'Stars': 9 stars asked for, 5 there"));
+}
+
+// The game's own star: every frame of its clip changes the picture, and once the star has
+// settled nothing is drawn again.
+TEST_F(StarsTest, ALightingStarIsDrawnWhileItsClipRunsAndNotOnceItRests) {
+  std::string err;
+  auto renderer = render::OffscreenRenderer::Create(1080, 1920, &err);
+  ASSERT_TRUE(renderer) << err;
+  render::DrawList list;
+  const auto draw = [&] {
+    Step();
+    ui::UISystem::Current().BuildDrawList(list);
+    return renderer->Render(list);
+  };
+  row->StarTemplate = scenes::StarTemplate(56);
+  row->Init(1, false);
+  for (int i = 0; i < 4; ++i) draw();
+  ASSERT_FALSE(draw());  // at rest
+
+  row->Set(1);
+  const float clip = row->UIStars[0]->AnimationTime();
+  ASSERT_GT(clip, 0);
+  int drawn = 0;
+  const int frames = static_cast<int>(clip / kDt);
+  for (int i = 0; i < frames; ++i) drawn += draw() ? 1 : 0;
+  EXPECT_EQ(drawn, frames);
+  draw();  // the switch-off frame
+  EXPECT_FALSE(draw());
+  EXPECT_FALSE(draw());
 }
 
 }  // namespace
