@@ -61,6 +61,12 @@ void Currency::Awake() {
 }
 
 void Currency::Start() {
+  if (设置面板 && 设置按钮) {
+    engine::Ref<::Panel> panel = 设置面板;
+    设置按钮->ClickFun = [panel] {
+      if (panel) panel->显示面板();
+    };
+  }
   auto* data = PlayersDataController::Instance();
   WatchController* watch = WatchController::Instance();
   if (!data || !data->PlayersSaveData || !watch) {

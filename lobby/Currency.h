@@ -13,6 +13,7 @@
 #include "engine/core/Object.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "shell/Panel.h"
 #include "ui/EffectManager.h"
 
 class PlayersSaveData;
@@ -48,8 +49,9 @@ class Currency : public engine::Component {
   engine::Ref<CurrencyItem> Diamond;
   // A third counter the bar does not drive.
   engine::Ref<CurrencyItem> Battery;
-  // Optional: the button opens the panel.
+  // Optional, both: the button opens the panel.
   engine::Ref<BtnEffectManager> 设置按钮;
+  engine::Ref<::Panel> 设置面板;
   // Every live bar, in creation order.
   static inline std::vector<engine::Ref<Currency>> Currencys;
 

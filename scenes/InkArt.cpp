@@ -183,6 +183,16 @@ std::shared_ptr<engine::render::Sprite> FrameSprite(engine::Color ink, const std
   return sprite;
 }
 
+std::shared_ptr<engine::render::Sprite> DotSprite() {
+  static const std::shared_ptr<engine::render::Sprite> sprite = Paint(48, "red-dot", [](float x, float y) {
+    const float dx = x - 50, dy = y - 50;
+    const float d = std::sqrt(dx * dx + dy * dy) + (Smooth(x, y, 12, 199u) - 0.5f) * 4.f;
+    if (d > 44) return engine::Color::clear();
+    return WithAlpha(kVermilion, d > 38 ? 0.98f : 0.9f);
+  });
+  return sprite;
+}
+
 std::shared_ptr<engine::render::Sprite> BrushArrowSprite() {
   static const std::shared_ptr<engine::render::Sprite> sprite = [] {
     const std::vector<P> head = {{18, 42}, {82, 42}, {50, 4}};

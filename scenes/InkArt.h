@@ -19,6 +19,8 @@ std::shared_ptr<engine::render::Sprite> CoinSprite();
 std::shared_ptr<engine::render::Sprite> GemSprite();
 // A square frame brushed in `ink` (an item's quality, say), made once per name. 96 × 96.
 std::shared_ptr<engine::render::Sprite> FrameSprite(engine::Color ink, const std::string& name);
+// A drop of vermilion ink: the notification dot. 48 × 48.
+std::shared_ptr<engine::render::Sprite> DotSprite();
 // A brush stroke pointing up, for markers. 96 × 96.
 std::shared_ptr<engine::render::Sprite> BrushArrowSprite();
 

@@ -15,6 +15,7 @@
 #include "lobby/LobbyKeys.h"
 #include "lobby/MainScene.h"
 #include "lobby/Mark.h"
+#include "lobby/NewRecordNotice.h"
 #include "lobby/OnOff.h"
 #include "lobby/Plan_DAO.h"
 #include "lobby/Plan_DU.h"
@@ -24,10 +25,13 @@
 #include "lobby/RecordItem.h"
 #include "lobby/StarController.h"
 #include "lobby/TextShow.h"
+#include "lobby/UIPanel.h"
+#include "lobby/UI_RedDot.h"
 #include "scenes/InkArt.h"
 #include "scenes/SceneKit.h"
 #include "scenes/Theme.h"
 #include "scenes/UiTemplates.h"
+#include "shell/Panel.h"
 #include "ui/EffectManager.h"
 #include "ui/OptionsSwipeSelector.h"
 #include "ui/UIView.h"
@@ -345,6 +349,34 @@ GameSetting* SoundDrawer(GameObject* hall) {
   return drawer;
 }
 
+// A notification dot in the corner of a button, hidden until something is new.
+UI_RedDot* RedDot(GameObject* parent, Rect r) {
+  GameObject* go = kit::Box("红点", parent, r);
+  auto* image = go->AddComponent<ui::Image>();
+  image->sprite = theme::DotSprite();
+  image->raycastTarget = false;
+  go->AddComponent<ui::CanvasGroup>();
+  auto* dot = go->AddComponent<UI_RedDot>();
+  go->AddComponent<NewRecordNotice>()->红点 = dot;
+  return dot;
+}
+
+// The records page as a panel with the dot: once it has been shown the dot goes, and its records
+// are no longer news.
+void NoticeOnOpening(GameObject* page, UI_RedDot* dot) {
+  auto* panel = page->AddComponent<Panel>();
+  panel->隐藏模式 = true;  // the view controller shows and hides the page; the panel never destroys it
+  auto* wrapper = page->AddComponent<UIPanel>();
+  wrapper->Panel = panel;
+  wrapper->红点 = dot;
+  Ref<Panel> shown(panel);
+  page->GetComponent<UIView>()->ShowAnimationEndFun = [shown] {
+    if (!shown) return;
+    shown->显示面板();
+    NewRecordNotice::已查看();
+  };
+}
+
 }  // namespace
 
 void BuildMainSceneLayout() {
@@ -387,6 +419,7 @@ void BuildMainSceneLayout() {
   kit::Label("Caption", records->gameObject(), Rect(160, 30, 560, 70), "往昔之迹，各道之最", 42, theme::kInkSoft,
              ui::TextAnchor::MiddleLeft);
   lobby->度 = EffectButton<UI_Button>(records);
+  UI_RedDot* dot = RedDot(records->gameObject(), Rect(722, 10, 28, 28));
 
   kit::Label("Rule", hall, Rect(40, 1625, 1000, 70), "四列五行，每行一黑，点黑勿白", 36, theme::kInkFaint);
 
@@ -407,6 +440,7 @@ void BuildMainSceneLayout() {
   auto* dao = OptionsPage<Plan_DAO>(root, "Plan_DAO", "道 · 择块数", "左右滑动，择定块数");
   auto* wu = OptionsPage<Plan_WU>(root, "Plan_WU", "悟 · 定时限", "左右滑动，定下时限");
   auto* du = RecordsPage(root);
+  NoticeOnOpening(du->gameObject(), dot);
   auto* setting = SettingsPage(root);
 
   auto* views = root->AddComponent<UIViewController>();

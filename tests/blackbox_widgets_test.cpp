@@ -98,12 +98,19 @@ TEST_F(BlackboxWidgets, CountsBelowZeroShowZeroAndOneBeyond32BitsResetsTheRecord
   EXPECT_EQ(Stars(), std::make_pair(5, 5));  // a fresh record
 }
 
-TEST_F(BlackboxWidgets, APaidRunLeavesOneStarDarkOnTheWayBack) {
+TEST_F(BlackboxWidgets, APaidRunDarkensOneStarAndARewardLightsThemAgain) {
   PrepareSave(5, "0", "0");
-  // 道, the run played by the bot, then the header's back button.
-  Play("0.5 click 540 700\n9 click 130 102\n", 11, {"--autoplay", "8"});
-  EXPECT_EQ(Text("Canvas/Lobby/TopBar/Energy"), "4");
-  EXPECT_EQ(Stars(), std::make_pair(4, 5));
+  // 道, the run played by the bot, the header's back button; then the top-up, its popup's
+  // confirmation and the rewarded video the stand-in grants.
+  Play("0.5 click 540 700\n9 click 130 102\n14.5 click 700 115\n15.5 click 401 1145\n", 26,
+       {"--autoplay", "8", "--ads", "reward", "--dump-ui", "14:" + dir + "/back.json"});
+  const json back = json::parse(testsupport::ReadFile(dir + "/back.json"));
+  int lit = 0;
+  for (const json& e : back)
+    if (e["path"] == "Canvas/Lobby/TopBar/Stars/Star/Lit" && e["alpha"] == 1) ++lit;
+  EXPECT_EQ(lit, 4);
+  EXPECT_EQ(Text("Canvas/Lobby/TopBar/Energy"), "5");
+  EXPECT_EQ(Stars(), std::make_pair(5, 5));
 }
 
 // The widgets no screen uses, on the toolkit's last tab: the tab, level 7, a roll, the next item

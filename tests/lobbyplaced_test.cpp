@@ -26,6 +26,7 @@
 #include "lobby/Mark.h"
 #include "lobby/StarController.h"
 #include "lobby/TextShow.h"
+#include "lobby/UI_RedDot.h"
 #include "savetest_support.h"
 #include "scenes/MainSceneLayout.h"
 #include "shell/Global.h"
@@ -153,6 +154,27 @@ TEST_F(PlacedTest, TheSoundDrawerOpensFromTheLobbyAndMutesTheMusic) {
   EXPECT_TRUE(data->SettingData->音乐静音);
   EXPECT_TRUE(AudioSystem::Instance()->静音_音乐);
   EXPECT_TRUE(drawer->音乐->On);
+}
+
+TEST_F(PlacedTest, TheRecordsButtonCarriesARedDotUntilThePageHasShownTheNews) {
+  const auto dotAlpha = [this] {
+    return lobby->度->gameObject()->FindChild("红点")->GetComponent<ui::CanvasGroup>()->alpha;
+  };
+  OpenLobby();
+  EXPECT_EQ(dotAlpha(), 0);  // no records, no news
+
+  record().是否新纪录(游戏mode::道, 30, 9.5f, 0);
+  OpenLobby();
+  EXPECT_EQ(dotAlpha(), 1);
+  lobby->度->GetComponent<ui::Button>()->Press();
+  Wait(0.6f);
+  EXPECT_EQ(dotAlpha(), 0);
+  OpenLobby();
+  EXPECT_EQ(dotAlpha(), 0);  // seen: the next visit has no news
+
+  record().是否新纪录(游戏mode::道, 30, 8.25f, 0);  // a faster run
+  OpenLobby();
+  EXPECT_EQ(dotAlpha(), 1);
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/UI.h"
 #include "lobby/ChangeButton.h"
+#include "lobby/Currency.h"
 #include "lobby/GameSetting.h"
 #include "lobby/LevelUpController.h"
 #include "lobby/MainScene.h"
@@ -27,10 +28,12 @@
 #include "lobby/SelectGameLevel.h"
 #include "lobby/SimpleNumberRoller.h"
 #include "lobby/TextShow.h"
+#include "lobby/UIPanel.h"
 #include "lobby/UI_Prop.h"
 #include "lobby/UI_RedDot.h"
 #include "savetest_support.h"
 #include "shell/Global.h"
+#include "shell/Panel.h"
 #include "ui/EffectManager.h"
 
 using namespace engine;
@@ -80,7 +83,7 @@ struct WidgetsTest : savetest::DataFolderTest {
     go->AddComponent<ui::Image>();
     go->AddComponent<ui::Button>();
     auto* b = go->AddComponent<B>();
-    b->ButtonText = ui::CreateUIObject("Text", go)->AddComponent<ui::Text>();
+    if constexpr (requires { b->ButtonText; }) b->ButtonText = ui::CreateUIObject("Text", go)->AddComponent<ui::Text>();
     return b;
   }
 };
@@ -282,6 +285,42 @@ TEST_F(WidgetsTest, TheRedDotTheItemIconAndTheLevelUpSpawner) {
   Destroy(spawnGo);
   Step();
   EXPECT_EQ(LevelUpController::Instance(), nullptr);  // never a destroyed one
+}
+
+TEST_F(WidgetsTest, APanelWrapperClearsItsDotWhenShownAndClosesItsPanel) {
+  world->BeginBuild();
+  GameObject* page = ui::CreateUIObject("Page", canvas);
+  auto* panel = page->AddComponent<Panel>();
+  panel->隐藏模式 = true;
+  GameObject* dotGo = ui::CreateUIObject("RedDot", canvas);
+  dotGo->AddComponent<ui::CanvasGroup>();
+  auto* dot = dotGo->AddComponent<UI_RedDot>();
+  GameObject* wrapperGo = ui::CreateUIObject("Wrapper", canvas);
+  auto* wrapper = wrapperGo->AddComponent<UIPanel>();
+  wrapper->Panel = panel;
+  wrapper->红点 = dot;
+  wrapper->关闭按钮 = ui::CreateUIObject("Close", wrapperGo)->AddComponent<ui::Button>();
+  // The coin bar's settings button opens a panel of its own.
+  GameObject* barGo = ui::CreateUIObject("Currency", canvas);
+  auto* bar = barGo->AddComponent<Currency>();
+  bar->设置按钮 = ButtonOn<BtnEffectManager>(barGo, "设置");
+  bar->设置面板 = panel;
+  world->EndBuild();
+  Step();
+  dot->显示();
+
+  wrapper->关闭按钮->Press();
+  EXPECT_FALSE(page->activeSelf());  // hidden, not destroyed
+  bar->设置按钮->GetComponent<ui::Button>()->Press();
+  EXPECT_TRUE(page->activeSelf());
+  EXPECT_EQ(dotGo->GetComponent<ui::CanvasGroup>()->alpha, 0);  // shown: the news is seen
+
+  // With its panel gone, the close button takes the wrapper's own object away.
+  Destroy(page);
+  Step();
+  wrapper->关闭按钮->Press();
+  Step();
+  EXPECT_EQ(canvas->FindChild("Wrapper"), nullptr);
 }
 
 }  // namespace
