@@ -66,9 +66,10 @@ struct JsonToolsTest : ::testing::Test {
     fs::create_directories(folder + "/StreamingAssets");
     Json::SetDataFolder(folder);
     Json::SetStreamingAssetsFolder(folder + "/StreamingAssets");
+    // Shorter than the defaults and within Run's guard, yet ample for a loopback answer on a busy machine.
     engine::net::HttpOptions quick;
-    quick.connectTimeout = 2s;
-    quick.totalTimeout = 2s;
+    quick.connectTimeout = 10s;
+    quick.totalTimeout = 10s;
     Json::SetRequestOptions(quick);
   }
   ~JsonToolsTest() override {

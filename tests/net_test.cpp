@@ -107,10 +107,12 @@ const engine::net::HttpResponse& Finish(engine::net::HttpGet& req) {
   return req.response();
 }
 
+// Within the guard above, yet far more than a loopback answer needs even from a sanitizer build
+// on a busy machine: a timeout here would pass for the fault a case is about.
 engine::net::HttpOptions Quick() {
   engine::net::HttpOptions o;
-  o.connectTimeout = 2s;
-  o.totalTimeout = 2s;
+  o.connectTimeout = 10s;
+  o.totalTimeout = 10s;
   return o;
 }
 

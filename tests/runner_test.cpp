@@ -218,8 +218,10 @@ TEST(Runner, RelativeDataFolderIsTakenFromTheWorkingFolder) {
 TEST(Runner, TerminationSignalsShutDownCleanly) {
   for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
     const std::string dir = testsupport::MakeTempDir();
-    // No stop condition: only the signal ends this run; the exit save proves every OnDestroy ran.
-    const auto r = testsupport::RunTilesAndSignal({"--headless", "--data-dir", dir, "--log", dir + "/log.txt"}, sig, 1500);
+    // No stop condition: only the signal ends this run, sent once the first archive is written;
+    // the exit save proves every OnDestroy ran.
+    const auto r = testsupport::RunTilesAndSignal({"--headless", "--data-dir", dir, "--log", dir + "/log.txt"}, sig,
+                                                  "保存数据成功");
     EXPECT_EQ(r.status, 0) << r.output;
     const std::string log = testsupport::ReadFile(dir + "/log.txt");
     int saves = 0;

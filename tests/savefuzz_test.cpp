@@ -3,7 +3,6 @@
 // values, or the defaults with the damaged file kept beside it) and never crashes.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <random>
 #include <string>
 #include <vector>
@@ -157,7 +156,6 @@ TEST_F(BadInputTest, MutatedFilesNeverCrash) {
 
   int loaded = 0;
   int reset = 0;
-  const auto start = std::chrono::steady_clock::now();
   for (int i = 0; i < 3000; ++i) {
     std::string s = seeds[pick(seeds.size())];
     const int edits = 1 + static_cast<int>(pick(4));
@@ -190,9 +188,9 @@ TEST_F(BadInputTest, MutatedFilesNeverCrash) {
     (LoadBytes(s) == Outcome::Loaded ? loaded : reset)++;
     if (HasFailure()) break;
   }
-  // Both outcomes are exercised. The time bound only catches a runaway (say, a read gone
-  // quadratic): every reset syncs the copy it keeps to the disk, which a busy disk makes slow.
+  // Both outcomes are exercised. No time bound: every reset syncs the copy it keeps to the disk,
+  // so the loop's length is the disk's; a runaway read is caught by ctest's timeout, and the
+  // load's speed is measured in bench/.
   EXPECT_GT(loaded, 50);
   EXPECT_GT(reset, 1000);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(90));
 }

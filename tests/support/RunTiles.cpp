@@ -15,26 +15,27 @@
 namespace testsupport {
 
 RunResult RunTiles(const std::vector<std::string>& args, int timeoutSeconds) {
-  return RunTilesAndSignal(args, 0, 0, timeoutSeconds);
+  return RunTilesAndSignal(args, 0, {}, timeoutSeconds);
 }
 
 namespace {
 RunResult Run(const std::string& exe, const std::vector<std::string>& args, const std::string& cwd, const Env& env,
-              int signal, int afterMs, int timeoutSeconds);
+              int signal, const std::string& readyText, int timeoutSeconds);
 }  // namespace
 
-RunResult RunTilesAndSignal(const std::vector<std::string>& args, int signal, int afterMs, int timeoutSeconds) {
-  return Run(TILES_RUNNER, args, {}, {}, signal, afterMs, timeoutSeconds);
+RunResult RunTilesAndSignal(const std::vector<std::string>& args, int signal, const std::string& readyText,
+                            int timeoutSeconds) {
+  return Run(TILES_RUNNER, args, {}, {}, signal, readyText, timeoutSeconds);
 }
 
 RunResult RunProgram(const std::string& exe, const std::vector<std::string>& args, const std::string& cwd,
                      const Env& env, int timeoutSeconds) {
-  return Run(exe, args, cwd, env, 0, 0, timeoutSeconds);
+  return Run(exe, args, cwd, env, 0, {}, timeoutSeconds);
 }
 
 namespace {
 RunResult Run(const std::string& program, const std::vector<std::string>& args, const std::string& cwd, const Env& env,
-              int signal, int afterMs, int timeoutSeconds) {
+              int signal, const std::string& readyText, int timeoutSeconds) {
   RunResult r;
   // The runner falls back to the user's own data folder when no --data-dir is given: each run gets
   // a home of its own instead, so no test ever reads or writes the real one.
@@ -70,8 +71,7 @@ RunResult Run(const std::string& program, const std::vector<std::string>& args, 
   }
   close(pipefd[1]);
   fcntl(pipefd[0], F_SETFL, O_NONBLOCK);
-  const auto start = std::chrono::steady_clock::now();
-  const auto deadline = start + std::chrono::seconds(timeoutSeconds);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
   bool signalled = signal == 0;
   int status = 0;
   bool exited = false;
@@ -80,7 +80,7 @@ RunResult Run(const std::string& program, const std::vector<std::string>& args, 
     ssize_t n;
     while ((n = read(pipefd[0], buf, sizeof buf)) > 0) r.output.append(buf, static_cast<size_t>(n));
     if (!exited && waitpid(pid, &status, WNOHANG) == pid) exited = true;
-    if (!exited && !signalled && std::chrono::steady_clock::now() - start >= std::chrono::milliseconds(afterMs)) {
+    if (!exited && !signalled && r.output.find(readyText) != std::string::npos) {
       kill(pid, signal);
       signalled = true;
     }
