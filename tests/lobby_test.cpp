@@ -209,15 +209,20 @@ TEST_F(LobbyTest, PressesAfterAPaidStartNeitherPayNorChangeTheRun) {
 }
 
 TEST_F(LobbyTest, WithoutEnergyEveryStartShowsTheShortageAndStays) {
-  Energy(0);
-  OpenLobby();
-  for (UI_Button* b : {lobby->道.get(), lobby->空.get(), lobby->悟.get()}) Click(Centre(b));
-  Wait(0.5f);
-  EXPECT_TRUE(runs.empty());
-  EXPECT_EQ(record().体力(), 0);
-  EXPECT_FALSE(lobby->已付款());
-  EXPECT_EQ(MainScene::Instance(), lobby);
-  EXPECT_TRUE(PopupShown("体力不足"));
+  // A negative count can only come from a hand-edited save; it is short like none at all.
+  for (int32_t energy : {0, -3}) {
+    SCOPED_TRACE(energy);
+    Energy(energy);
+    OpenLobby();
+    EXPECT_EQ(lobby->体力显示->text, std::to_string(energy));
+    for (UI_Button* b : {lobby->道.get(), lobby->空.get(), lobby->悟.get()}) Click(Centre(b));
+    Wait(0.5f);
+    EXPECT_TRUE(runs.empty());
+    EXPECT_EQ(record().体力(), energy);
+    EXPECT_FALSE(lobby->已付款());
+    EXPECT_EQ(MainScene::Instance(), lobby);
+    EXPECT_TRUE(PopupShown("体力不足"));
+  }
 }
 
 TEST_F(LobbyTest, WithTheSwitchOnThePanelsChooseAndThenPay) {

@@ -20,7 +20,10 @@
 
 enum class ShowStatus : int32_t { 展示 = 0, 隐藏 = 1, 动画中 = 2 };
 
-// Any value outside the four means that the scene sets the element's hidden position itself.
+// Where an element waits while its view is closed: just beyond the canvas edge of that side, the
+// edge taken from the canvas's own design size (its full height above and below, half its width
+// to the sides, which puts an element anchored at the middle off screen). Any value outside the
+// four means that the scene sets the element's hidden position itself.
 enum class HideDirection : int32_t { 上 = 0, 下 = 1, 左 = 2, 右 = 3 };
 
 template <>
