@@ -7,11 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "ads/RewardAd.h"
 #include "audio/AudioConfig.h"
 #include "audio/AudioSystem.h"
 #include "audio/GameAudio.h"
 #include "data/DataRoutes.h"
 #include "data/PlayersDataController.h"
+#include "engine/ads/AdSdk.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -52,6 +54,7 @@ struct LobbyTest : savetest::DataFolderTest {
   std::optional<ScopedLogCapture> log;
   PlayersDataController* data = nullptr;
   MainScene* lobby = nullptr;
+  GameObject* services = nullptr;
   std::vector<Started> runs;  // what each load of the game scene found in the class-level values
 
   void SetUp() override {
@@ -68,7 +71,7 @@ struct LobbyTest : savetest::DataFolderTest {
       GameObject::Create("Game");
     });
     // The services the lobby stands on; scene loads go straight, without a loading panel.
-    GameObject* g = GameObject::Create("Global");
+    GameObject* g = services = GameObject::Create("Global");
     g->AddComponent<Global>();
     data = g->AddComponent<PlayersDataController>();
     CreateGameAudioSystem(g, std::make_shared<AudioConfig>());
@@ -121,6 +124,15 @@ struct LobbyTest : savetest::DataFolderTest {
     return shown;
   }
   // A popup with this title on screen.
+  // The open popups, oldest first.
+  static std::vector<PopTip*> Popups() {
+    std::vector<PopTip*> open;
+    for (Scene* scene : World::Current().scenes())
+      for (auto& root : scene->roots())
+        for (PopTip* pop : root->GetComponentsInChildren<PopTip>())
+          if (!pop->IsClosed()) open.push_back(pop);
+    return open;
+  }
   static bool PopupShown(const std::string& title) {
     for (Scene* scene : World::Current().scenes())
       for (auto& root : scene->roots())
@@ -393,6 +405,42 @@ TEST_F(LobbyTest, TheSwitchesSaveAtOnceAndTheMutesReachTheAudio) {
   EXPECT_FALSE(page->音效开关->On);
   EXPECT_TRUE(page->自定义开关->On);
   EXPECT_FLOAT_EQ(page->音乐开关->切换物体->transform()->localPosition.x, travel);
+}
+
+TEST_F(LobbyTest, AWatchedVideoFillsTheEnergyUpToItsMaximum) {
+  engine::ads::SetOutcome({});
+  services->AddComponent<RewardAd>();
+  Energy(2, 5, 10);
+  OpenLobby();
+  Click(Centre(lobby->Button_每日奖励.get()));
+  std::vector<PopTip*> open = Popups();
+  ASSERT_EQ(open.size(), 1u);
+  EXPECT_EQ(open[0]->Title->text, "恢复体力");
+  EXPECT_EQ(open[0]->Info->text,
+            "观看广告将体力恢复满值,是否继续?\r\n<size=24><color=#00FF00>下次恢复体力(04:50)</color></size>");
+  Click(Centre(open[0]->Button_Success.get()));
+  Wait(0.6f + 5.2f);  // the stand-in loads, then plays its five seconds to the reward
+  EXPECT_EQ(record().体力(), 5);  // 2 + 5 capped at 5
+  EXPECT_EQ(lobby->体力显示->text, "5");
+  open = Popups();
+  ASSERT_EQ(open.size(), 1u);
+  EXPECT_EQ(open[0]->Title->text, "恢复体力");
+  EXPECT_EQ(open[0]->Info->text, "恢复体力");
+  Click(Centre(GameObject::Find("AdStandIn/Close")));
+  Click(Centre(open[0]->Button_Success.get()));
+
+  // Offered at full energy too; a video closed before its end gives nothing.
+  Wait(0.5f);
+  Click(Centre(lobby->Button_每日奖励.get()));
+  open = Popups();
+  ASSERT_EQ(open.size(), 1u);
+  Click(Centre(open[0]->Button_Success.get()));
+  record().数据改变([](PlayersSaveData& r) { r.Energy.体力 = 3; });
+  Wait(2.0f);
+  Click(Centre(GameObject::Find("AdStandIn/Close")));
+  Wait(5.0f);
+  EXPECT_EQ(record().体力(), 3);
+  EXPECT_TRUE(Popups().empty());
 }
 
 // ---------------------------------------------------------------------------------------------
