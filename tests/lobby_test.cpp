@@ -419,7 +419,7 @@ TEST_F(LobbyTest, AWatchedVideoFillsTheEnergyUpToItsMaximum) {
   EXPECT_EQ(open[0]->Info->text,
             "观看广告将体力恢复满值,是否继续?\r\n<size=24><color=#00FF00>下次恢复体力(04:50)</color></size>");
   Click(Centre(open[0]->Button_Success.get()));
-  Wait(0.6f + 5.2f);  // the stand-in loads, then plays its five seconds to the reward
+  Wait(0.6f + 5.2f);              // the stand-in loads, then plays its five seconds to the reward
   EXPECT_EQ(record().体力(), 5);  // 2 + 5 capped at 5
   EXPECT_EQ(lobby->体力显示->text, "5");
   open = Popups();
