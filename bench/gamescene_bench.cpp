@@ -2,8 +2,8 @@
 // column): a tap on the black tile every frame, so the rows recolour and the HUD texts (time,
 // score, taps per minute) change every frame. Then the keys: a lane key's tap and the frames it
 // takes to show (frames_to_show), and what the tap flash and the miss mark cost once they are
-// done: the same idle frame before any flash and after every flash has faded, and the settled
-// result with and without the mark (draw_commands, tweens_running).
+// done: the frame after a burst of taps with and without their flashes, and the settled result
+// with and without the mark (draw_commands, tweens_running).
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -151,7 +151,9 @@ void BM_GameSceneFrame_KeyTap(benchmark::State& state) {
 }
 BENCHMARK(BM_GameSceneFrame_KeyTap)->Unit(benchmark::kMicrosecond);
 
-// An idle frame of a run: arg 0 before any tap, arg 1 after 40 taps whose flashes have all faded.
+// A frame of a run half a second after 40 taps, when no key is pressed: arg 1 as the game shows
+// it, every flash faded by then; arg 0 with the flashes switched off, so the difference is all
+// the finished flashes cost. (The HUD's taps per minute still change in both.)
 void BM_GameSceneFrame_IdleAfterFlashes(benchmark::State& state) {
   Drawn drawn;
   std::string err;
@@ -160,13 +162,12 @@ void BM_GameSceneFrame_IdleAfterFlashes(benchmark::State& state) {
     state.SkipWithError("no renderer or no grid");
     return;
   }
-  if (state.range(0) == 1) {
-    for (int i = 0; i < 40; ++i) {
-      run.KeyBlack();
-      run.Frames(1);
-    }
-    run.Frames(30);
+  if (state.range(0) == 0) run.grid->黑块点中 = nullptr;
+  for (int i = 0; i < 40; ++i) {
+    run.KeyBlack();
+    run.Frames(1);
   }
+  run.Frames(30);
   for (auto _ : state) {
     run.world->Step(1.0f / 60);
     drawn.Draw();
