@@ -6,6 +6,8 @@
 #include "engine/ui/UI.h"
 #include "gameplay/Grid.h"
 #include "gameplay/GridController.h"
+#include "ui/PopTip.h"
+#include "ui/PopTipSystem.h"
 
 namespace ui = engine::ui;
 
@@ -41,7 +43,12 @@ void GameKeys::Update() {
       if (GridController* g = grid.get())
         if (Grid* tile = g->cell(g->rows - 1, lane)) events->ClickCentreOf(tile->gameObject());
     } else if (key == kEscape) {
-      if (返回按钮) events->ClickCentreOf(返回按钮->gameObject());
+      // An open popup is the first step back; one without a close button waits for its answer.
+      if (PopTip* pop = PopTipSystem::最上层()) {
+        if (pop->Button_Close) events->ClickCentreOf(pop->Button_Close->gameObject());
+      } else if (返回按钮) {
+        events->ClickCentreOf(返回按钮->gameObject());
+      }
     } else if (key == kR || key == kSpace) {
       if (再来一局按钮) events->ClickCentreOf(再来一局按钮->gameObject());
     }

@@ -4,7 +4,7 @@
 // holds for keys as for fingers:
 //   D F J K                     the four tiles of the bottom row, left to right
 //   ← ↓ ↑ →, 1 2 3 4, keypad 1-4  the same four tiles for a second hand position
-//   Escape                      the back button: to the lobby
+//   Escape                      an open popup's close button, else the back button: to the lobby
 //   R, Space                    the settlement's "再来一局"
 // Keys are read in the order they went down within a frame, each one tap; a key held down taps
 // once (repeats are no new presses). Other keys do nothing here.

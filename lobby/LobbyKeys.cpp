@@ -7,6 +7,8 @@
 #include "lobby/GameSetting.h"
 #include "lobby/MainScene.h"
 #include "ui/EffectManager.h"
+#include "ui/PopTip.h"
+#include "ui/PopTipSystem.h"
 #include "ui/UIViewController.h"
 
 namespace ui = engine::ui;
@@ -59,6 +61,12 @@ void LobbyKeys::移动焦点(int step) {
 }
 
 void LobbyKeys::返回() {
+  ui::EventSystem* events = ui::EventSystem::CurrentOrNull();
+  // An open popup is the first step back; one without a close button waits for its answer.
+  if (PopTip* pop = PopTipSystem::最上层()) {
+    if (pop->Button_Close && events) events->ClickCentreOf(pop->Button_Close->gameObject());
+    return;
+  }
   if (!在大厅()) {
     MainScene::回到大厅();
     return;

@@ -2,9 +2,10 @@
 // The lobby from the keyboard. Tab and the arrow keys move a visible focus over the three mode
 // cards (Tab, Down and Right to the next, Shift+Tab, Up and Left to the one before, round the
 // end); Enter presses the focused card as a tap on it would, so a shortage popup or anything
-// else covering it takes the key instead. Escape goes back one step: an open page to the lobby,
-// an open sound drawer shut; in the lobby itself it does nothing. Nothing has focus until the
-// first of these keys, so a mouse player never sees the ring.
+// else covering it takes the key instead. Escape goes back one step: an open popup closed (as its
+// close button closes it), else an open page to the lobby, else an open sound drawer shut; in the
+// lobby itself it does nothing. Nothing has focus until the first of these keys, so a mouse player
+// never sees the ring.
 #include <vector>
 
 #include "engine/core/Component.h"

@@ -278,8 +278,8 @@ TEST(GameRun, PlayAgainPaysOnePointAndKeepsTheTarget) {
   ASSERT_EQ(cols.size(), 5u);
   const std::string dir = testsupport::MakeTempDir("tiles-gamerun-again");
   const std::string data = dir + "/data";
-  testsupport::WriteFile(dir + "/again.txt", KeyLines({kLanes[0][static_cast<std::size_t>((cols[4] + 1) % 4)]}, 0.5) +
-                                                 "1.5 key R\n1.55 key R\n");
+  const std::string miss = KeyLines({kLanes[0][static_cast<std::size_t>((cols[4] + 1) % 4)]}, 0.5);
+  testsupport::WriteFile(dir + "/again.txt", miss + "1.5 key R\n1.55 key R\n");
   auto withScript = [&](double seconds) {
     std::vector<std::string> a = args;
     a.insert(a.end(), {"--script", dir + "/again.txt", "--seconds", std::to_string(seconds)});
@@ -297,12 +297,22 @@ TEST(GameRun, PlayAgainPaysOnePointAndKeepsTheTarget) {
   record["Energy"]["体力"] = 0;
   record["上次离线时间"] = "12/31/2099 00:00:00";
   testsupport::WriteFile(data + "/Save/FileData/" + record["FileName"].get<std::string>(), record.dump(2));
-  const RunOutcome broke = RunGame(withScript(3), data);
+  // R meets the shortage popup over the settlement; Escape then closes the popup, and only it.
+  testsupport::WriteFile(dir + "/broke.txt", miss + "1.5 key R\n2.2 key Escape\n");
+  std::vector<std::string> brokeArgs = args;
+  brokeArgs.insert(brokeArgs.end(),
+                   {"--script", dir + "/broke.txt", "--seconds", "3", "--dump-ui", "2.1:" + dir + "/popup.json"});
+  const RunOutcome broke = RunGame(brokeArgs, data);
   ASSERT_EQ(broke.status, 0) << broke.output;
-  // The shortage is said in a popup (or, with no popup to show it in, in the log).
-  bool told = broke.output.find("体力不足") != std::string::npos;
-  for (const auto& [path, e] : broke.byPath.items()) told = told || (e.contains("text") && e["text"] == "体力不足");
-  EXPECT_TRUE(told) << "no word of the shortage";
+  auto saysShortage = [](const json& entries) {
+    for (const auto& e : entries)
+      if (e.contains("text") && e["text"] == "体力不足") return true;
+    return false;
+  };
+  // Said in a popup (or, with no popup to show it in, in the log).
+  EXPECT_TRUE(saysShortage(ReadJson(dir + "/popup.json")) || broke.output.find("体力不足") != std::string::npos)
+      << "no word of the shortage";
+  EXPECT_FALSE(saysShortage(broke.byPath)) << "Escape left the popup open";
   EXPECT_EQ(Count(broke.output, "游戏模式:道"), 1);
   EXPECT_TRUE(In(kLostWords, broke.Text(kPanel + "centerStatusTitleText"))) << "the settlement did not stay";
   EXPECT_EQ(TheRecord(data)["Energy"]["体力"], 0);

@@ -37,6 +37,7 @@
 #include "shell/Global.h"
 #include "ui/OptionsSwipeSelector.h"
 #include "ui/PopTip.h"
+#include "ui/PopTipSystem.h"
 
 using namespace engine;
 
@@ -540,6 +541,24 @@ TEST_F(LobbyKeysTest, EscapeGoesBackOneStepAndNoFurther) {
   Key("Escape");
   EXPECT_FALSE(drawer->Show);
   Wait(0.5f);
+  // A popup is the first step back: the shortage closes, the lobby stays, and Enter asks again.
+  Energy(0);
+  Key("Tab");
+  Key("Return");
+  PopTip* shortage = PopTipSystem::最上层();
+  ASSERT_NE(shortage, nullptr);
+  EXPECT_EQ(shortage->Title->text, "体力不足");
+  Wait(0.5f);
+  Key("Escape");
+  EXPECT_EQ(PopTipSystem::最上层(), nullptr);
+  EXPECT_EQ(Shown(), 0);
+  Wait(0.5f);
+  Key("Return");
+  EXPECT_NE(PopTipSystem::最上层(), nullptr);
+  Wait(0.5f);
+  Key("Escape");
+  Wait(0.5f);
+  Energy(5);
   // In the lobby itself Escape does nothing: no view, no load, no quit.
   Key("Escape");
   Key("Escape");

@@ -3,6 +3,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "engine/core/Scene.h"
+#include "engine/core/World.h"
 
 PopTip* PopTipSystem::Make(engine::Transform* parent, const std::string& title, const std::string& info,
                            std::function<void(bool)> success) {
@@ -50,4 +52,15 @@ PopTip* PopTipSystem::弹窗Other(engine::Transform* parent, const std::string& 
   for (const auto& [caption, action] : buttons) pop->CreateOtherBtn(caption, action);
   if (pop->Button_Close) pop->Button_Close->transform()->SetAsLastSibling();
   return pop;
+}
+
+PopTip* PopTipSystem::最上层() {
+  PopTip* top = nullptr;
+  // Children come in the order they were made, in the scene's own canvas and on the overlay alike.
+  for (engine::Scene* scene : engine::World::Current().scenes())
+    if (scene)
+      for (const auto& root : scene->roots())
+        for (PopTip* pop : root->GetComponentsInChildren<PopTip>())
+          if (!pop->IsClosed() && !pop->IsDestroyPending()) top = pop;
+  return top;
 }

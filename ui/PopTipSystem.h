@@ -22,6 +22,9 @@ class PopTipSystem {
   // No title and no confirm button: one button per entry, in order, then the close button.
   static PopTip* 弹窗Other(engine::Transform* parent, const std::string& info,
                          const std::vector<std::pair<std::string, std::function<void()>>>& buttons);
+  // The open popup on top (the one made last among those still open), or null: the one a step back
+  // from the keyboard closes first.
+  static PopTip* 最上层();
 
  private:
   static PopTip* Make(engine::Transform* parent, const std::string& title, const std::string& info,
