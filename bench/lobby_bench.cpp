@@ -31,9 +31,9 @@
 #include "engine/ui/UI.h"
 #include "lobby/MainScene.h"
 #include "lobby/Plan_DAO.h"
+#include "scenes/MainSceneLayout.h"
 #include "shell/Global.h"
 #include "ui/OptionsSwipeSelector.h"
-#include "scenes/MainSceneLayout.h"
 
 namespace {
 

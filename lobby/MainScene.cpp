@@ -45,30 +45,36 @@ void MainScene::回到大厅() {
 void MainScene::Start() {
   SceneSystem<MainScene>::Start();
   engine::Ref<MainScene> self(this);
-  if (Button_每日奖励) Button_每日奖励->ClickFun = [self] {
-    if (self) self->每日奖励();
-  };
+  if (Button_每日奖励)
+    Button_每日奖励->ClickFun = [self] {
+      if (self) self->每日奖励();
+    };
   if (const ::PlayersSaveData* data = PlayersSaveData()) {
     engine::Log::Info(std::to_string(data->体力上限()));
     engine::Log::Info(std::to_string(data->体力()));
   }
   设置体力值();
   刷新倒计时();
-  if (道) 道->ClickFun = [self] {
-    if (self) self->开始_道(30, true);
-  };
-  if (悟) 悟->ClickFun = [self] {
-    if (self) self->开始_悟(8, true);
-  };
-  if (度) 度->ClickFun = [self] {
-    if (self) self->打开(度页);
-  };
-  if (空) 空->ClickFun = [self] {
-    if (self) self->开始_空();
-  };
-  if (设置界面) 设置界面->ClickFun = [self] {
-    if (self) self->打开(设置页);
-  };
+  if (道)
+    道->ClickFun = [self] {
+      if (self) self->开始_道(30, true);
+    };
+  if (悟)
+    悟->ClickFun = [self] {
+      if (self) self->开始_悟(8, true);
+    };
+  if (度)
+    度->ClickFun = [self] {
+      if (self) self->打开(度页);
+    };
+  if (空)
+    空->ClickFun = [self] {
+      if (self) self->开始_空();
+    };
+  if (设置界面)
+    设置界面->ClickFun = [self] {
+      if (self) self->打开(设置页);
+    };
 }
 
 void MainScene::设置体力值() {
@@ -148,18 +154,19 @@ void MainScene::每日奖励() {
   const ::PlayersSaveData* data = PlayersSaveData();
   const std::string next = data ? data->下次恢复倒计时mmss() : "00:00";
   Global::弹窗("恢复体力",
-              "观看广告将体力恢复满值,是否继续?\r\n<size=24><color=#00FF00>下次恢复体力(" + next + ")</color></size>", [] {
-                RewardAd* ads = RewardAd::Instance();
-                if (!ads) {
-                  engine::Log::Warning("没有广告服务，无法播放激励视频");
-                  return;
-                }
-                // The grant needs nothing of the lobby: it may arrive after the lobby is gone.
-                ads->PlayRewardAd([] {
-                  auto* c = PlayersDataController::Instance();
-                  if (!c || !c->PlayersSaveData) return;
-                  Players_EnergySystem::增加体力(c->PlayersSaveData, 5);
-                  Global::弹窗("恢复体力");
-                });
-              });
+               "观看广告将体力恢复满值,是否继续?\r\n<size=24><color=#00FF00>下次恢复体力(" + next + ")</color></size>",
+               [] {
+                 RewardAd* ads = RewardAd::Instance();
+                 if (!ads) {
+                   engine::Log::Warning("没有广告服务，无法播放激励视频");
+                   return;
+                 }
+                 // The grant needs nothing of the lobby: it may arrive after the lobby is gone.
+                 ads->PlayRewardAd([] {
+                   auto* c = PlayersDataController::Instance();
+                   if (!c || !c->PlayersSaveData) return;
+                   Players_EnergySystem::增加体力(c->PlayersSaveData, 5);
+                   Global::弹窗("恢复体力");
+                 });
+               });
 }

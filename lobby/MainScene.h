@@ -28,7 +28,7 @@ class MainScene : public SceneSystem<MainScene> {
   // The lobby's views, in this order.
   enum View : int { 大厅 = 0, 道面板 = 1, 悟面板 = 2, 度页 = 3, 设置页 = 4 };
 
-  engine::Ref<UI_Button> Button_开始游戏;  // kept with the scene; unused here
+  engine::Ref<UI_Button> Button_开始游戏;             // kept with the scene; unused here
   engine::Ref<engine::Transform> Transform_开始游戏;  // kept with the scene; unused here
   engine::Ref<BtnEffectManager> Button_每日奖励;
   engine::Ref<StarController> 体力值;

@@ -17,31 +17,36 @@ void Plan_Setting::Start() {
   const ::SettingData* s = SettingData();
   if (!s) return;
   engine::Ref<Plan_Setting> self(this);
-  if (音乐开关) 音乐开关->Init(!s->音乐静音, [self] {
-    if (self) self->音乐静音();
-  });
-  if (音效开关) 音效开关->Init(!s->音效静音, [self] {
-    if (self) self->音效静音();
-  });
-  if (自定义开关) 自定义开关->Init(s->自定义游戏, [self] {
-    if (self) self->自定义游戏();
-  });
+  if (音乐开关)
+    音乐开关->Init(!s->音乐静音, [self] {
+      if (self) self->音乐静音();
+    });
+  if (音效开关)
+    音效开关->Init(!s->音效静音, [self] {
+      if (self) self->音效静音();
+    });
+  if (自定义开关)
+    自定义开关->Init(s->自定义游戏, [self] {
+      if (self) self->自定义游戏();
+    });
 }
 
 // The record and the audio system each flip their own flag; both started from the saved
 // settings, so they stay in step.
 void Plan_Setting::音乐静音() {
-  if (::SettingData* s = SettingData()) s->数据改变存档([](::SettingData& d) {
-    d.音乐静音 = !d.音乐静音;
-    if (AudioSystem* audio = AudioSystem::Instance()) audio->音乐静音();
-  });
+  if (::SettingData* s = SettingData())
+    s->数据改变存档([](::SettingData& d) {
+      d.音乐静音 = !d.音乐静音;
+      if (AudioSystem* audio = AudioSystem::Instance()) audio->音乐静音();
+    });
 }
 
 void Plan_Setting::音效静音() {
-  if (::SettingData* s = SettingData()) s->数据改变存档([](::SettingData& d) {
-    d.音效静音 = !d.音效静音;
-    if (AudioSystem* audio = AudioSystem::Instance()) audio->音效静音();
-  });
+  if (::SettingData* s = SettingData())
+    s->数据改变存档([](::SettingData& d) {
+      d.音效静音 = !d.音效静音;
+      if (AudioSystem* audio = AudioSystem::Instance()) audio->音效静音();
+    });
 }
 
 void Plan_Setting::自定义游戏() {

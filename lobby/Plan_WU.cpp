@@ -8,9 +8,10 @@
 void Plan_WU::Start() {
   engine::Ref<Plan_WU> self(this);
   if (返回) 返回->ClickFun = MainScene::回到大厅;
-  if (开始游戏) 开始游戏->ClickFun = [self] {
-    if (self) self->开始();
-  };
+  if (开始游戏)
+    开始游戏->ClickFun = [self] {
+      if (self) self->开始();
+    };
   std::vector<int32_t> values;
   std::vector<std::string> labels;
   for (int32_t v = 8; v <= 20; v += 2) {

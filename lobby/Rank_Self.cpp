@@ -10,7 +10,9 @@
   return c ? c->PlayersSaveData.get() : nullptr;
 }
 
-std::string Rank_Self::记录文本(const GameRecord& r) { return fmt::format("{}块 {:.2f}秒 {}分", r.块数, r.时间, r.分数); }
+std::string Rank_Self::记录文本(const GameRecord& r) {
+  return fmt::format("{}块 {:.2f}秒 {}分", r.块数, r.时间, r.分数);
+}
 
 void Rank_Self::Start() {
   const ::PlayersSaveData* data = PlayersSaveData();

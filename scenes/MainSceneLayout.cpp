@@ -114,7 +114,8 @@ Page MakePage(GameObject* root, const std::string& name, const std::string& titl
                                       kPageCard.height + 2 * kFrame),
                                  theme::kInk, true)
                           ->gameObject();
-  p.card = kit::Panel("Face", frame, Rect(kFrame, kFrame, kPageCard.width, kPageCard.height), theme::kCard)->gameObject();
+  p.card =
+      kit::Panel("Face", frame, Rect(kFrame, kFrame, kPageCard.width, kPageCard.height), theme::kCard)->gameObject();
   kit::Label("Title", p.card, Rect(0, 50, kPageCard.width, 120), title, 80, theme::kInk);
   kit::RuleLine(p.card, Rect(150, 185, kPageCard.width - 300, 3), theme::kRule);
   p.view->Childs = {Slide(Centred(frame), HideDirection::下)};
@@ -187,7 +188,8 @@ Plan_DU* RecordsPage(GameObject* root) {
     auto* item = row->AddComponent<RecordItem>();
     item->str1 = kit::Label("str1", row, Rect(20, 0, 120, 140), r.word, 84, theme::kInk);
     item->str2 = kit::Label("str2", row, Rect(150, 0, 120, 140), r.unit, 36, theme::kInkFaint);
-    item->str3 = kit::Label("str3", row, Rect(290, 0, 450, 140), "尚无记录", 42, theme::kInkSoft, ui::TextAnchor::MiddleLeft);
+    item->str3 = kit::Label("str3", row, Rect(290, 0, 450, 140), "尚无记录", 42, theme::kInkSoft,
+                            ui::TextAnchor::MiddleLeft);
     *r.field = item;
   }
   plan->返回 = PageButton(p.card, "返回", Rect(300, 780, 300, 120), "返回", false);
@@ -216,7 +218,7 @@ OnOff* Switch(GameObject* row, const std::string& name) {
     t->raycastTarget = false;
     return t;
   };
-  sw->开 = word("开", "开", 58);   // beside the knob on its "on" side
+  sw->开 = word("开", "开", 58);  // beside the knob on its "on" side
   sw->关 = word("关", "关", -58);
   sw->关->color.a = 0;
   return sw;

@@ -7,6 +7,8 @@
 #include "engine/core/Enum.h"
 #include "engine/core/Object.h"
 #include "engine/ui/Graphic.h"
+// The screen fitting's base of the views lives with the views, below the shell.
+#include "ui/ScreenCompatibility.h"
 
 enum class 定位 : int32_t { 中间 = 0, 正下方 = 1 };
 
@@ -28,10 +30,4 @@ class ImageAutoSizeToScene : public engine::Component {
 
  private:
   engine::Ref<engine::ui::Image> Image;
-};
-
-// The base of the views: a creation hook that derived views fill in.
-class ScreenCompatibility : public engine::Component {
- public:
-  void Awake() override {}
 };

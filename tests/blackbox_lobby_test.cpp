@@ -43,8 +43,16 @@ struct BlackboxLobby : ::testing::Test {
   // Runs the lobby with `script` (one event a line) and returns the log.
   std::string Play(const std::string& script, double seconds, const std::vector<std::string>& more = {}) {
     testsupport::WriteFile(dir + "/script.txt", script);
-    std::vector<std::string> args = {"--headless",     "--data-dir", Data(), "--scene", "MainScene", "--script",
-                                     dir + "/script.txt", "--seconds", std::to_string(seconds), "--log",
+    std::vector<std::string> args = {"--headless",
+                                     "--data-dir",
+                                     Data(),
+                                     "--scene",
+                                     "MainScene",
+                                     "--script",
+                                     dir + "/script.txt",
+                                     "--seconds",
+                                     std::to_string(seconds),
+                                     "--log",
                                      dir + "/log.txt"};
     args.insert(args.end(), more.begin(), more.end());
     const auto r = testsupport::RunTiles(args);

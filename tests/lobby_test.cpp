@@ -258,8 +258,7 @@ TEST_F(LobbyTest, WithTheSwitchOnThePanelsChooseAndThenPay) {
   Wait(0.5f);
   auto* dao = View(1)->GetComponent<Plan_DAO>();
   OptionsSwipeSelector* sel = dao->块选择.get();
-  EXPECT_EQ(sel->optionLabels,
-            (std::vector<std::string>{"30格", "40格", "50格", "60格", "70格", "80格", "90格"}));
+  EXPECT_EQ(sel->optionLabels, (std::vector<std::string>{"30格", "40格", "50格", "60格", "70格", "80格", "90格"}));
   EXPECT_EQ(sel->SelectedValue(), 40);
   const Vec2 p = Centre(sel);
   Input::Current().QueueMouseButton(0, true, p);
@@ -337,11 +336,17 @@ TEST_F(LobbyTest, TheRecordsPageShowsEachModesBestInItsRow) {
   const std::string none = "尚无记录";
   const Case cases[] = {
       {{{游戏mode::空, 25, 14.0f, 0}, {游戏mode::道, 30, 7.5f, 0}, {游戏mode::悟, 41, 10.02f, 0}},
-       "30块 7.50秒 0分", "25块 14.00秒 0分", "41块 10.02秒 0分", false},
+       "30块 7.50秒 0分",
+       "25块 14.00秒 0分",
+       "41块 10.02秒 0分",
+       false},
       {{}, none, none, none, false},
       // A mode no run can store ends the filling: the rows before it stay, the rest keep the scene's text.
       {{{游戏mode::道, 30, 7.5f, 0}, {static_cast<游戏mode>(7), 3, 1.0f, 0}, {游戏mode::悟, 41, 10.02f, 0}},
-       "30块 7.50秒 0分", none, none, true},
+       "30块 7.50秒 0分",
+       none,
+       none,
+       true},
   };
   for (const Case& c : cases) {
     record().最佳游戏记录 = c.best;

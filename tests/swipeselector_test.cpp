@@ -71,7 +71,8 @@ TEST_F(SelectorTest, OptionsComeFromLabelsValuesOrTheDefaults) {
       {{"8", "10"}, {1, 2, 3}, {"8", "10"}, {8, 10}},  // a count that differs: parsed instead
       {{"30格", "40格"}, {30, 40}, {"30格", "40格"}, {30, 40}},
       // The whole label must be a number of 32 bits; blanks around it and a sign may stand.
-      {{"99999999999", " 7 ", "+8", "-3", "7格", "", "1e3", "0x10", "--2"}, {},
+      {{"99999999999", " 7 ", "+8", "-3", "7格", "", "1e3", "0x10", "--2"},
+       {},
        {"99999999999", " 7 ", "+8", "-3", "7格", "", "1e3", "0x10", "--2"},
        {0, 7, 8, -3, 4, 5, 6, 7, 8}},
   };
@@ -126,7 +127,7 @@ TEST_F(SelectorTest, ADragGlidesToTheNearestOptionAndAnnouncesItAtTheEnd) {
   Make();
   ASSERT_EQ(sel->SelectedIndex(), 1);
   ASSERT_EQ(StripX(), 0);
-  Drag(-130);  // past half a step to the left: the next option
+  Drag(-130);                           // past half a step to the left: the next option
   EXPECT_EQ(sel->SelectedValue(), 90);  // already during the glide
   EXPECT_TRUE(events.empty());
   EXPECT_EQ(sel->labelTexts[2]->fontStyle, ui::FontStyle::Bold);

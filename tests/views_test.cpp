@@ -98,8 +98,8 @@ TEST_F(ViewsTest, AHiddenViewFadesInOverItsDurationAndItsWavesArriveInTurn) {
   EXPECT_FALSE(Blocks(v));  // raycasts change only when the fade ends
   Run(0.175f);
   EXPECT_NEAR(Alpha(v), 0.5f, 0.06f);
-  EXPECT_NEAR(Pos(first).x, -320, 40);     // halfway from −640 to 0
-  EXPECT_FLOAT_EQ(Pos(second).x, 640);     // its wave has not begun
+  EXPECT_NEAR(Pos(first).x, -320, 40);  // halfway from −640 to 0
+  EXPECT_FLOAT_EQ(Pos(second).x, 640);  // its wave has not begun
   Run(0.2f);
   EXPECT_EQ(Alpha(v), 1);
   EXPECT_EQ(v->Status, ShowStatus::展示);

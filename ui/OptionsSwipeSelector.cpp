@@ -130,7 +130,8 @@ void OptionsSwipeSelector::LayoutLabelStrip() {
 void OptionsSwipeSelector::ApplyIndexImmediate(int index) {
   NormalizeLabelsAndOptions();
   _index = ClampIndex(index);
-  if (content) content->SetAnchoredPosition(Compose(_step * (1 - static_cast<float>(_index)), Cross(content->anchoredPosition())));
+  if (content)
+    content->SetAnchoredPosition(Compose(_step * (1 - static_cast<float>(_index)), Cross(content->anchoredPosition())));
   RefreshHighlight(_index);
 }
 

@@ -55,8 +55,8 @@ struct ViewChild {
   // Elements that slide in once this one has arrived.
   std::vector<ViewChild> NextChilds;
   engine::Vec3 ShowPosition;
-  engine::Vec3 HidePosition;  // set by the scene when Direction is none of the four
-  engine::Vec3 Offset;        // HidePosition − ShowPosition
+  engine::Vec3 HidePosition;         // set by the scene when Direction is none of the four
+  engine::Vec3 Offset;               // HidePosition − ShowPosition
   engine::ui::UIEvent<> StartEvent;  // kept with the scene; nothing raises it
   engine::ui::UIEvent<> EndEvent;    // raised when this element's own slide ends
 
