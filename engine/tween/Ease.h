@@ -6,6 +6,8 @@
 
 namespace engine {
 
+// The curves read best as the families they come in, three to a line.
+// clang-format off
 enum class Ease : unsigned char {
   Linear,
   InSine, OutSine, InOutSine,
@@ -19,6 +21,7 @@ enum class Ease : unsigned char {
   InElastic, OutElastic, InOutElastic,
   InBounce, OutBounce, InOutBounce,
 };
+// clang-format on
 
 // Every tween starts with this curve unless told otherwise.
 inline constexpr Ease kDefaultEase = Ease::OutQuad;
@@ -29,6 +32,7 @@ inline constexpr float kDefaultOvershoot = 1.70158f;
 // curves. The ends are exact: 0 at t ≤ 0 and 1 at t ≥ 1, so a finished tween lands on its end value.
 float EaseValue(Ease ease, float t, float overshoot = kDefaultOvershoot);
 
+// clang-format off
 template <>
 struct EnumTraits<Ease> {
   static constexpr std::array<EnumMember<Ease>, 31> members{{
@@ -45,5 +49,6 @@ struct EnumTraits<Ease> {
       {Ease::InBounce, "InBounce"}, {Ease::OutBounce, "OutBounce"}, {Ease::InOutBounce, "InOutBounce"},
   }};
 };
+// clang-format on
 
 }  // namespace engine
