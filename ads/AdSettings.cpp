@@ -21,7 +21,8 @@ AdSettings AdSettings::Load() {
   text << in.rdbuf();
   AdSettings read;
   const auto result = engine::json::ReadRecordText(text.str(), read);
-  if (!in.is_open() || result.status != engine::json::ReadStatus::Ok || read.appId.empty() || read.rewardSlotCode.empty()) {
+  if (!in.is_open() || result.status != engine::json::ReadStatus::Ok || read.appId.empty() ||
+      read.rewardSlotCode.empty()) {
     engine::Log::Warning("广告设置：部署设置文件 " + path.string() + " 无法读取或缺少值，使用占位值");
     return s;
   }

@@ -99,7 +99,8 @@ engine::ads::AdSlot RewardAd::BuildRewardAdlost() const {
 }
 
 void RewardAd::LoadRewardAd() {
-  engine::ads::AdSdk::CreateAdNative()->LoadRewardVideoAd(BuildRewardAdlost(), std::make_shared<RewardVideoAdListener>());
+  engine::ads::AdSdk::CreateAdNative()->LoadRewardVideoAd(BuildRewardAdlost(),
+                                                          std::make_shared<RewardVideoAdListener>());
 }
 
 void RewardAd::ShowRewardAd() {

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "ads/AdSettings.h"
-#include "engine/ads/AdSdk.h"
 #include "common/Singleton.h"
+#include "engine/ads/AdSdk.h"
 
 class RewardAd : public Singleton<RewardAd> {
  public:

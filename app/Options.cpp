@@ -107,7 +107,8 @@ std::optional<Autoplay> ParseAutoplay(const std::string& v, std::string& error) 
   }
   const auto r = ParseNumber(rate);
   if (!r || *r <= 0 || *r > 1000) {
-    error = fmt::format("--autoplay: the rate must be a number of taps per second above 0 (at most 1000), got '{}'", rate);
+    error = fmt::format("--autoplay: the rate must be a number of taps per second above 0 (at most 1000), got '{}'",
+                        rate);
     return std::nullopt;
   }
   a.rate = *r;
@@ -115,7 +116,8 @@ std::optional<Autoplay> ParseAutoplay(const std::string& v, std::string& error) 
 }
 
 // Whole numbers separated by `sep`, each within [lo, hi].
-std::optional<std::vector<int>> ParseInts(const std::string& v, char sep, std::size_t count, long long lo, long long hi) {
+std::optional<std::vector<int>> ParseInts(const std::string& v, char sep, std::size_t count, long long lo,
+                                          long long hi) {
   std::vector<int> out;
   std::size_t start = 0;
   for (std::size_t i = 0; i < count; ++i) {
@@ -167,7 +169,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
     } else if (a == "--dt") {
       if (auto v = value()) {
         auto n = ParseNumber(*v);
-        if (!n || *n <= 0 || *n > 10) err = fmt::format("--dt: '{}' is not a frame time in seconds above 0 (at most 10)", *v);
+        if (!n || *n <= 0 || *n > 10)
+          err = fmt::format("--dt: '{}' is not a frame time in seconds above 0 (at most 10)", *v);
         else o.dt = *n;
       }
     } else if (a == "--frames") {
@@ -185,7 +188,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
     } else if (a == "--seed") {
       if (auto v = value()) {
         auto n = ParseInteger(*v);
-        if (!n || *n < 0 || *n > 0xFFFFFFFFll) err = fmt::format("--seed: '{}' is not a whole number from 0 to 4294967295", *v);
+        if (!n || *n < 0 || *n > 0xFFFFFFFFll)
+          err = fmt::format("--seed: '{}' is not a whole number from 0 to 4294967295", *v);
         else o.seed = static_cast<unsigned>(*n);
       }
     } else if (a == "--scene") {
@@ -241,7 +245,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
       if (auto v = value()) {
         auto r = ParseInts(*v, ',', 4, 0, 16384);
         if (!r || (*r)[2] < 1 || (*r)[3] < 1)
-          err = fmt::format("--safe-area: '{}' is not X,Y,W,H in whole pixels with a width and height of 1 or more", *v);
+          err = fmt::format("--safe-area: '{}' is not X,Y,W,H in whole pixels with a width and height of 1 or more",
+                            *v);
         else o.safeArea = engine::Rect(float((*r)[0]), float((*r)[1]), float((*r)[2]), float((*r)[3]));
       }
     } else {

@@ -89,9 +89,12 @@ bool PumpWindowEvents(engine::render::WindowRenderer& w, WindowKeeper& keeper, e
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP: {
         if (e.button.which == SDL_TOUCH_MOUSEID) break;
-        const int b = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1
-                      : e.button.button == SDL_BUTTON_MIDDLE ? 2 : -1;
-        if (b >= 0) in.QueueMouseButton(b, e.type == SDL_MOUSEBUTTONDOWN, ToScreen(w, float(e.button.x), float(e.button.y)));
+        const int b = e.button.button == SDL_BUTTON_LEFT     ? 0
+                      : e.button.button == SDL_BUTTON_RIGHT  ? 1
+                      : e.button.button == SDL_BUTTON_MIDDLE ? 2
+                                                             : -1;
+        if (b >= 0)
+          in.QueueMouseButton(b, e.type == SDL_MOUSEBUTTONDOWN, ToScreen(w, float(e.button.x), float(e.button.y)));
         break;
       }
       case SDL_MOUSEWHEEL: in.QueueWheel(e.wheel.preciseY); break;
@@ -236,8 +239,8 @@ int Run(const Options& o) {
     for (const std::string& p : engine::Application::assetsSearchPaths()) looked += (looked.empty() ? "" : ", ") + p;
     engine::Log::Warning("No game assets found, so the game is silent; looked in: " + looked);
   }
-  engine::Random::InitState(o.seed.value_or(static_cast<unsigned>(
-      std::chrono::steady_clock::now().time_since_epoch().count())));
+  engine::Random::InitState(
+      o.seed.value_or(static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count())));
 
   scenes::RegisterAll();
   const std::string first = scenes::FirstScene();
@@ -364,7 +367,8 @@ int Run(const Options& o) {
         if (e.kind == ScriptEvent::Kind::Key) {
           const engine::KeyCode k = engine::KeyFromName(e.key);
           if (k == 0) {
-            engine::Log::Warning(fmt::format("script line {}: unknown key '{}'", e.line, StringExtensions::Excerpt(e.key)));
+            engine::Log::Warning(
+                fmt::format("script line {}: unknown key '{}'", e.line, StringExtensions::Excerpt(e.key)));
             continue;
           }
           input.QueueKey(k, true);

@@ -47,8 +47,8 @@ ScriptParse ParseScript(const std::string& text, const std::string& fileName) {
       return true;
     };
     if (verb == "down" || verb == "up" || verb == "move" || verb == "click") {
-      e.kind = verb == "down" ? ScriptEvent::Kind::Down
-               : verb == "up" ? ScriptEvent::Kind::Up
+      e.kind = verb == "down"   ? ScriptEvent::Kind::Down
+               : verb == "up"   ? ScriptEvent::Kind::Up
                : verb == "move" ? ScriptEvent::Kind::Move
                                 : ScriptEvent::Kind::Click;
       if (!coords(2)) return fail(fmt::format("'{}' needs two numbers X Y", verb));
@@ -95,8 +95,7 @@ ScriptParse LoadScript(const std::string& path) {
   std::string text;
   std::string error;
   switch (AtomicFile::Read(file.string(), text, kMaxScriptBytes, &error)) {
-    case AtomicFile::ReadStatus::Ok:
-      return ParseScript(text, path);
+    case AtomicFile::ReadStatus::Ok: return ParseScript(text, path);
     case AtomicFile::ReadStatus::TooLarge:
       p.error = fmt::format("the script file '{}' is larger than {} MB", path, kMaxScriptBytes / (1024 * 1024));
       return p;
@@ -104,9 +103,7 @@ ScriptParse LoadScript(const std::string& path) {
     case AtomicFile::ReadStatus::Link:
       p.error = fmt::format("the script file '{}' is not a regular file", path);
       return p;
-    default:
-      p.error = fmt::format("cannot read the script file '{}': {}", path, error);
-      return p;
+    default: p.error = fmt::format("cannot read the script file '{}': {}", path, error); return p;
   }
 }
 

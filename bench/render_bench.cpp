@@ -147,7 +147,8 @@ struct BareSide {
   void Frame(int i) {
     Fill(renderer, Rect(0, 0, kWidth, kHeight), kPanel);
     for (int row = 0; row < kRows; ++row) {
-      for (int col = 0; col < kColumns; ++col) Fill(renderer, TileRect(col, row), IsBlack(col, row, i) ? kBlack : kTile);
+      for (int col = 0; col < kColumns; ++col)
+        Fill(renderer, TileRect(col, row), IsBlack(col, row, i) ? kBlack : kTile);
     }
     const Hud hud = HudAt(i);
     const std::string* texts[3] = {&hud.time, &hud.score, &hud.rate};

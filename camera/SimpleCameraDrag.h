@@ -46,17 +46,17 @@ class SimpleCameraDrag : public engine::Component {
   enum class 操控模式 : int32_t { 鼠标 = 0, 触屏 = 1 };
   enum class 拖拽状态 : int32_t { 空闲 = 0, 开始拖拽 = 1 };
 
-  engine::Ref<::BindObj> BindObj;           // the camera's follow component; required
-  engine::Ref<engine::Camera> mainCamera;   // the camera that is moved; required
+  engine::Ref<::BindObj> BindObj;                // the camera's follow component; required
+  engine::Ref<engine::Camera> mainCamera;        // the camera that is moved; required
   engine::Ref<engine::ui::Canvas> ignoreCanvas;  // kept for the scenes that set it
-  float dragSpeed = 0.05f;                  // kept for the scenes that set it
-  float 生效时间 = 0.5f;                    // how long the mouse is held before a drag starts
-  float 回归时间 = 2;                        // seconds after a drag or zoom until the camera follows again
-  ::AliveTime AliveTime;                    // the return timer
+  float dragSpeed = 0.05f;                       // kept for the scenes that set it
+  float 生效时间 = 0.5f;                         // how long the mouse is held before a drag starts
+  float 回归时间 = 2;                            // seconds after a drag or zoom until the camera follows again
+  ::AliveTime AliveTime;                         // the return timer
   // The hold timer. It is apart from the return timer, so letting go of a short click cannot
   // cancel a return that is already on its way.
   ::AliveTime 生效计时;
-  engine::Ref<engine::ui::Text> Text;       // optional status text
+  engine::Ref<engine::ui::Text> Text;  // optional status text
   engine::Ref<::SmoothCameraFOVZoom> SmoothCameraFOVZoom;
   engine::Vec3 touchStart;  // world point grabbed at the start of the drag
   bool 可用拖拽 = true;

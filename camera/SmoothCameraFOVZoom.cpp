@@ -56,7 +56,7 @@ void SmoothCameraFOVZoom::Update() {
 void SmoothCameraFOVZoom::应用平滑视野() {
   if (!目标相机) return;
   目标相机->fieldOfView = engine::SmoothDamp(目标相机->fieldOfView, 目标视野, 视野变化速度, 平滑时间,
-                                          std::numeric_limits<float>::infinity(), engine::Time::deltaTime());
+                                             std::numeric_limits<float>::infinity(), engine::Time::deltaTime());
   if (std::fabs(目标视野 - 目标相机->fieldOfView) > 0.1f && SimpleCameraDrag) {
     SimpleCameraDrag->重新计算限制位置();
     SimpleCameraDrag->限制位置();

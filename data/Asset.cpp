@@ -42,14 +42,9 @@ bool Asset::WriteText(const std::string& path, const std::string& text) {
 bool Asset::ReadExisting(const std::string& path, std::string& text) {
   std::string error;
   switch (AtomicFile::Read(path, text, engine::json::kMaxTextBytes, &error)) {
-    case AtomicFile::ReadStatus::Ok:
-      return true;
-    case AtomicFile::ReadStatus::Missing:
-      engine::Log::Warning("文件不存在");
-      return false;
-    default:
-      engine::Log::Warning("JSON 文件无法读取: " + path + " (" + error + ")");
-      return false;
+    case AtomicFile::ReadStatus::Ok: return true;
+    case AtomicFile::ReadStatus::Missing: engine::Log::Warning("文件不存在"); return false;
+    default: engine::Log::Warning("JSON 文件无法读取: " + path + " (" + error + ")"); return false;
   }
 }
 

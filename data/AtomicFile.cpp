@@ -45,9 +45,9 @@ void SyncFolder(const std::string& folder) {
 }
 
 std::string RandomSuffix() {
-  thread_local std::mt19937_64 rng(std::random_device{}() ^
-                                   (static_cast<std::uint64_t>(::getpid()) << 32) ^
-                                   static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+  thread_local std::mt19937_64 rng(
+      std::random_device{}() ^ (static_cast<std::uint64_t>(::getpid()) << 32) ^
+      static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
   std::string s(kTempSuffixLength, 'x');
   for (char& c : s) c = kSuffixLetters[rng() % kSuffixLetters.size()];
   return s;
@@ -72,7 +72,7 @@ int OpenRegular(const std::string& path, AtomicFile::ReadStatus& status, std::st
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) {
     const int err = errno;
-    status = err == ENOENT ? AtomicFile::ReadStatus::Missing
+    status = err == ENOENT  ? AtomicFile::ReadStatus::Missing
              : err == ELOOP ? AtomicFile::ReadStatus::Link
                             : AtomicFile::ReadStatus::Failed;
     SetError(error, err == ELOOP ? std::string("a symbolic link, not followed") : Reason(err));
@@ -128,7 +128,8 @@ bool SameBytes(int fd, const struct stat& fdStat, const std::string& path) {
   char b[sizeof a];
   for (off_t at = 0; same && at < fdStat.st_size;) {
     const ssize_t n = ReadAt(fd, a, sizeof a, at);
-    if (n <= 0 || ReadAt(other, b, static_cast<std::size_t>(n), at) != n || std::memcmp(a, b, static_cast<std::size_t>(n)) != 0)
+    if (n <= 0 || ReadAt(other, b, static_cast<std::size_t>(n), at) != n ||
+        std::memcmp(a, b, static_cast<std::size_t>(n)) != 0)
       same = false;
     at += n > 0 ? n : 0;
   }
@@ -285,7 +286,8 @@ std::optional<std::string> AtomicFile::KeepCopy(const std::string& from, const s
       }
       continue;
     }
-    const bool copied = CopyBytes(src, dst, why) && (::fsync(dst) == 0 || (why = "cannot sync: " + Reason(errno), false));
+    const bool copied = CopyBytes(src, dst, why) &&
+                        (::fsync(dst) == 0 || (why = "cannot sync: " + Reason(errno), false));
     const bool closed = ::close(dst) == 0;
     if (!copied || !closed) {
       if (copied) why = "cannot close: " + Reason(errno);

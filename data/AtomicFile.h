@@ -37,8 +37,7 @@ class AtomicFile {
   };
   // Reads the whole regular file at `path`; a file larger than `maxBytes` is not read. Never
   // blocks on a pipe and never reads through a link at the path itself.
-  static ReadStatus Read(const std::string& path, std::string& out, std::size_t maxBytes,
-                         std::string* error = nullptr);
+  static ReadStatus Read(const std::string& path, std::string& out, std::size_t maxBytes, std::string* error = nullptr);
 
   // Keeps a copy of the regular file at `from` under a fresh name: `copyPath`, or `copyPath` +
   // ".1", ".2", ... when that is taken. A copy already holding the same bytes is not made twice.

@@ -6,9 +6,9 @@
 
 struct GameRecord {
   游戏mode mode{};
-  int32_t 块数 = 0;   // tile count
-  float 时间 = 0;     // seconds
-  int32_t 分数 = 0;   // score
+  int32_t 块数 = 0;  // tile count
+  float 时间 = 0;    // seconds
+  int32_t 分数 = 0;  // score
 
   template <class V>
   void Fields(V& v) {

@@ -30,7 +30,8 @@ class ImportExtensions {
     const std::string name = engine::TypeName<T>();
     if (!ResourcesExtensions::CheckName(name, "模板名") || !ResourcesExtensions::CheckName(exp, "模板后缀"))
       return nullptr;
-    return Build<T>(ResourcesExtensions::LoadTemplateAt("Import/" + name + "/" + name + "_" + std::string(exp)), parent);
+    return Build<T>(ResourcesExtensions::LoadTemplateAt("Import/" + name + "/" + name + "_" + std::string(exp)),
+                    parent);
   }
 
  private:

@@ -30,8 +30,8 @@ Settings& S() {
 // letter and a colon would be a drive, which is a file path.
 bool HasScheme(std::string_view path) {
   std::size_t i = 0;
-  while (i < path.size() && (std::isalnum(static_cast<unsigned char>(path[i])) || path[i] == '+' ||
-                             path[i] == '-' || path[i] == '.'))
+  while (i < path.size() &&
+         (std::isalnum(static_cast<unsigned char>(path[i])) || path[i] == '+' || path[i] == '-' || path[i] == '.'))
     ++i;
   return i >= 2 && i < path.size() && path[i] == ':' && std::isalpha(static_cast<unsigned char>(path[0]));
 }
@@ -78,14 +78,11 @@ std::optional<std::string> ReadTableFile(const std::string& path) {
   std::string text;
   std::string error;
   switch (AtomicFile::Read(path, text, engine::json::kMaxTextBytes, &error)) {
-    case AtomicFile::ReadStatus::Ok:
-      return text;
+    case AtomicFile::ReadStatus::Ok: return text;
     case AtomicFile::ReadStatus::Missing:
       engine::Log::Error("JSON表读取失败: " + path + " (文件不存在)");
       return std::nullopt;
-    default:
-      engine::Log::Error("JSON表读取失败: " + path + " (" + error + ")");
-      return std::nullopt;
+    default: engine::Log::Error("JSON表读取失败: " + path + " (" + error + ")"); return std::nullopt;
   }
 }
 
@@ -93,16 +90,14 @@ engine::Routine WebRequestJson(std::string path, std::function<void(std::string)
   engine::Log::Info("WebRequestJson: GET " + path);
   auto response = std::make_shared<engine::net::HttpResponse>();
   if (HasScheme(path)) {
-    engine::Routine fetch =
-        engine::net::Fetch(path, RequestOptions(), [response](const engine::net::HttpResponse& r) { *response = r; });
+    engine::Routine fetch = engine::net::Fetch(path, RequestOptions(),
+                                               [response](const engine::net::HttpResponse& r) { *response = r; });
     co_await fetch;
   } else {
     // A plain path is the streaming assets folder on a desktop: read straight from the disk.
     std::string error;
     switch (AtomicFile::Read(path, response->body, RequestOptions().maxBytes, &error)) {
-      case AtomicFile::ReadStatus::Ok:
-        response->outcome = engine::net::HttpOutcome::Success;
-        break;
+      case AtomicFile::ReadStatus::Ok: response->outcome = engine::net::HttpOutcome::Success; break;
       case AtomicFile::ReadStatus::Missing:
         response->outcome = engine::net::HttpOutcome::Failed;
         response->error = "文件不存在";

@@ -22,7 +22,8 @@ class JsonExtensions {
     engine::json::ReadResult r;
     std::optional<T> value = engine::json::FromCompactText<T>(json, &r);
     if (!value)
-      engine::Log::Error(fmt::format("JSON解析失败: {} ({})", engine::TypeName<T>(), r.IsFailed() ? r.message : "没有内容"));
+      engine::Log::Error(
+          fmt::format("JSON解析失败: {} ({})", engine::TypeName<T>(), r.IsFailed() ? r.message : "没有内容"));
     return value;
   }
 

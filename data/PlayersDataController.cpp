@@ -31,8 +31,7 @@ void PlayersDataController::Awake() {
   初始化所有存档();
   // On the first start no archive names a file: without one, the exit save would have nowhere
   // to go and the whole first session would be lost.
-  if (std::none_of(所有存档.begin(), 所有存档.end(), [](const std::string& n) { return !n.empty(); }))
-    新建一个存档();
+  if (std::none_of(所有存档.begin(), 所有存档.end(), [](const std::string& n) { return !n.empty(); })) 新建一个存档();
   DestroyFun = [this] { 被销毁(); };
 }
 
@@ -187,7 +186,8 @@ void PlayersDataController::清空存档() {
 }
 
 void PlayersDataController::新建一个存档() {
-  PlayersSaveData = std::make_shared<::PlayersSaveData>(::PlayersSaveData::新数据(SaveClock::LocalNow(), SaveClock::UtcNow()));
+  PlayersSaveData = std::make_shared<::PlayersSaveData>(
+      ::PlayersSaveData::新数据(SaveClock::LocalNow(), SaveClock::UtcNow()));
   if (模式 == 存档模式::栏位模式) {
     栏位存档(0);
   } else {

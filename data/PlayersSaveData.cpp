@@ -32,7 +32,8 @@ void PlayersSaveData::Load() {
   // A name in the file that would lead out of the folder is not taken either, and is said so
   // once here rather than at every save that would otherwise go to the wrong place.
   if (!FileName.empty() && !Asset::IsPlainFileName(FileName))
-    engine::Log::Warning(fmt::format("{0} 存档中的 FileName 无效,已忽略: {1}", name, StringExtensions::Excerpt(FileName)));
+    engine::Log::Warning(
+        fmt::format("{0} 存档中的 FileName 无效,已忽略: {1}", name, StringExtensions::Excerpt(FileName)));
   if (FileName.empty() || !Asset::IsPlainFileName(FileName)) FileName = name;
 }
 

@@ -18,8 +18,7 @@ namespace {
 
 bool IsWhiteSpace(char32_t c) {
   return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
-         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F ||
-         c == 0x3000;
+         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
 }
 
 // Empty or nothing but white space, Unicode's included (an ideographic space is as blank as a
@@ -55,7 +54,7 @@ std::string Players_Energy::下次恢复倒计时mmss() const { return TimeExten
 void Players_Energy::扣除体力(PlayersSaveData& record, int32_t num, const std::function<void()>& fun) {
   if (体力 < num) {
     DataRoutes::弹窗("体力不足",
-                    "体力不足\r\n<size=24><color=#00FF00>下次恢复体力(" + 下次恢复倒计时mmss() + ")</color></size>");
+                     "体力不足\r\n<size=24><color=#00FF00>下次恢复体力(" + 下次恢复倒计时mmss() + ")</color></size>");
     return;
   }
   record.数据改变([num](PlayersSaveData& r) { r.Energy.体力 -= num; });

@@ -14,7 +14,8 @@ bool ResourcesExtensions::CheckRelativePath(std::string_view path, std::string_v
   std::size_t start = 0;
   while (ok) {
     const std::size_t slash = path.find('/', start);
-    const std::string_view step = path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+    const std::string_view step = path.substr(start,
+                                              slash == std::string_view::npos ? std::string_view::npos : slash - start);
     ok = Asset::IsPlainFileName(step);
     if (slash == std::string_view::npos) break;
     start = slash + 1;

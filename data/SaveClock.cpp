@@ -84,8 +84,8 @@ std::optional<DateTime> DateTime::ParseInvariant(std::string_view text) {
   if (!ReadNumber(text, pos, 1, 2, t.Hour) || !Expect(text, pos, ':')) return std::nullopt;
   if (!ReadNumber(text, pos, 1, 2, t.Minute) || !Expect(text, pos, ':')) return std::nullopt;
   if (!ReadNumber(text, pos, 1, 2, t.Second) || pos != text.size()) return std::nullopt;
-  if (t.Year < 1 || t.Month < 1 || t.Month > 12 || t.Day < 1 || t.Day > DaysInMonth(t.Year, t.Month) ||
-      t.Hour > 23 || t.Minute > 59 || t.Second > 59)
+  if (t.Year < 1 || t.Month < 1 || t.Month > 12 || t.Day < 1 || t.Day > DaysInMonth(t.Year, t.Month) || t.Hour > 23 ||
+      t.Minute > 59 || t.Second > 59)
     return std::nullopt;
   return t;
 }

@@ -33,8 +33,7 @@ void SaveData::DeleteSave() {
     // A file that could not be removed is still there: saying it was deleted would be untrue.
     if (!std::filesystem::remove(path, ec) && ec)
       engine::Log::Error(文件类名() + " 存档删除失败: " + path + " (" + ec.message() + ")");
-    else
-      Log(文件类名() + " 存档已删除");
+    else Log(文件类名() + " 存档已删除");
   } else {
     Log(文件类名() + " 没有存档文件可删除");
   }

@@ -64,15 +64,11 @@ FileRead ReadFile(const SaveData& obj) {
         read.state = FileState::Refused;
         read.error = "the file is a link leading out of the data folder; it is not read";
         return read;
-      case Asset::LinkTarget::Nowhere:
-        status = AtomicFile::ReadStatus::Missing;
-        break;
+      case Asset::LinkTarget::Nowhere: status = AtomicFile::ReadStatus::Missing; break;
     }
   }
   switch (status) {
-    case AtomicFile::ReadStatus::Ok:
-      read.state = FileState::Read;
-      return read;
+    case AtomicFile::ReadStatus::Ok: read.state = FileState::Read; return read;
     // "No file" means what 存档存在 means: a folder, a pipe or a dangling link is no save file either.
     case AtomicFile::ReadStatus::Missing:
     case AtomicFile::ReadStatus::NotAFile:
@@ -81,8 +77,7 @@ FileRead ReadFile(const SaveData& obj) {
       read.state = FileState::Missing;
       return read;
     case AtomicFile::ReadStatus::TooLarge:
-    case AtomicFile::ReadStatus::Failed:
-      break;
+    case AtomicFile::ReadStatus::Failed: break;
   }
   read.state = FileState::Unreadable;
   return read;

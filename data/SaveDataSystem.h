@@ -94,31 +94,25 @@ class SaveDataSystem {
       if (rewrite) obj.等待存档();
     };
     switch (read.state) {
-      case save_detail::FileState::NoName:
-        return false;
-      case save_detail::FileState::Missing:
-        reset(false);
-        return false;
+      case save_detail::FileState::NoName: return false;
+      case save_detail::FileState::Missing: reset(false); return false;
       case save_detail::FileState::Refused:
         save_detail::ReportRefused(obj, read);
         reset(false);
         return false;
-      case save_detail::FileState::Unreadable:
-        reset(save_detail::ReportFailure(obj, read, read.error));
-        return false;
-      case save_detail::FileState::Read:
-        break;
+      case save_detail::FileState::Unreadable: reset(save_detail::ReportFailure(obj, read, read.error)); return false;
+      case save_detail::FileState::Read: break;
     }
     engine::json::ReadResult result;
-    std::optional<save_detail::ReadEnvelope<T>> loaded =
-        engine::json::FromRecordText<save_detail::ReadEnvelope<T>>(read.text, &result);
+    std::optional<save_detail::ReadEnvelope<T>> loaded = engine::json::FromRecordText<save_detail::ReadEnvelope<T>>(
+        read.text, &result);
     if (loaded) {
       save_detail::ReportLoaded(obj, T::TypeName);
       if (fun) fun(loaded->record);
       return true;
     }
     reset(result.IsNoRecord() ? save_detail::ReportNoRecord(obj, read)
-                            : save_detail::ReportFailure(obj, read, result.message));
+                              : save_detail::ReportFailure(obj, read, result.message));
     return false;
   }
 

@@ -19,6 +19,7 @@ class SaveRecord : public SaveData {
 
   bool ReadRecord() override {
     T& self = static_cast<T&>(*this);
-    return SaveDataSystem::获取存档数据<T>(self, [&self](const T& loaded) { SaveDataSystem::CopyDataFrom(self, loaded); });
+    return SaveDataSystem::获取存档数据<T>(self,
+                                           [&self](const T& loaded) { SaveDataSystem::CopyDataFrom(self, loaded); });
   }
 };

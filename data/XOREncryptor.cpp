@@ -70,10 +70,8 @@ class XorFiles {
     for (int attempt = 0; attempt < 16 && out_ < 0; ++attempt) {
       const std::string candidate = fmt::format("{}.xor-{:08x}{:08x}.tmp", output, rd(), rd());
       out_ = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-      if (out_ >= 0)
-        temp_ = candidate;
-      else if (errno != EEXIST)
-        return FailedErrno("无法在输出文件夹中创建临时文件 ", candidate);
+      if (out_ >= 0) temp_ = candidate;
+      else if (errno != EEXIST) return FailedErrno("无法在输出文件夹中创建临时文件 ", candidate);
     }
     if (out_ < 0) return Failed("无法在输出文件夹中创建临时文件 ", output, EEXIST);
     if (replacing && ::fchmod(out_, old.st_mode & 07777) != 0) return FailedErrno("无法设置临时文件的权限 ", temp_);

@@ -10,17 +10,17 @@
 
 class FPSController : public engine::Component {
  public:
-  int 游戏帧数 = 60;          // target frame rate to apply, or the one read back
-  bool 设定帧数 = false;      // apply 游戏帧数 at start
+  int 游戏帧数 = 60;      // target frame rate to apply, or the one read back
+  bool 设定帧数 = false;  // apply 游戏帧数 at start
   bool 垂直同步 = false;
   float updateInterval = 0.5f;  // length of a measuring window, seconds
   bool showFPS = true;
   bool showMilliseconds = true;
   bool showMinMax = false;
   engine::Ref<engine::ui::Text> fpsText;
-  engine::Color highFPSColor{0, 1, 0, 1};                      // above 50
+  engine::Color highFPSColor{0, 1, 0, 1};                         // above 50
   engine::Color mediumFPSColor{1, 0.92156863f, 0.015686275f, 1};  // above 30 up to 50
-  engine::Color lowFPSColor{1, 0, 0, 1};                       // 30 and below
+  engine::Color lowFPSColor{1, 0, 0, 1};                          // 30 and below
 
   float GetCurrentFPS() const { return currentFPS_; }
   void ResetMinMax();

@@ -15,9 +15,9 @@
 
 class TouchInfoDisplay : public engine::Component {
  public:
-  bool showInEditor = true;  // kept for the editor; no effect here
-  bool showInBuild = true;   // the overlay's object is switched on at start only when true
-  bool showInRelease = false;  // shown in a release build too
+  bool showInEditor = true;     // kept for the editor; no effect here
+  bool showInBuild = true;      // the overlay's object is switched on at start only when true
+  bool showInRelease = false;   // shown in a release build too
   float updateInterval = 0.1f;  // seconds between two refreshes
   engine::Ref<engine::ui::Text> displayText;
   engine::Ref<engine::ui::RectTransform> panel;

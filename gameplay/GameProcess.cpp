@@ -63,11 +63,11 @@ void GameProcess::RefreshTopRightHud() {
 
   if (topRightTimeText) {
     topRightTimeText->text = 游戏mode == ::游戏mode::悟 ? fmt::format("{:.1f}/{:.1f}s", _liveTime, 目标时间)
-                                                       : fmt::format("{:.1f}s", _liveTime);
+                                                        : fmt::format("{:.1f}s", _liveTime);
   }
   if (topRightScoreText) {
     topRightScoreText->text = 游戏mode == ::游戏mode::道 ? fmt::format("{}/{}", _correctBlackClicks, 目标块数)
-                                                        : fmt::format("{}", _correctBlackClicks);
+                                                         : fmt::format("{}", _correctBlackClicks);
   }
   if (topRightCpsText) {
     const float rate = _liveTime > 0.0001f ? static_cast<float>(_correctBlackClicks) / _liveTime * 60.0f : 0.0f;

@@ -19,8 +19,8 @@ class GameSettlement;
 class GameProcess : public Singleton<GameProcess> {
  public:
   // Written by the lobby before it loads the game scene; kept for the life of the application.
-  static inline int32_t 目标块数 = 40;       // 道: tiles to reach; 空: the best earlier endless count
-  static inline float 目标时间 = 10.0f;      // 悟: the time limit in seconds
+  static inline int32_t 目标块数 = 40;   // 道: tiles to reach; 空: the best earlier endless count
+  static inline float 目标时间 = 10.0f;  // 悟: the time limit in seconds
   static inline ::游戏mode 游戏mode = ::游戏mode::道;
 
   游戏状态 游戏Status = 游戏状态::未开始;

@@ -105,8 +105,8 @@ class BubbleSpeaker : public engine::Component {
 
   void Say(GameObject* who, bool withMood) {
     if (!who || !layer) return;
-    static const char* lines[] = {"今天风大", "去湖边看看", "北门开了", "有人吗？", "走这边", "慢一点，我跟不上了",
-                                  "此路不通", "好天气"};
+    static const char* lines[] = {"今天风大", "去湖边看看",         "北门开了", "有人吗？",
+                                  "走这边",   "慢一点，我跟不上了", "此路不通", "好天气"};
     ChatBubble* b = withMood ? ChatBubble::生成表情气泡(layer.get()) : ChatBubble::生成气泡(layer.get());
     if (!b) return;
     b->Offset = {0, 0.45f, 0};
@@ -153,7 +153,7 @@ class ControlModeFromConfig : public engine::Component {
   void Awake() override {
     if (drag)
       drag->模式 = Global::全局配置().游戏模式 == 游戏模式::手机模式 ? SimpleCameraDrag::操控模式::触屏
-                                                                   : SimpleCameraDrag::操控模式::鼠标;
+                                                                     : SimpleCameraDrag::操控模式::鼠标;
   }
 };
 
@@ -177,9 +177,8 @@ class CameraReadout : public engine::Component {
                              drag->mainCamera->fieldOfView);
     if (fovRow && zoom) {
       const float span = zoom->最大视野 - zoom->最小视野;
-      fovRow->SetValue(span > 0 ? static_cast<int>(std::lround(
-                                      100 * (drag->mainCamera->fieldOfView - zoom->最小视野) / span))
-                                : 0);
+      fovRow->SetValue(
+          span > 0 ? static_cast<int>(std::lround(100 * (drag->mainCamera->fieldOfView - zoom->最小视野) / span)) : 0);
     }
     if (bubbleRow && speaker) bubbleRow->SetValue(speaker->alive());
   }
@@ -329,8 +328,8 @@ constexpr Vec2 kPageSize{1040, 430};
 
 ui::Button* AddButton(GameObject* page, const char* name, const std::string& label, Vec2 pos, Vec2 size,
                       std::function<void()> onClick) {
-  ui::Button* button =
-      kit::TextButton(name, page, Centred(kPageSize, pos, size), label, 34, theme::kInk, theme::kPaper);
+  ui::Button* button = kit::TextButton(name, page, Centred(kPageSize, pos, size), label, 34, theme::kInk,
+                                       theme::kPaper);
   if (onClick) button->onClick.AddListener(std::move(onClick));
   return button;
 }
@@ -530,7 +529,8 @@ void BuildToolkitSceneLayout(const ToolkitSceneOptions& o) {
     wander->phase = a;
     speakers.emplace_back(w);
     // Its marker: on it while it is in view, on the view's border while it is not.
-    GameObject* m = Disc(markers, "Marker", Color(theme::kVermilion.r, theme::kVermilion.g, theme::kVermilion.b, 0.85f), 56);
+    GameObject* m = Disc(markers, "Marker", Color(theme::kVermilion.r, theme::kVermilion.g, theme::kVermilion.b, 0.85f),
+                         56);
     m->name = fmt::format("Marker{}", i + 1);
     CentredLabel(m, {56, 56}, "Id", std::to_string(i + 1), 34, theme::kPaper, {0, 0}, {56, 56});
     auto* marker = m->AddComponent<BindObj>();
@@ -565,8 +565,8 @@ void BuildToolkitSceneLayout(const ToolkitSceneOptions& o) {
   // The screen: readout, diagnostics and the tab bar.
   ui::Canvas* canvas = ui::CreateCanvas("ToolkitCanvas", {1080, 1920}, 0.5f);
   GameObject* root = canvas->gameObject();
-  ui::Text* readout = CentredLabel(root, {1080, 1920}, "CameraReadout", "", 28, theme::kInk, {220, 960 - 250}, {640, 90},
-                                     ui::TextAnchor::UpperRight);
+  ui::Text* readout = CentredLabel(root, {1080, 1920}, "CameraReadout", "", 28, theme::kInk, {220, 960 - 250},
+                                   {640, 90}, ui::TextAnchor::UpperRight);
 
   GameObject* fpsGo = ui::CreateUIObject("FPS", root);
   auto* fpsRt = ui::RectOf(fpsGo);
@@ -614,7 +614,7 @@ void BuildToolkitSceneLayout(const ToolkitSceneOptions& o) {
   // Camera page: the drag's status, the move buttons, zoom steps and the control mode.
   PageNote(cameraPage, "拖动地图移动相机，滚轮或双指缩放；两秒后回到跟随");
   ui::Text* status = CentredLabel(cameraPage->gameObject(), kPageSize, "DragStatus", "", 26, theme::kInk, {-250, 10},
-                                    {500, 260}, ui::TextAnchor::UpperLeft);
+                                  {500, 260}, ui::TextAnchor::UpperLeft);
   drag->Text = Ref<ui::Text>(status);
   auto* move = cameraPage->gameObject()->AddComponent<MoveController>();
   struct Key {
@@ -654,7 +654,7 @@ void BuildToolkitSceneLayout(const ToolkitSceneOptions& o) {
   modeButton->onClick.AddListener([dragRef] {
     if (!dragRef) return;
     dragRef->模式 = dragRef->模式 == SimpleCameraDrag::操控模式::鼠标 ? SimpleCameraDrag::操控模式::触屏
-                                                                     : SimpleCameraDrag::操控模式::鼠标;
+                                                                      : SimpleCameraDrag::操控模式::鼠标;
   });
 
   // Bubble page.
@@ -674,9 +674,10 @@ void BuildToolkitSceneLayout(const ToolkitSceneOptions& o) {
   // File page: the XOR round trip and its progress line.
   PageNote(filePage, "XOR 往返：整个文件与前 1KB，各加密再解密，与原文件比较");
   auto* xor_ = filePage->gameObject()->AddComponent<XorRoundTrip>();
-  xor_->progress = Ref<ui::Text>(CentredLabel(filePage->gameObject(), kPageSize, "Progress", "1kb加密进度: -", 30, theme::kInk,
-                                                {0, -20}, {1000, 60}));
-  xor_->result = Ref<ui::Text>(CentredLabel(filePage->gameObject(), kPageSize, "Result", "", 30, theme::kInk, {0, -120}, {1000, 110}));
+  xor_->progress = Ref<ui::Text>(CentredLabel(filePage->gameObject(), kPageSize, "Progress", "1kb加密进度: -", 30,
+                                              theme::kInk, {0, -20}, {1000, 60}));
+  xor_->result = Ref<ui::Text>(
+      CentredLabel(filePage->gameObject(), kPageSize, "Result", "", 30, theme::kInk, {0, -120}, {1000, 110}));
   Ref<XorRoundTrip> xorRef(xor_);
   AddButton(filePage->gameObject(), "RoundTrip", "XOR 往返", {0, 90}, {300, 90}, [xorRef] {
     if (xorRef) xorRef->Run();

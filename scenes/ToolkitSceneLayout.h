@@ -12,8 +12,8 @@ namespace scenes {
 inline constexpr const char* kToolkitSceneName = "ToolkitScene";
 
 struct ToolkitSceneOptions {
-  int wanderers = 8;  // moving things, each with a border marker
-  int bubbles = 3;    // chat bubbles kept alive at once
+  int wanderers = 8;       // moving things, each with a border marker
+  int bubbles = 3;         // chat bubbles kept alive at once
   float bubbleGap = 1.5f;  // seconds between two new bubbles
 };
 

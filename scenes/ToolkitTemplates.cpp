@@ -129,7 +129,8 @@ GameObject* BuildRouteArrow(GameObject* parent) {
   auto* arrow = root->AddComponent<RouteArrow>();
   GameObject* bar = ui::CreateUIObject("Arrow", root);
   ui::RectOf(bar)->sizeDelta = {100, 10};
-  arrow->箭头 = engine::Ref<ui::Image>(AddImage(bar, Color(theme::kVermilion.r, theme::kVermilion.g, theme::kVermilion.b, 0.8f)));
+  arrow->箭头 = engine::Ref<ui::Image>(
+      AddImage(bar, Color(theme::kVermilion.r, theme::kVermilion.g, theme::kVermilion.b, 0.8f)));
   GameObject* head = ui::CreateUIObject("Head", bar);
   ui::RectOf(head)->SetAnchors({1, 0.5f}, {1, 0.5f});
   ui::RectOf(head)->sizeDelta = {26, 26};

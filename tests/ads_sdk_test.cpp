@@ -41,7 +41,9 @@ struct LoadListener : ads::IRewardVideoAdListener {
     j.Add("load");
   }
   void OnRewardVideoCached() override { j.Add("cached"); }
-  void OnRewardVideoCached(std::shared_ptr<ads::RewardVideoAd> a) override { j.Add(a == ad ? "cached(ad)" : "cached(other)"); }
+  void OnRewardVideoCached(std::shared_ptr<ads::RewardVideoAd> a) override {
+    j.Add(a == ad ? "cached(ad)" : "cached(other)");
+  }
 };
 
 struct ShowListener : ads::IRewardAdInteractionListener {
@@ -116,8 +118,8 @@ TEST(AdOutcome, ParsesEveryOutcomeAndRefusesTheRest) {
     const char* text;
     K kind;
     int32_t code;
-  } good[] = {{"reward", K::Reward, 0},     {"invalid", K::Invalid, 0},     {"videoerror", K::VideoError, 0},
-              {"twice", K::Twice, 0},       {"error:40020", K::Error, 40020}, {"error:-7", K::Error, -7}};
+  } good[] = {{"reward", K::Reward, 0}, {"invalid", K::Invalid, 0},       {"videoerror", K::VideoError, 0},
+              {"twice", K::Twice, 0},   {"error:40020", K::Error, 40020}, {"error:-7", K::Error, -7}};
   for (const auto& c : good) {
     std::string err;
     auto o = ads::ParseOutcome(c.text, &err);
@@ -278,9 +280,7 @@ TEST_F(AdSdkTest, CallbacksArriveOnLaterFramesOnlyAndMayStartMoreWork) {
   EXPECT_TRUE(j.Has("show"));
   EXPECT_TRUE(j.Has("reward"));
   for (std::size_t i = 1; i < j.words.size(); ++i) {
-    if (j.words[i] == "show") {
-      EXPECT_GT(j.frames[i], j.frames[0]) << "the show report waits for a later frame";
-    }
+    if (j.words[i] == "show") { EXPECT_GT(j.frames[i], j.frames[0]) << "the show report waits for a later frame"; }
   }
 }
 
@@ -293,9 +293,7 @@ TEST_F(AdSdkTest, AccountValuesNeverReachTheLog) {
   Click(CentreOf("AdStandIn/Close"));
   world.Step(kFrame);
   ASSERT_FALSE(log->Texts().empty());
-  for (const auto& line : log->Texts()) {
-    EXPECT_EQ(line.find("secret"), std::string::npos) << line;
-  }
+  for (const auto& line : log->Texts()) { EXPECT_EQ(line.find("secret"), std::string::npos) << line; }
 }
 
 }  // namespace

@@ -73,11 +73,11 @@ TEST_F(AudioTest, GroupFadersScaleTheirSourcesAndChildren) {
   struct Case {
     float masterDb, sfxDb, gain;
   } cases[] = {
-      {0, 0, 1.f},             // unity passes samples unchanged
-      {0, -80, 0.f},           // −80 dB is silence
-      {0, -120, 0.f},          // and so is anything below it
-      {-80, 0, 0.f},           // a parent's fader silences its children
-      {0, -6.0206f, 0.5f},     // half the amplitude
+      {0, 0, 1.f},                  // unity passes samples unchanged
+      {0, -80, 0.f},                // −80 dB is silence
+      {0, -120, 0.f},               // and so is anything below it
+      {-80, 0, 0.f},                // a parent's fader silences its children
+      {0, -6.0206f, 0.5f},          // half the amplitude
       {-6.0206f, -6.0206f, 0.25f},  // faders multiply down the tree
   };
   for (const Case& c : cases) {
@@ -97,9 +97,7 @@ TEST_F(AudioTest, GroupFadersScaleTheirSourcesAndChildren) {
       const float want = clip->sample(i, 0) * c.gain;
       ASSERT_NEAR(out[2 * i], want, 1e-5f) << "frame " << i;
       ASSERT_EQ(out[2 * i + 1], out[2 * i]) << "mono reaches both channels";
-      if (c.gain == 1.f) {
-        ASSERT_EQ(out[2 * i], clip->sample(i, 0));
-      }
+      if (c.gain == 1.f) { ASSERT_EQ(out[2 * i], clip->sample(i, 0)); }
     }
     Destroy(s->gameObject());
     world.Step(1.f / 60.f);

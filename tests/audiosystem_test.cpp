@@ -119,10 +119,9 @@ TEST_F(AudioSystemTest, FactoryRoutesThreeSourcesThroughTheGameMixer) {
 
 TEST_F(AudioSystemTest, GameSoundSetFillsEveryClip) {
   auto config = LoadGameAudioConfig();
-  const AudioClipPtr AudioConfig::*slots[] = {&AudioConfig::通用按钮点击UI, &AudioConfig::登录界面bgm,
-                                              &AudioConfig::主界面bgm,      &AudioConfig::游戏界面bgm,
-                                              &AudioConfig::游戏胜利sfx,    &AudioConfig::游戏失败sfx,
-                                              &AudioConfig::点击黑块sfx,    &AudioConfig::点击白块sfx};
+  const AudioClipPtr AudioConfig::*slots[] = {
+      &AudioConfig::通用按钮点击UI, &AudioConfig::登录界面bgm, &AudioConfig::主界面bgm,   &AudioConfig::游戏界面bgm,
+      &AudioConfig::游戏胜利sfx,    &AudioConfig::游戏失败sfx, &AudioConfig::点击黑块sfx, &AudioConfig::点击白块sfx};
   for (std::size_t i = 0; i < sounds::kSoundSet.size(); ++i) {
     const auto& f = sounds::kSoundSet[i];
     const AudioClipPtr& clip = (*config).*slots[i];
@@ -304,8 +303,8 @@ TEST_F(AudioSystemTest, ShortcutsPlayTheirClipsOnTheirSources) {
     const char* clip;
     AudioSource* source;
   } cases[] = {
-      {AudioSFX::游戏胜利音效, "win", sfx()},   {AudioSFX::游戏失败音效, "lose", sfx()},
-      {AudioSFX::点击黑块音效, "black", sfx()}, {AudioSFX::点击白块音效, "white", sfx()},
+      {AudioSFX::游戏胜利音效, "win", sfx()},     {AudioSFX::游戏失败音效, "lose", sfx()},
+      {AudioSFX::点击黑块音效, "black", sfx()},   {AudioSFX::点击白块音效, "white", sfx()},
       {AudioUI::通用按钮点击音效, "click", ui()},
   };
   for (auto& c : cases) {
@@ -346,10 +345,8 @@ TEST_F(AudioSystemTest, MissingClipsAndMusicWarnAndPlayNothing) {
     const char* warning;
   } cases[] = {
       {[] { AudioFile::停止音乐(); }, "停止播放音乐: "},  // nothing after the text without a clip
-      {[] { AudioMusic::播放主界面音乐(); }, "音乐不存在!"},
-      {[&] { sys->PlayMusic(nullptr, true, 2); }, "音乐不存在!"},
-      {[] { AudioSFX::点击白块音效(); }, "音效不存在!"},
-      {[] { AudioUI::通用按钮点击音效(); }, "音效不存在!"},
+      {[] { AudioMusic::播放主界面音乐(); }, "音乐不存在!"}, {[&] { sys->PlayMusic(nullptr, true, 2); }, "音乐不存在!"},
+      {[] { AudioSFX::点击白块音效(); }, "音效不存在!"},     {[] { AudioUI::通用按钮点击音效(); }, "音效不存在!"},
       {[&] { sys->PlaySFX(nullptr, 1, 2); }, "音效不存在!"},
   };
   for (auto& c : cases) {
@@ -362,7 +359,8 @@ TEST_F(AudioSystemTest, MissingClipsAndMusicWarnAndPlayNothing) {
 }
 
 TEST_F(AudioSystemTest, NoAudioSystemMakesEveryShortcutANoOp) {
-  for (auto call : {AudioFile::停止音乐音效, AudioMusic::播放主界面音乐, AudioSFX::游戏失败音效, AudioUI::通用按钮点击音效})
+  for (auto call :
+       {AudioFile::停止音乐音效, AudioMusic::播放主界面音乐, AudioSFX::游戏失败音效, AudioUI::通用按钮点击音效})
     call();
   EXPECT_EQ(AudioFile::AudioSystem(), nullptr);
   EXPECT_EQ(AudioFile::AudioConfig(), nullptr);

@@ -53,8 +53,9 @@ TEST(BlackboxToolkit, ADragMovesTheCameraWithinTheMapAndItReturnsToItsTarget) {
                          "5.6 touch 2 moved 400 800\n5.6 move 400 800\n"
                          "5.7 touch 2 moved 5 800\n5.7 move 5 800\n"
                          "6.0 touch 2 ended 5 800\n6.0 up 5 800\n");
-  std::vector<std::string> args = {"--headless", "--data-dir", dir + "/data", "--scene", "ToolkitScene",
-                                   "--script",   dir + "/drag.txt", "--seconds", "9", "--dt", "0.04"};
+  std::vector<std::string> args = {"--headless", "--data-dir",      dir + "/data", "--scene", "ToolkitScene",
+                                   "--script",   dir + "/drag.txt", "--seconds",   "9",       "--dt",
+                                   "0.04"};
   const char* times[] = {"0.9", "1.9", "3.5", "4.3", "5.9", "7.5", "8.5"};
   for (const char* t : times) {
     args.push_back("--dump-ui");

@@ -35,16 +35,16 @@ namespace {
 constexpr int kDraws = 20000;
 constexpr double kTol = 0.02;
 
-#define EXPECT_VEC2_NEAR(a, b, eps)  \
-  do {                               \
-    EXPECT_NEAR((a).x, (b).x, eps);  \
-    EXPECT_NEAR((a).y, (b).y, eps);  \
+#define EXPECT_VEC2_NEAR(a, b, eps) \
+  do {                              \
+    EXPECT_NEAR((a).x, (b).x, eps); \
+    EXPECT_NEAR((a).y, (b).y, eps); \
   } while (0)
-#define EXPECT_VEC3_NEAR(a, b, eps)  \
-  do {                               \
-    EXPECT_NEAR((a).x, (b).x, eps);  \
-    EXPECT_NEAR((a).y, (b).y, eps);  \
-    EXPECT_NEAR((a).z, (b).z, eps);  \
+#define EXPECT_VEC3_NEAR(a, b, eps) \
+  do {                              \
+    EXPECT_NEAR((a).x, (b).x, eps); \
+    EXPECT_NEAR((a).y, (b).y, eps); \
+    EXPECT_NEAR((a).z, (b).z, eps); \
   } while (0)
 
 // ---------------------------------------------------------------------------------------------
@@ -57,13 +57,26 @@ TEST(CalcRound, HalvesGoToTheEvenNeighbour) {
     double want;
   };
   const Case cases[] = {
-      {2.5, 0, 2},         {3.5, 0, 4},        {0.5, 0, 0},        {1.5, 0, 2},
-      {-2.5, 0, -2},       {-3.5, 0, -4},      {0.125, 2, 0.12},   {0.375, 2, 0.38},
-      {-0.125, 2, -0.12},  {1.2345, 3, 1.234}, {123.45, 1, 123.4}, {0.3, 4, 0.3},
+      {2.5, 0, 2},
+      {3.5, 0, 4},
+      {0.5, 0, 0},
+      {1.5, 0, 2},
+      {-2.5, 0, -2},
+      {-3.5, 0, -4},
+      {0.125, 2, 0.12},
+      {0.375, 2, 0.38},
+      {-0.125, 2, -0.12},
+      {1.2345, 3, 1.234},
+      {123.45, 1, 123.4},
+      {0.3, 4, 0.3},
       // The tie is judged on the scaled product: 2.675 × 100 is exactly 267.5 in double,
       // 1.005 × 100 is 100.49999…, 0.285 × 100 is 28.49999…
-      {2.675, 2, 2.68},    {1.005, 2, 1.0},    {0.285, 2, 0.28},
-      {0.126, 2, 0.13},    {-0.126, 2, -0.13}, {7.0, 2, 7.0},
+      {2.675, 2, 2.68},
+      {1.005, 2, 1.0},
+      {0.285, 2, 0.28},
+      {0.126, 2, 0.13},
+      {-0.126, 2, -0.13},
+      {7.0, 2, 7.0},
       // Nothing left to round at this magnitude.
       {1.5e16, 0, 1.5e16},
   };
@@ -81,9 +94,14 @@ TEST(CalcRound, FloatRoundWidensTheFloatExactly) {
     float want;
   };
   const Case cases[] = {
-      {2.5f, 0, 2.f}, {3.5f, 0, 4.f}, {0.125f, 2, 0.12f}, {0.375f, 2, 0.38f},
+      {2.5f, 0, 2.f},
+      {3.5f, 0, 4.f},
+      {0.125f, 2, 0.12f},
+      {0.375f, 2, 0.38f},
       // 0.675f is 0.67500001… while the double 0.675 is 0.67499999…: the float rounds up.
-      {0.675f, 2, 0.68f}, {1.005f, 2, 1.0f}, {0.83333f, 2, 0.83f},
+      {0.675f, 2, 0.68f},
+      {1.005f, 2, 1.0f},
+      {0.83333f, 2, 0.83f},
   };
   for (const Case& c : cases) EXPECT_EQ(FloatExtensions::Round(c.f, c.num), c.want) << c.f;
   EXPECT_EQ(FloatExtensions::Round(0.835f), 0.83f);  // two decimals by default; 0.835f is 0.83499999…
@@ -184,11 +202,18 @@ TEST(CalcRanWeight, BordersOfTheDraw) {
   const std::vector<W> w30_20{{"a", 30}, {"b", 20}};
   const std::vector<W> w200_200{{"a", 200}, {"b", 200}};
   const Case cases[] = {
-      {w30_20, 0.00, "a", 0.3},    {w30_20, 30.00, "a", 0.3},  {w30_20, 30.01, "b", 0.2},
-      {w30_20, 50.00, "b", 0.2},   {w30_20, 50.01, {}, 0.5},   {w30_20, 100.00, {}, 0.5},
-      {w200_200, 200.00, "a", 0.5}, {w200_200, 200.01, "b", 0.5}, {w200_200, 400.00, "b", 0.5},
+      {w30_20, 0.00, "a", 0.3},
+      {w30_20, 30.00, "a", 0.3},
+      {w30_20, 30.01, "b", 0.2},
+      {w30_20, 50.00, "b", 0.2},
+      {w30_20, 50.01, {}, 0.5},
+      {w30_20, 100.00, {}, 0.5},
+      {w200_200, 200.00, "a", 0.5},
+      {w200_200, 200.01, "b", 0.5},
+      {w200_200, 400.00, "b", 0.5},
       // A weight of 0 is hit only by a remaining draw of exactly 0.
-      {{{"z", 0}, {"b", 10}}, 0.00, "z", 0.0}, {{{"z", 0}, {"b", 10}}, 0.01, "b", 0.1},
+      {{{"z", 0}, {"b", 10}}, 0.00, "z", 0.0},
+      {{{"z", 0}, {"b", 10}}, 0.01, "b", 0.1},
       {{}, 0.00, {}, 1.0},
       // Unchecked negative weights take part in the sums: total 40, miss odds 0.6.
       {{{"n", -10}, {"b", 50}}, 45.00, {}, 0.6},
@@ -210,12 +235,8 @@ TEST(CalcRanWeight, PercentagesLeaveTheRestToAMiss) {
         list, [&](const Calc::WeightRes<std::string>& r) { successes += r.ok; },
         [&](const Calc::WeightRes<std::string>& r) { errors += !r.ok; });
     ++count[res.key.value_or("-")];
-    if (res.key == "a") {
-      ASSERT_DOUBLE_EQ(res.odds, 0.3);
-    }
-    if (!res.ok) {
-      ASSERT_DOUBLE_EQ(res.odds, 0.5);
-    }
+    if (res.key == "a") { ASSERT_DOUBLE_EQ(res.odds, 0.3); }
+    if (!res.ok) { ASSERT_DOUBLE_EQ(res.odds, 0.5); }
   }
   EXPECT_NEAR(count["a"] / double(kDraws), 0.30, kTol);
   EXPECT_NEAR(count["b"] / double(kDraws), 0.20, kTol);
@@ -339,8 +360,8 @@ TEST(CalcGeometry, AngleNormalisationAndDifference) {
   struct Norm {
     float in, want;
   };
-  for (const Norm c : {Norm{-90, 270}, Norm{360, 0}, Norm{725, 5}, Norm{-720, 0}, Norm{359.5f, 359.5f},
-                       Norm{0, 0}, Norm{-1e-6f, 0}})
+  for (const Norm c :
+       {Norm{-90, 270}, Norm{360, 0}, Norm{725, 5}, Norm{-720, 0}, Norm{359.5f, 359.5f}, Norm{0, 0}, Norm{-1e-6f, 0}})
     EXPECT_FLOAT_EQ(FloatExtensions::ToAngle(c.in), c.want) << c.in;
 
   struct Diff {
@@ -354,13 +375,13 @@ TEST(CalcGeometry, AngleConventions) {
   const Vec2 o{1, 1};
   struct Case {
     Vec2 d;
-    double angle;        // Calc::Angle: from +x, counter-clockwise, −180 … 180
-    float bearing;       // Angle_Bearing: from +y, clockwise
-    float getAngle;      // VectorExtensions::GetAngle: [0, 360)
+    double angle;    // Calc::Angle: from +x, counter-clockwise, −180 … 180
+    float bearing;   // Angle_Bearing: from +y, clockwise
+    float getAngle;  // VectorExtensions::GetAngle: [0, 360)
   };
   const Case cases[] = {
-      {{1, 0}, 0, 90, 0},         {{0, 1}, 90, 0, 90},        {{-1, 0}, 180, -90, 180},
-      {{0, -1}, -90, 180, 270},   {{1, 1}, 45, 45, 45},       {{1, -1}, -45, 135, 315},
+      {{1, 0}, 0, 90, 0},       {{0, 1}, 90, 0, 90},  {{-1, 0}, 180, -90, 180},
+      {{0, -1}, -90, 180, 270}, {{1, 1}, 45, 45, 45}, {{1, -1}, -45, 135, 315},
   };
   for (const Case& c : cases) {
     EXPECT_NEAR(Calc::Angle(o, o + c.d), c.angle, 1e-9) << c.d.x << "," << c.d.y;
@@ -462,9 +483,9 @@ TEST(CalcRange, CircleAndRectangle) {
   };
   // A box from (1, 1), 10 long and 4 wide, pointing along skill.
   const Case cases[] = {
-      {{6, 1}, 0, true},    {{11, 3}, 0, true},    {{11.01f, 1}, 0, false}, {{6, 3.01f}, 0, false},
-      {{0.99f, 1}, 0, false}, {{1, 6}, 90, true},  {{-1, 6}, 90, true},     {{1, 0}, 90, false},
-      {{1, 11}, 90, true},  {{1, 12}, 90, false},  {{-4, 1}, 180, true},    {{6, 1}, 180, false},
+      {{6, 1}, 0, true},      {{11, 3}, 0, true},   {{11.01f, 1}, 0, false}, {{6, 3.01f}, 0, false},
+      {{0.99f, 1}, 0, false}, {{1, 6}, 90, true},   {{-1, 6}, 90, true},     {{1, 0}, 90, false},
+      {{1, 11}, 90, true},    {{1, 12}, 90, false}, {{-4, 1}, 180, true},    {{6, 1}, 180, false},
   };
   for (const Case& c : cases)
     EXPECT_EQ(Calc::InRectRange({1, 1}, c.target, 10, 4, c.skill), c.in) << c.target.x << "," << c.target.y;
@@ -478,8 +499,8 @@ TEST(CalcRange, Sectors) {
   };
   // Radius 5, a 90° sector: ±45° about skill, no wrap-around at ±180.
   const Case cases[] = {
-      {{5, 0}, 0, true},    {{5.01f, 0}, 0, false}, {{1, 1}, 0, true},     {{0, 1}, 0, false},
-      {{0, 1}, 90, true},   {{-1, -0.01f}, 180, false}, {{-1, 0.01f}, 180, true},
+      {{5, 0}, 0, true},  {{5.01f, 0}, 0, false},     {{1, 1}, 0, true},        {{0, 1}, 0, false},
+      {{0, 1}, 90, true}, {{-1, -0.01f}, 180, false}, {{-1, 0.01f}, 180, true},
   };
   for (const Case& c : cases)
     EXPECT_EQ(Calc::InSectorRange_({0, 0}, c.target, 5, 90, c.skill), c.in) << c.target.x << "," << c.target.y;
@@ -491,9 +512,8 @@ TEST(CalcRange, Sectors) {
   };
   // Radius 5 (strictly inside), a 90° sector: ±45° about angle, with wrap-around at 0/360.
   const Case3 cases3[] = {
-      {{1, -0.01f, 0}, 0, true}, {{1, 1, 0}, 0, true},     {{0, 1, 0}, 0, false},
-      {{5, 0, 0}, 0, false},     {{4.99f, 0, 0}, 0, true}, {{-1, -0.01f, 0}, 180, true},
-      {{0, -1, 0}, 315, true},
+      {{1, -0.01f, 0}, 0, true}, {{1, 1, 0}, 0, true},         {{0, 1, 0}, 0, false},   {{5, 0, 0}, 0, false},
+      {{4.99f, 0, 0}, 0, true},  {{-1, -0.01f, 0}, 180, true}, {{0, -1, 0}, 315, true},
   };
   const Vec3 o{0, 0, 0};
   for (const Case3& c : cases3)
@@ -511,8 +531,7 @@ TEST(CalcRange, BearingSectorComparesTheWholeAngleAndLogs) {
   EXPECT_TRUE(Calc::InSectorRange_Bearing({0, 0}, {1, 0}, 5, 90, 0));  // 90 off, sector 90: inside
   EXPECT_TRUE(Calc::InSectorRange_Bearing({0, 0}, {0, 5}, 5, 0, 0));   // exactly at the radius
   EXPECT_FALSE(Calc::InSectorRange_Bearing({0, 0}, {0, 6}, 5, 360, 0));
-  EXPECT_EQ(log->Texts(engine::LogLevel::Info),
-            (std::vector<std::string>{"0,10,10", "0,10,9.5", "90,90,90", "0,0,0"}));
+  EXPECT_EQ(log->Texts(engine::LogLevel::Info), (std::vector<std::string>{"0,10,10", "0,10,9.5", "90,90,90", "0,0,0"}));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -544,8 +563,8 @@ TEST(CalcSpacing, TrapezoidEnvelope) {
   struct Case {
     float x, want;
   };
-  for (const Case c : {Case{0, 0}, Case{0.5f, 0.5f}, Case{1, 1}, Case{2, 1}, Case{3, 1}, Case{3.5f, 0.5f},
-                       Case{4, 0}, Case{5, -1}, Case{-1, -1}})
+  for (const Case c : {Case{0, 0}, Case{0.5f, 0.5f}, Case{1, 1}, Case{2, 1}, Case{3, 1}, Case{3.5f, 0.5f}, Case{4, 0},
+                       Case{5, -1}, Case{-1, -1}})
     EXPECT_FLOAT_EQ(LineFun::Trapezoid(c.x, 1, 2, 1), c.want) << c.x;
   EXPECT_FLOAT_EQ(LineFun::Trapezoid(0.5f, 1), 0.5f);  // t = 0: a triangle
   EXPECT_FLOAT_EQ(LineFun::Trapezoid(1, 1), 1.f);

@@ -75,7 +75,8 @@ TEST_F(CameraControlTest, AFollowingCameraStartsOnItsTargetWithinTheMap) {
   Frames(1);
   const Vec2 view = drag->相机视野大小;
   ExpectNear(camPos(), {15 - view.x * 0.55f, -10 + view.y * 0.55f, -10});
-  EXPECT_EQ(drag->StatusText(), "可用拖拽:True\r\n拖拽状态:空闲\r\n操控模式:鼠标\r\ntouchStart:(0.00, 0.00, 0.00)\r\nDragTouch:Began");
+  EXPECT_EQ(drag->StatusText(),
+            "可用拖拽:True\r\n拖拽状态:空闲\r\n操控模式:鼠标\r\ntouchStart:(0.00, 0.00, 0.00)\r\nDragTouch:Began");
 }
 
 TEST_F(CameraControlTest, LimitsKeepTheViewInsideWithItsBuffer) {
@@ -279,7 +280,8 @@ TEST_F(CameraControlTest, DirectionButtonsCallTheActionSetAtClickTime) {
   auto button = [&](const char* name) {
     return Ref<ui::Button>(ui::CreateUIObject(name, canvas->gameObject())->AddComponent<ui::Button>());
   };
-  mc->移动按键组 = {{移动方向::上, button("Up1"), {}}, {移动方向::上, button("Up2"), {}}, {移动方向::左, button("Left"), {}}};
+  mc->移动按键组 = {
+      {移动方向::上, button("Up1"), {}}, {移动方向::上, button("Up2"), {}}, {移动方向::左, button("Left"), {}}};
   EXPECT_EQ(mc->上()->Button->gameObject()->name, "Up1");
   EXPECT_EQ(mc->右(), nullptr);
   Frames(1);

@@ -60,7 +60,8 @@ TEST_F(CameraTest, OrthographicConversionsIgnoreDepthAndRoundTrip) {
   cam->orthographicSize = 4;
   ExpectVec(cam->WorldToViewportPoint({4 * 0.5625f, 4, 3}), {1, 1, 13});
   ExpectVec(cam->WorldToViewportPoint({4 * 0.5625f, 4, 30}), {1, 1, 40});
-  for (Vec3 p : {Vec3(1.5f, -2, 0), Vec3(-7, 3, 5)}) ExpectVec(cam->ViewportToWorldPoint(cam->WorldToViewportPoint(p)), p);
+  for (Vec3 p : {Vec3(1.5f, -2, 0), Vec3(-7, 3, 5)})
+    ExpectVec(cam->ViewportToWorldPoint(cam->WorldToViewportPoint(p)), p);
   const Ray r = cam->ScreenPointToRay({1080, 960});
   ExpectVec(r.direction, {0, 0, 1});
   ExpectVec(r.origin, {4 * 0.5625f, 0, -10 + cam->nearClipPlane});
@@ -190,9 +191,7 @@ TEST(GUI, AreaLabelsStackAndLastOneFrame) {
   World world;
   Screen::Set(1080, 1920);
   std::string error;
-  if (!text::Font::Default()) {
-    ASSERT_TRUE(text::Font::InitDefault(&error)) << error;
-  }
+  if (!text::Font::Default()) { ASSERT_TRUE(text::Font::InitDefault(&error)) << error; }
   struct Speaker : Component {
     bool talk = true;
     void OnGUI() override {

@@ -25,7 +25,10 @@ class Probe : public Component {
   void Awake() override { Trace(tag_ + ".Awake"); }
   void OnEnable() override { Trace(tag_ + ".OnEnable"); }
   void Start() override { Trace(tag_ + ".Start"); }
-  void Update() override { Trace(tag_ + ".Update"); if (onUpdate) onUpdate(); }
+  void Update() override {
+    Trace(tag_ + ".Update");
+    if (onUpdate) onUpdate();
+  }
   void LateUpdate() override { Trace(tag_ + ".LateUpdate"); }
   void OnDisable() override { Trace(tag_ + ".OnDisable"); }
   void OnDestroy() override { Trace(tag_ + ".OnDestroy"); }
@@ -54,8 +57,8 @@ TEST_F(CoreTest, SceneObjectsAllAwakeBeforeAnyStart) {
   EXPECT_EQ(trace, (std::vector<std::string>{"A.Awake", "A.OnEnable", "B.Awake", "B.OnEnable"}));
   trace.clear();
   world.Step(0.02f);
-  EXPECT_EQ(trace, (std::vector<std::string>{"A.Start", "B.Start", "A.Update", "B.Update", "A.LateUpdate",
-                                             "B.LateUpdate"}));
+  EXPECT_EQ(trace,
+            (std::vector<std::string>{"A.Start", "B.Start", "A.Update", "B.Update", "A.LateUpdate", "B.LateUpdate"}));
 }
 
 TEST_F(CoreTest, ComponentAddedDuringUpdateStartsNextFrame) {
@@ -69,8 +72,8 @@ TEST_F(CoreTest, ComponentAddedDuringUpdateStartsNextFrame) {
   };
   world.Step(0.02f);
   // Awake and OnEnable at once; no Start or Update in the frame it was added.
-  EXPECT_EQ(trace, (std::vector<std::string>{"H.Awake", "H.OnEnable", "H.Start", "H.Update", "L.Awake",
-                                             "L.OnEnable", "H.LateUpdate"}));
+  EXPECT_EQ(trace, (std::vector<std::string>{"H.Awake", "H.OnEnable", "H.Start", "H.Update", "L.Awake", "L.OnEnable",
+                                             "H.LateUpdate"}));
   trace.clear();
   world.Step(0.02f);
   EXPECT_EQ(trace, (std::vector<std::string>{"L.Start", "H.Update", "L.Update", "H.LateUpdate", "L.LateUpdate"}));

@@ -121,11 +121,18 @@ TEST_F(DataControllerTest, ArchiveListInBothModes) {
       {"unlimited drops missing files", 存档模式::无限模式, R"(["b.json","a.json"])", {"a.json"}, 11},
       {"unlimited drops empty names", 存档模式::无限模式, R"(["","a.json"])", {"a.json"}, 11},
       {"names leading elsewhere are dropped", 存档模式::无限模式, R"(["../FileData/a.json","a.json"])", {"a.json"}, 11},
-      {"slots drop them too", 存档模式::栏位模式, R"(["../FileData/a.json","a.json"])", {"a.json", "", "", "", "", ""}, 11},
+      {"slots drop them too",
+       存档模式::栏位模式,
+       R"(["../FileData/a.json","a.json"])",
+       {"a.json", "", "", "", "", ""},
+       11},
       {"slots keep empty slots", 存档模式::栏位模式, R"(["b.json","a.json"])", {"a.json", "", "", "", "", ""}, 11},
       {"first slot empty", 存档模式::栏位模式, R"(["","a.json"])", {"", "a.json", "", "", "", ""}, -1},
-      {"slots are cut to FileMax", 存档模式::栏位模式, R"(["a.json","","","","","","","a.json"])",
-       {"a.json", "", "", "", "", ""}, 11},
+      {"slots are cut to FileMax",
+       存档模式::栏位模式,
+       R"(["a.json","","","","","","","a.json"])",
+       {"a.json", "", "", "", "", ""},
+       11},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
@@ -141,9 +148,7 @@ TEST_F(DataControllerTest, ArchiveListInBothModes) {
     EXPECT_EQ(ctrl->所有存档, c.expected);
     EXPECT_EQ(ListFile(), Asset::ConversionJson(c.expected));
     EXPECT_EQ(ctrl->PlayersSaveData->金币, c.coins);
-    if (c.coins < 0) {
-      EXPECT_TRUE(log->Contains(LogLevel::Info, "获取存档失败:" + SavePath("FileData") + "/"));
-    }
+    if (c.coins < 0) { EXPECT_TRUE(log->Contains(LogLevel::Info, "获取存档失败:" + SavePath("FileData") + "/")); }
   }
 }
 
@@ -288,7 +293,8 @@ TEST_F(DataControllerTest, AutoSaveWritesChangedRecordsEveryInterval) {
   auto* c = Make();
   const std::string path = PlayerPath(kFirstName);
   const std::string saved = "PlayersSaveData</color>]";
-  const int writesAtStart = log->Count(LogLevel::Info, std::string(kFirstName) + " 保存数据成功,Type:[<color=#00F9FF>" + saved);
+  const int writesAtStart = log->Count(LogLevel::Info,
+                                       std::string(kFirstName) + " 保存数据成功,Type:[<color=#00F9FF>" + saved);
   auto writes = [&] {
     return log->Count(LogLevel::Info, std::string(kFirstName) + " 保存数据成功,Type:[<color=#00F9FF>" + saved) -
            writesAtStart;
@@ -375,9 +381,8 @@ TEST_F(DataControllerTest, OfflineEnergyIsCreditedBeforeTheFirstFrame) {
 TEST_F(DataControllerTest, SurvivesScenesAndSavesAtShutdown) {
   auto* c = Make();
   engine::SceneManager::DontDestroyOnLoad(c->gameObject());
-  engine::SceneManager::Register("DataTestScene", [] {
-    GameObject::Create("Global")->AddComponent<PlayersDataController>();
-  });
+  engine::SceneManager::Register("DataTestScene",
+                                 [] { GameObject::Create("Global")->AddComponent<PlayersDataController>(); });
   world->Step(0.25f);
   c->PlayersSaveData->是否新纪录(游戏mode::空, 50, 30.0f, 0);  // not marked for saving
   c->SettingData->数据改变([](SettingData& s) { s.音效静音 = true; });

@@ -154,9 +154,7 @@ TEST_F(EffectButtonTest, PressModesFireOnceWhenTheirModeSays) {
     input().QueueMouseButton(0, true, p);
     Frame(c.dt);
     const double pressed = engine::Time::timeAsDouble();
-    if (c.mode == UIButtonTriggerMode::动画开始) {
-      EXPECT_EQ(scaleAtFire, 1.0f);
-    }
+    if (c.mode == UIButtonTriggerMode::动画开始) { EXPECT_EQ(scaleAtFire, 1.0f); }
     if (c.moveBetween) {
       input().QueueMouseMove(p + Vec2{3, 0});
       Frame(c.dt);

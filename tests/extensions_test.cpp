@@ -529,8 +529,7 @@ TEST_F(UiHelpersTest, MouseOverTheNonTransparentPartOfAnImage) {
   engine::ScopedLogCapture log;
   tex->isReadable = false;
   EXPECT_FALSE(ImageExtensions::IsMouseOverNonTransparentArea(image, false));
-  EXPECT_EQ(log->Texts(LogLevel::Error),
-            (std::vector<std::string>{"纹理 half 不可读，请在导入设置中启用 Read/Write"}));
+  EXPECT_EQ(log->Texts(LogLevel::Error), (std::vector<std::string>{"纹理 half 不可读，请在导入设置中启用 Read/Write"}));
 }
 
 TEST_F(UiHelpersTest, ElementsAtTheMouseAndRectangleTests) {

@@ -1,11 +1,11 @@
 // The run itself: states, the three modes and their targets, the HUD texts and the end of a run.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <optional>
 #include <regex>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "audio/AudioFile.h"

@@ -70,8 +70,8 @@ struct RunOutcome {
 // `dataDir` empty: a fresh data folder that goes with the run.
 RunOutcome RunGame(std::vector<std::string> args, const std::string& dataDir = "") {
   const std::string dir = testsupport::MakeTempDir("tiles-gamerun");
-  std::vector<std::string> all{"--headless", "--data-dir", dataDir.empty() ? dir + "/data" : dataDir,
-                               "--seed", "11", "--scene", "GameScene"};
+  std::vector<std::string> all{"--headless", "--data-dir", dataDir.empty() ? dir + "/data" : dataDir, "--seed", "11",
+                               "--scene",    "GameScene"};
   all.insert(all.end(), args.begin(), args.end());
   all.insert(all.end(), {"--dump-ui", "end:" + dir + "/run.json"});
   const auto r = RunTiles(all);

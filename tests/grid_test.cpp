@@ -151,9 +151,9 @@ TEST_F(ShiftTest, EveryTapSoundsItsTileWhateverTheRunIsDoing) {
   config->点击白块sfx = engine::AudioClip::Create("white", std::vector<float>(800, 0.f), 1, 8000);
   CreateGameAudioSystem(engine::GameObject::Create("Audio"), config);
   auto& heard = engine::AudioEngine::Current().log();
-  Click(4, 1);  // black
-  Click(4, 0);  // white: the run ends
-  Click(4, 2);  // white again, after the end
+  Click(4, 1);           // black
+  Click(4, 0);           // white: the run ends
+  Click(4, 2);           // white again, after the end
   Click(4, Black()[4]);  // black after the end still sounds and moves
   std::vector<std::string> clips;
   for (const auto& e : heard.Find(engine::AudioEventKind::PlayOneShot)) clips.push_back(e.clipName);

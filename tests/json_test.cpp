@@ -288,10 +288,10 @@ INSTANTIATE_TEST_SUITE_P(
         OutcomeCase{"Truncated", R"({"金币": 1,)", ReadStatus::Failed, ReadError::Syntax, "parse error"},
         OutcomeCase{"TrailingGarbage", R"({"金币": 1} x)", ReadStatus::Failed, ReadError::Syntax, "parse error"},
         OutcomeCase{"Comment", "{} // note", ReadStatus::Failed, ReadError::Syntax, "parse error"},
-        OutcomeCase{"NulThenGarbage", std::string("{\"金币\": 1}\0garbage", 21), ReadStatus::Failed,
-                    ReadError::Syntax, "NUL byte at byte 13"},
-        OutcomeCase{"NulInString", std::string("{\"PlayerName\": \"a\0b\"}", 21), ReadStatus::Failed,
-                    ReadError::Syntax, "NUL byte"},
+        OutcomeCase{"NulThenGarbage", std::string("{\"金币\": 1}\0garbage", 21), ReadStatus::Failed, ReadError::Syntax,
+                    "NUL byte at byte 13"},
+        OutcomeCase{"NulInString", std::string("{\"PlayerName\": \"a\0b\"}", 21), ReadStatus::Failed, ReadError::Syntax,
+                    "NUL byte"},
         OutcomeCase{"TopLevelArray", "[1, 2]", ReadStatus::Failed, ReadError::WrongType, "expected an object"},
         OutcomeCase{"TopLevelNumber", "42", ReadStatus::Failed, ReadError::WrongType, "expected an object"},
         OutcomeCase{"StringForInt", R"({"金币": "7"})", ReadStatus::Failed, ReadError::WrongType,
@@ -299,10 +299,9 @@ INSTANTIATE_TEST_SUITE_P(
         OutcomeCase{"FractionForInt", R"({"金币": 1.5})", ReadStatus::Failed, ReadError::WrongType, "金币"},
         OutcomeCase{"IntTooLarge", R"({"金币": 2147483648})", ReadStatus::Failed, ReadError::OutOfRange, "金币"},
         OutcomeCase{"IntTooSmall", R"({"金币": -2147483649})", ReadStatus::Failed, ReadError::OutOfRange, "金币"},
-        OutcomeCase{"FloatOverflow", R"({"最佳游戏记录": [{"时间": 1e39}]})", ReadStatus::Failed,
-                    ReadError::OutOfRange, "overflow"},
-        OutcomeCase{"BoolForString", R"({"FileName": true})", ReadStatus::Failed, ReadError::WrongType,
-                    "FileName"},
+        OutcomeCase{"FloatOverflow", R"({"最佳游戏记录": [{"时间": 1e39}]})", ReadStatus::Failed, ReadError::OutOfRange,
+                    "overflow"},
+        OutcomeCase{"BoolForString", R"({"FileName": true})", ReadStatus::Failed, ReadError::WrongType, "FileName"},
         OutcomeCase{"IntForBool", R"({"显示Log": 1})", ReadStatus::Failed, ReadError::WrongType, "a boolean"},
         OutcomeCase{"ArrayForRecord", R"({"Energy": [5]})", ReadStatus::Failed, ReadError::WrongType,
                     "member \"Energy\": expected an object, found an array"},
@@ -311,8 +310,7 @@ INSTANTIATE_TEST_SUITE_P(
         // The check runs over the whole record first, so a late failure stores nothing early.
         OutcomeCase{"DeepPath", R"({"金币": 99, "最佳游戏记录": [{}, {"时间": "快"}]})", ReadStatus::Failed,
                     ReadError::WrongType, "member \"最佳游戏记录[1].时间\": expected a number"},
-        OutcomeCase{"InvalidUtf8", "{\"PlayerName\": \"\xE5\xAD\"}", ReadStatus::Failed, ReadError::Encoding,
-                    "UTF-8"},
+        OutcomeCase{"InvalidUtf8", "{\"PlayerName\": \"\xE5\xAD\"}", ReadStatus::Failed, ReadError::Encoding, "UTF-8"},
         OutcomeCase{"WithBom", "\xEF\xBB\xBF{\"金币\": 1}", ReadStatus::Ok, ReadError::None, ""}),
     [](const ::testing::TestParamInfo<OutcomeCase>& i) { return std::string(i.param.name); });
 
@@ -350,9 +348,8 @@ TEST_P(JsonFloat, RoundTripsBitExactlyWithShortestText) {
 INSTANTIATE_TEST_SUITE_P(Values, JsonFloat,
                          ::testing::Values(0.1f, 1e-7f, 3.4e38f, 100.0f, 12.5f, -0.0f, 0.0f, 16777217.0f,
                                            std::numeric_limits<float>::max(), -std::numeric_limits<float>::max(),
-                                           std::numeric_limits<float>::min(),
-                                           std::numeric_limits<float>::denorm_min(), 7.038531e-26f,
-                                           0.30000001f, 1.0f / 3.0f));
+                                           std::numeric_limits<float>::min(), std::numeric_limits<float>::denorm_min(),
+                                           7.038531e-26f, 0.30000001f, 1.0f / 3.0f));
 
 TEST(JsonFloatText, IsShort) {
   const auto text = [](float f) {
@@ -429,13 +426,13 @@ TEST(JsonBadInput, DeepNestingIsRefusedWithoutRecursion) {
 
 TEST(JsonBadInput, InvalidUtf8IsAnEncodingError) {
   const std::vector<std::string> bad = {
-      "\xFF",                                      // never valid
-      "{\"FileName\": \"\xC0\x80\"}",              // overlong NUL
-      "{\"FileName\": \"\xED\xA0\x80\"}",          // an encoded surrogate
-      "{\"FileName\": \"\xF4\x90\x80\x80\"}",      // above U+10FFFF
-      "{\"FileName\": \"\xE4\xB8\"}",              // cut short
-      "{\"\x80\": 1}",                             // stray continuation byte in a name
-      "{\"FileName\": \"\\\xE4\xB8\"}",            // cut short after a backslash
+      "\xFF",                                  // never valid
+      "{\"FileName\": \"\xC0\x80\"}",          // overlong NUL
+      "{\"FileName\": \"\xED\xA0\x80\"}",      // an encoded surrogate
+      "{\"FileName\": \"\xF4\x90\x80\x80\"}",  // above U+10FFFF
+      "{\"FileName\": \"\xE4\xB8\"}",          // cut short
+      "{\"\x80\": 1}",                         // stray continuation byte in a name
+      "{\"FileName\": \"\\\xE4\xB8\"}",        // cut short after a backslash
   };
   for (const std::string& text : bad) {
     PlayersSaveData p;
@@ -466,11 +463,15 @@ TEST(JsonBadInput, EveryTruncationOfARecordIsAnErrorOrAValue) {
 
 TEST(JsonBadInput, InvalidUtf8InAStringIsWrittenAsReplacement) {
   PlayersSaveData p;
-  p.PlayerName = "a\xFF" "b\xE4\xB8";
+  p.PlayerName =
+      "a\xFF"
+      "b\xE4\xB8";
   const std::string text = engine::json::ToRecordText(p);
   const auto back = engine::json::FromRecordText<PlayersSaveData>(text);
   ASSERT_TRUE(back);
-  EXPECT_EQ(back->PlayerName, "a\xEF\xBF\xBD" "b\xEF\xBF\xBD\xEF\xBF\xBD");
+  EXPECT_EQ(back->PlayerName,
+            "a\xEF\xBF\xBD"
+            "b\xEF\xBF\xBD\xEF\xBF\xBD");
   const auto compact = engine::json::ToCompactText(p.PlayerName);
   EXPECT_EQ(compact, R"("a\ufffdb\ufffd\ufffd")");
 }
@@ -520,20 +521,21 @@ TEST_P(JsonUnescape, FollowsTheRule) { EXPECT_EQ(engine::json::UnescapeUnicode(G
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, JsonUnescape,
-    ::testing::Values(UnescapeCase{R"("\U4E2D")", "\"中\""},                   // upper-case U and digits
-                      UnescapeCase{R"("\u4e2D\U4e2d")", "\"中中\""},            // mixed case
-                      UnescapeCase{R"("\uD83D\uDE00")", "\"😀\""},              // pair re-joined
-                      UnescapeCase{R"("\UD83D\ude00")", "\"😀\""},              // pair in mixed case
-                      UnescapeCase{R"("\ud83d")", "\"\xEF\xBF\xBD\""},          // lone high
-                      UnescapeCase{R"("\ude00x")", "\"\xEF\xBF\xBDx\""},        // lone low
-                      UnescapeCase{R"("\ud83d\u0041")", "\"\xEF\xBF\xBD" "A\""},  // high, then no low
-                      UnescapeCase{R"("\u0041\u00e9")", "\"A\xC3\xA9\""},       // ASCII and two-byte
-                      UnescapeCase{R"("\\u4e2d")", R"("\\u4e2d")"},             // escaped backslash: text
-                      UnescapeCase{R"("\\\u4e2d")", R"("\\中")"},               // a backslash, then an escape
+    ::testing::Values(UnescapeCase{R"("\U4E2D")", "\"中\""},              // upper-case U and digits
+                      UnescapeCase{R"("\u4e2D\U4e2d")", "\"中中\""},      // mixed case
+                      UnescapeCase{R"("\uD83D\uDE00")", "\"😀\""},         // pair re-joined
+                      UnescapeCase{R"("\UD83D\ude00")", "\"😀\""},         // pair in mixed case
+                      UnescapeCase{R"("\ud83d")", "\"\xEF\xBF\xBD\""},    // lone high
+                      UnescapeCase{R"("\ude00x")", "\"\xEF\xBF\xBDx\""},  // lone low
+                      UnescapeCase{R"("\ud83d\u0041")",
+                                   "\"\xEF\xBF\xBD"
+                                   "A\""},                                 // high, then no low
+                      UnescapeCase{R"("\u0041\u00e9")", "\"A\xC3\xA9\""},  // ASCII and two-byte
+                      UnescapeCase{R"("\\u4e2d")", R"("\\u4e2d")"},        // escaped backslash: text
+                      UnescapeCase{R"("\\\u4e2d")", R"("\\中")"},          // a backslash, then an escape
                       UnescapeCase{R"("\u0022\u005C\u0001\u001f")", R"("\u0022\u005C\u0001\u001f")"},
-                      UnescapeCase{R"("\u4e2")", R"("\u4e2")"},                 // too short: left alone
-                      UnescapeCase{R"(\n\t\")", R"(\n\t\")"},
-                      UnescapeCase{"", ""},
+                      UnescapeCase{R"("\u4e2")", R"("\u4e2")"},  // too short: left alone
+                      UnescapeCase{R"(\n\t\")", R"(\n\t\")"}, UnescapeCase{"", ""},
                       UnescapeCase{"plain 中文", "plain 中文"}),
     [](const ::testing::TestParamInfo<UnescapeCase>& info) { return "Case" + std::to_string(info.index); });
 

@@ -141,9 +141,8 @@ TEST_F(JsonToolsTest, ATableIsKeyedByItsIntegerFieldAndEveryEntryIsLogged) {
   ASSERT_EQ(table->size(), 2u);
   EXPECT_EQ(table->at(3).Name, "Gate");
   EXPECT_EQ(table->at(1).Name, "门");
-  EXPECT_EQ(log->Texts(LogLevel::Info),
-            (std::vector<std::string>{"Level_3: { Version : 1 , ID : 3 , Name : Gate }",
-                                      "Level_1: { Version : 1 , ID : 1 , Name : 门 }"}));
+  EXPECT_EQ(log->Texts(LogLevel::Info), (std::vector<std::string>{"Level_3: { Version : 1 , ID : 3 , Name : Gate }",
+                                                                  "Level_1: { Version : 1 , ID : 1 , Name : 门 }"}));
 
   log->Clear();
   const auto quiet = JsonExtensions::FromListJson<Level>("levels", "ID");
@@ -292,7 +291,8 @@ TEST_F(JsonToolsTest, TheAesTextFormKeepsTheStoredFormat) {
       {"", "AFaXXOBUrQQCrnnajERGdQ=="},  // one block of padding, 24 characters
       {"abc", "w/k3mwJiyZSvOa9KqB3OLQ=="},
       {"道空悟", "dYXC9f5mj6VdcaqqVLtNJg=="},
-      {"Level_3: {\"ID\":3,\"Name\":\"Gate\"} 存档", "FTPFKTC6uXC9YBq9aJubTzo6/byURkcuUMG+N6OCTMBafDNTmwqZp+r7yaJoiQmh"},
+      {"Level_3: {\"ID\":3,\"Name\":\"Gate\"} 存档",
+       "FTPFKTC6uXC9YBq9aJubTzo6/byURkcuUMG+N6OCTMBafDNTmwqZp+r7yaJoiQmh"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Json::ConductEncryption(c.plain), c.stored);
@@ -372,7 +372,8 @@ TEST_F(JsonToolsTest, TemplatesAreFoundByTheComponentsTypeName) {
     std::string errorPart;
   };
   const Case cases[] = {
-      {[&] { return ImportExtensions::创建<Marker>(parent->transform()) == nullptr; }, "找不到资源: Import/Marker/Marker"},
+      {[&] { return ImportExtensions::创建<Marker>(parent->transform()) == nullptr; },
+       "找不到资源: Import/Marker/Marker"},
       {[&] { return ImportExtensions::创建<ChatBubble>(parent->transform(), "Sad") == nullptr; },
        "找不到资源: Import/ChatBubble/ChatBubble_Sad"},
       {[&] { return ImportExtensions::创建<ChatBubble>(parent->transform(), "../../Tip") == nullptr; }, "模板后缀无效"},

@@ -22,9 +22,18 @@ TEST(ListenTest, AnswersDecideWhoStays) {
   Listen event;
   std::vector<std::string> trace;
   event.Called(nullptr);  // empty: nothing happens
-  event.Add([&] { trace.push_back("A"); return false; });
-  event.Add([&] { trace.push_back("B"); return true; });
-  event.Add([&] { trace.push_back("C"); return false; });
+  event.Add([&] {
+    trace.push_back("A");
+    return false;
+  });
+  event.Add([&] {
+    trace.push_back("B");
+    return true;
+  });
+  event.Add([&] {
+    trace.push_back("C");
+    return false;
+  });
   event.Add([&] { trace.push_back("D"); });  // an action stays for good
   event.Called(nullptr);
   event.Called(nullptr);
@@ -68,7 +77,10 @@ TEST(ListenTest, TypedListenersTakeTheTypeItsDerivedTypesAndAbsent) {
 TEST(ListenTest, AThrowLeavesTheRaiseAndKeepsEveryEntry) {
   Listen event;
   std::vector<std::string> trace;
-  event.Add([&] { trace.push_back("drop me"); return false; });
+  event.Add([&] {
+    trace.push_back("drop me");
+    return false;
+  });
   event.Add<int>([&](int v) { trace.push_back("int " + std::to_string(v)); });
   event.Add([&] { trace.push_back("after"); });
   // A string is no int: the conversion fails at the second listener.
@@ -104,7 +116,11 @@ TEST(ListenTest, ListenersAddedDuringARaiseWaitForTheNextOne) {
   event.Add([&] {
     trace.push_back("first");
     // Enough additions to move the list's storage while it is being walked.
-    for (int i = 0; i < 16; ++i) event.Add([&] { trace.push_back("late"); return false; });
+    for (int i = 0; i < 16; ++i)
+      event.Add([&] {
+        trace.push_back("late");
+        return false;
+      });
     return false;
   });
   event.Called(nullptr);

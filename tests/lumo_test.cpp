@@ -112,9 +112,7 @@ TEST_F(LumoTest, EllipsisAddsADotEveryHalfSecondAndWrapsAround) {
   for (int step = 1; step <= 100; ++step) {
     Frame(0.02f);
     if (step % 25 == 0) seen.push_back(e->Text->text);
-    if (step % 25 == 24) {
-      EXPECT_EQ(e->Text->text, step < 25 ? "正在载入" : seen.back()) << step;
-    }
+    if (step % 25 == 24) { EXPECT_EQ(e->Text->text, step < 25 ? "正在载入" : seen.back()) << step; }
   }
   EXPECT_EQ(seen, (std::vector<std::string>{"正在载入.", "正在载入..", "正在载入...", "正在载入"}));
   Run(0.5f, 0.02f);

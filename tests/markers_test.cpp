@@ -35,9 +35,7 @@ struct MarkerTest : ::testing::Test {
   void SetUp() override {
     Screen::Set(1080, 1920);
     std::string error;
-    if (!text::Font::Default()) {
-      ASSERT_TRUE(text::Font::InitDefault(&error)) << error;
-    }
+    if (!text::Font::Default()) { ASSERT_TRUE(text::Font::InitDefault(&error)) << error; }
     GameObject* camGo = GameObject::Create("Main Camera");
     camGo->transform()->localPosition = {0, 0, -10};
     cam = camGo->AddComponent<Camera>();

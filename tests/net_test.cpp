@@ -71,7 +71,8 @@ TEST(Aes, EcbWithPkcs7MatchesOpenSslCommandLine) {
       {"abc", "w/k3mwJiyZSvOa9KqB3OLQ=="},
       {"0123456789abcdef", "RHqOv3Aj2dg6/DhkCCYteQBWl1zgVK0EAq552oxERnU="},  // a whole block gains a padding block
       {"道空悟", "dYXC9f5mj6VdcaqqVLtNJg=="},
-      {"Level_3: {\"ID\":3,\"Name\":\"Gate\"} 存档", "FTPFKTC6uXC9YBq9aJubTzo6/byURkcuUMG+N6OCTMBafDNTmwqZp+r7yaJoiQmh"},
+      {"Level_3: {\"ID\":3,\"Name\":\"Gate\"} 存档",
+       "FTPFKTC6uXC9YBq9aJubTzo6/byURkcuUMG+N6OCTMBafDNTmwqZp+r7yaJoiQmh"},
   };
   for (const Case& c : cases) {
     const auto cipher = engine::net::AesEcbEncrypt(kKey256, c.plain);
@@ -80,7 +81,8 @@ TEST(Aes, EcbWithPkcs7MatchesOpenSslCommandLine) {
     EXPECT_EQ(engine::net::AesEcbDecrypt(kKey256, *engine::net::Base64Decode(c.base64)), c.plain);
   }
   // The 128-bit form with the first half of the key, also from the command line.
-  EXPECT_EQ(engine::net::Base64Encode(*engine::net::AesEcbEncrypt(kKey256.substr(0, 16), "abc")), "yAfowEylaoG58wQEF4G/fA==");
+  EXPECT_EQ(engine::net::Base64Encode(*engine::net::AesEcbEncrypt(kKey256.substr(0, 16), "abc")),
+            "yAfowEylaoG58wQEF4G/fA==");
 }
 
 TEST(Aes, RefusesBadKeysAndBadCipherTexts) {
@@ -248,7 +250,8 @@ TEST(Http, FetchHandsTheAnswerOverInALaterFrame) {
   server.Add("/stall", LoopbackHttp::Stall());
   Host* doomed = engine::GameObject::Create("Doomed")->AddComponent<Host>();
   bool called = false;
-  doomed->StartRoutine(engine::net::Fetch(server.Url("/stall"), {}, [&](const engine::net::HttpResponse&) { called = true; }));
+  doomed->StartRoutine(
+      engine::net::Fetch(server.Url("/stall"), {}, [&](const engine::net::HttpResponse&) { called = true; }));
   while (server.Requests().size() < 2) {
     world.Step(1.f / 60);
     std::this_thread::sleep_for(1ms);

@@ -30,9 +30,7 @@ struct OverlayTest : ::testing::Test {
   void SetUp() override {
     Screen::Set(1080, 1920);
     std::string error;
-    if (!text::Font::Default()) {
-      ASSERT_TRUE(text::Font::InitDefault(&error)) << error;
-    }
+    if (!text::Font::Default()) { ASSERT_TRUE(text::Font::InitDefault(&error)) << error; }
     Environment(打包环境::开发);
     canvas = ui::CreateCanvas("Canvas");
   }

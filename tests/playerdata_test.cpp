@@ -181,8 +181,8 @@ TEST(DateTimeTest, InvariantFormRoundTripsAndRejectsNonsense) {
   EXPECT_EQ(DateTime::ParseInvariant("3/7/2024 18:5:9"), t);
   EXPECT_EQ(DateTime::ParseInvariant("02/29/2024 00:00:00"), (DateTime{2024, 2, 29, 0, 0, 0}));
   for (const char* bad : {"", " ", "02/30/2024 00:00:00", "13/01/2024 00:00:00", "02/29/2023 00:00:00",
-                          "01/01/2024 24:00:00", "01/01/2024 00:60:00", "01/01/2024 00:00:00 PM",
-                          "01/01/24 00:00:00", "2024-01-01T00:00:00", "01/01/2024", "00/01/2024 00:00:00"}) {
+                          "01/01/2024 24:00:00", "01/01/2024 00:60:00", "01/01/2024 00:00:00 PM", "01/01/24 00:00:00",
+                          "2024-01-01T00:00:00", "01/01/2024", "00/01/2024 00:00:00"}) {
     EXPECT_EQ(DateTime::ParseInvariant(bad), std::nullopt) << bad;
   }
   EXPECT_EQ(DateTime::FromEpochSeconds(t.ToEpochSeconds()), t);

@@ -32,7 +32,9 @@ struct PopupTest : testsupport::UiWorld {
   static std::vector<std::string> ActiveButtonsOf(const PopTip* pop) {
     std::vector<std::string> names;
     for (auto& ch : pop->Main->gameObject()->children())
-      if (ch->activeSelf()) names.push_back(ch->name == "OtherBtn" ? ch->FindChild("Text")->GetComponent<engine::ui::Text>()->text : ch->name);
+      if (ch->activeSelf())
+        names.push_back(ch->name == "OtherBtn" ? ch->FindChild("Text")->GetComponent<engine::ui::Text>()->text
+                                               : ch->name);
     return names;
   }
 };
@@ -78,7 +80,8 @@ TEST_F(PopupTest, FirstPressClosesLaterPressesInTheSameFrameDoNothing) {
 TEST_F(PopupTest, CheckBoxReachesOnlyTheToggleForm) {
   std::vector<bool> got;
   for (bool tick : {false, true}) {
-    PopTip* pop = PopTipSystem::弹窗Toggle(root()->transform(), "看广告", "恢复五点体力", [&](bool on) { got.push_back(on); });
+    PopTip* pop = PopTipSystem::弹窗Toggle(root()->transform(), "看广告", "恢复五点体力",
+                                           [&](bool on) { got.push_back(on); });
     ASSERT_NE(pop, nullptr);
     EXPECT_TRUE(pop->Toggle->gameObject()->activeSelf());
     Frame();
@@ -99,7 +102,8 @@ TEST_F(PopupTest, ExtraButtonsInOrderThenCloseAndEachClosesOnce) {
   EXPECT_EQ(ActiveButtonsOf(none), (std::vector<std::string>{"Button_Close"}));
   EXPECT_EQ(none->Title->text, "");
 
-  PopTip* pop = PopTipSystem::弹窗Other(root()->transform(), "选一个", {{"甲", Note("甲")}, {"乙", {}}, {"丙", Note("丙")}});
+  PopTip* pop = PopTipSystem::弹窗Other(root()->transform(), "选一个",
+                                        {{"甲", Note("甲")}, {"乙", {}}, {"丙", Note("丙")}});
   EXPECT_EQ(ActiveButtonsOf(pop), (std::vector<std::string>{"甲", "乙", "丙", "Button_Close"}));
   Frame();
   engine::Ref<GameObject> go(pop->gameObject());

@@ -57,8 +57,10 @@ TEST(RunnerOptions, BadFlagsAreOneLineAndStatusTwo) {
     EXPECT_NE(p.error.find(c.mentions), std::string::npos) << c.args[0] << ": " << p.error;
     EXPECT_EQ(p.error.find('\n'), std::string::npos);
   }
-  for (const std::vector<std::string>& bad : {std::vector<std::string>{"--frames", "nope"}, {"--ads", "error:abc"},
-                                               {"--screen", "0x0"}, {"--safe-area", "0,0,2000,10"}}) {
+  for (const std::vector<std::string>& bad : {std::vector<std::string>{"--frames", "nope"},
+                                              {"--ads", "error:abc"},
+                                              {"--screen", "0x0"},
+                                              {"--safe-area", "0,0,2000,10"}}) {
     std::vector<std::string> args = {"--headless"};
     args.insert(args.end(), bad.begin(), bad.end());
     const auto r = RunTiles(args);
@@ -79,7 +81,8 @@ TEST(RunnerOptions, GoodFlagsParse) {
   ASSERT_EQ(p.options.screenshots.size(), 2u);
   EXPECT_DOUBLE_EQ(p.options.screenshots[0].time, 1.5);
   EXPECT_TRUE(p.options.screenshots[1].atEnd);
-  const auto screen = app::ParseOptions({"--phone", "--ads", "error:40020", "--screen", "1600x720", "--safe-area", "0,40,1600,640"});
+  const auto screen = app::ParseOptions(
+      {"--phone", "--ads", "error:40020", "--screen", "1600x720", "--safe-area", "0,40,1600,640"});
   ASSERT_EQ(screen.error, "");
   EXPECT_TRUE(screen.options.phone);
   EXPECT_EQ(screen.options.ads->errorCode, 40020);
@@ -117,13 +120,16 @@ TEST(RunnerOptions, GoodFlagsParse) {
 }
 
 TEST(RunnerScript, MalformedLineNamesItsNumber) {
-  const auto ok = app::ParseScript("# taps\n0.5 click 10 20\n0.1 touch 2 began 5 5\n\n1 key space\n2 wheel -1\n", "s.txt");
+  const auto ok = app::ParseScript("# taps\n0.5 click 10 20\n0.1 touch 2 began 5 5\n\n1 key space\n2 wheel -1\n",
+                                   "s.txt");
   ASSERT_EQ(ok.error, "");
   ASSERT_EQ(ok.events.size(), 4u);
   EXPECT_EQ(ok.events[0].kind, app::ScriptEvent::Kind::TouchBegan);  // sorted by time
   const std::vector<std::pair<std::string, int>> bad = {
-      {"0 click 10\n", 1}, {"0 click 1 2\nx down 1 2\n", 2}, {"0 down 1 two\n", 1},
-      {"0 touch 1 pressed 1 2\n", 1}, {"0 jump 1 2\n", 1}, {"-1 move 1 2\n", 1}, {"1 wheel\n", 1},
+      {"0 click 10\n", 1},   {"0 click 1 2\nx down 1 2\n", 2},
+      {"0 down 1 two\n", 1}, {"0 touch 1 pressed 1 2\n", 1},
+      {"0 jump 1 2\n", 1},   {"-1 move 1 2\n", 1},
+      {"1 wheel\n", 1},
   };
   for (auto& [text, line] : bad) {
     const auto p = app::ParseScript(text, "s.txt");

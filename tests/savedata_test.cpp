@@ -52,7 +52,8 @@ SettingData ChangedSettings() {
 bool HasDefaults(const SettingData& s) {
   const SettingData d;
   return s.MainVolume == d.MainVolume && s.MusicVolume == d.MusicVolume && s.SFXVolume == d.SFXVolume &&
-         s.UIVolume == d.UIVolume && s.音乐静音 == d.音乐静音 && s.音效静音 == d.音效静音 && s.自定义游戏 == d.自定义游戏;
+         s.UIVolume == d.UIVolume && s.音乐静音 == d.音乐静音 && s.音效静音 == d.音效静音 &&
+         s.自定义游戏 == d.自定义游戏;
 }
 
 }  // namespace
@@ -97,8 +98,8 @@ TEST_F(SaveDataTest, PlayerRecordFileIsIndentedUtf8InDeclarationOrder) {
             "  ]\n"
             "}");
   EXPECT_TRUE(log->Contains(LogLevel::Info, "创建目录: " + SavePath("FileData")));
-  EXPECT_TRUE(log->Contains(LogLevel::Info,
-                            "20240307_180509.json 保存数据成功,Type:[<color=#00F9FF>PlayersSaveData</color>]"));
+  EXPECT_TRUE(
+      log->Contains(LogLevel::Info, "20240307_180509.json 保存数据成功,Type:[<color=#00F9FF>PlayersSaveData</color>]"));
 }
 
 TEST_F(SaveDataTest, SettingsFileWithDefaults) {
@@ -128,8 +129,8 @@ TEST_F(SaveDataTest, SavedRecordLoadsBackIntoTheSameObject) {
   EXPECT_FALSE(live.需要存档);
   EXPECT_EQ(engine::json::ToRecordText(live), engine::json::ToRecordText(saved));
   EXPECT_TRUE(log->Contains(LogLevel::Info, "获取存档:" + PlayerPath(saved.FileName)));
-  EXPECT_TRUE(log->Contains(LogLevel::Info,
-                            saved.FileName + " 存档加载成功,Type:[<color=#00F9FF>PlayersSaveData</color>]"));
+  EXPECT_TRUE(
+      log->Contains(LogLevel::Info, saved.FileName + " 存档加载成功,Type:[<color=#00F9FF>PlayersSaveData</color>]"));
 }
 
 // Missing, empty and non-JSON files all reset the live record; a damaged file is kept first.
@@ -239,7 +240,7 @@ TEST_F(SaveDataTest, PlantedLinksLeaveOutsideFilesAlone) {
 
   struct Case {
     const char* label;
-    std::string link;        // where the link is planted
+    std::string link;         // where the link is planted
     std::string recordBytes;  // the record file before the load (empty: none)
   };
   const std::vector<Case> cases = {
@@ -272,7 +273,8 @@ TEST_F(SaveDataTest, PlantedLinksLeaveOutsideFilesAlone) {
       EXPECT_TRUE(std::filesystem::is_symlink(path + ".damaged"));
     }
     if (c.recordBytes.empty()) {
-      EXPECT_TRUE(log->Contains(LogLevel::Error, "a.json 加载存档时出错: the file is a link leading out of the data folder; it is not read"));
+      EXPECT_TRUE(log->Contains(
+          LogLevel::Error, "a.json 加载存档时出错: the file is a link leading out of the data folder; it is not read"));
       EXPECT_EQ(Entries(SavePath("FileData")), (std::vector<std::string>{"a.json"}));  // nothing was copied
     }
   }
@@ -482,8 +484,8 @@ TEST_F(SaveDataTest, SaveIntoAnUnusableFolderFailsCleanly) {
   PlayersSaveData p = PlayersSaveData::新数据(kLocal, kUtc);
   EXPECT_FALSE(p.Save());
   EXPECT_TRUE(p.需要存档);
-  EXPECT_TRUE(log->ContainsSubstring(LogLevel::Error, "20240307_180509.json 保存数据失败: " +
-                                                          PlayerPath("20240307_180509.json")));
+  EXPECT_TRUE(log->ContainsSubstring(LogLevel::Error,
+                                     "20240307_180509.json 保存数据失败: " + PlayerPath("20240307_180509.json")));
   EXPECT_EQ(ReadBytes(SavePath("FileData")), "not a folder");
   // A record without a name is refused rather than written over its folder.
   PlayersSaveData unnamed;

@@ -51,14 +51,16 @@ struct BadInputTest : savetest::DataFolderTest {
     live.金币 = 999999;
     live.需要存档 = true;
     live.Load();
-    const bool loaded =
-        log->Contains(LogLevel::Info, std::string(kName) + " 存档加载成功,Type:[<color=#00F9FF>PlayersSaveData</color>]");
+    const bool loaded = log->Contains(
+        LogLevel::Info, std::string(kName) + " 存档加载成功,Type:[<color=#00F9FF>PlayersSaveData</color>]");
     // A loaded record is clean; a reset one, its old bytes safe in the copy, waits to be written.
     EXPECT_EQ(live.需要存档, !loaded);
     if (loaded) {
       // The one word a loaded file may bring: that a FileName leading out of the folder was refused.
       std::vector<std::string> warnings = log->Texts(LogLevel::Warning);
-      std::erase_if(warnings, [](const std::string& w) { return w.find("存档中的 FileName 无效,已忽略: ") != std::string::npos; });
+      std::erase_if(warnings, [](const std::string& w) {
+        return w.find("存档中的 FileName 无效,已忽略: ") != std::string::npos;
+      });
       EXPECT_TRUE(warnings.empty() && log->Texts(LogLevel::Error).empty());
       // What was read is a record like any other: it writes and reads back as itself.
       const std::string text = engine::json::ToRecordText(live);
@@ -133,9 +135,9 @@ TEST_F(BadInputTest, HugeDeepAndNonUtf8FilesReset) {
   EXPECT_EQ(LoadBytes(deepObjects), Outcome::Reset);
 
   for (const std::string& bad : {std::string("{\"PlayerName\": \"\xFF\xFE\"}"),
-                                std::string("{\"PlayerName\": \"\xED\xA0\x80\"}"),  // an encoded surrogate
-                                std::string("{\"PlayerName\": \"\xC0\xAF\"}"),      // an overlong slash
-                                std::string("{\"Player\xE5\": 1}")}) {
+                                 std::string("{\"PlayerName\": \"\xED\xA0\x80\"}"),  // an encoded surrogate
+                                 std::string("{\"PlayerName\": \"\xC0\xAF\"}"),      // an overlong slash
+                                 std::string("{\"Player\xE5\": 1}")}) {
     EXPECT_EQ(LoadBytes(bad), Outcome::Reset);
   }
   // Escapes are read as the characters they stand for; half a surrogate pair is not text.
@@ -147,12 +149,13 @@ TEST_F(BadInputTest, HugeDeepAndNonUtf8FilesReset) {
 // out or repeated, numbers pushed to extremes.
 TEST_F(BadInputTest, MutatedFilesNeverCrash) {
   std::mt19937 rng(20240307);
-  const std::vector<std::string> seeds = {engine::json::ToRecordText(Source()),
-                                          engine::json::ToCompactText(Source())};
+  const std::vector<std::string> seeds = {engine::json::ToRecordText(Source()), engine::json::ToCompactText(Source())};
   const std::string punctuation = "{}[]\":,\\ -.0e9tfn\xFF\xE5\x80";
-  const std::vector<std::string> numbers = {"2147483648", "-2147483649", "1e39", "-0", "0.0", "1e-50",
-                                            "99999999999999999999", "NaN", "-"};
-  auto pick = [&](std::size_t n) { return n == 0 ? std::size_t{0} : std::uniform_int_distribution<std::size_t>(0, n - 1)(rng); };
+  const std::vector<std::string> numbers = {"2147483648", "-2147483649",          "1e39", "-0", "0.0",
+                                            "1e-50",      "99999999999999999999", "NaN",  "-"};
+  auto pick = [&](std::size_t n) {
+    return n == 0 ? std::size_t{0} : std::uniform_int_distribution<std::size_t>(0, n - 1)(rng);
+  };
 
   int loaded = 0;
   int reset = 0;
@@ -165,15 +168,9 @@ TEST_F(BadInputTest, MutatedFilesNeverCrash) {
         case 0:
           if (!s.empty()) s[pick(s.size())] = static_cast<char>(pick(256));
           break;
-        case 1:
-          s.insert(at, 1, punctuation[pick(punctuation.size())]);
-          break;
-        case 2:
-          s.erase(at, pick(16));
-          break;
-        case 3:
-          s.insert(at, s.substr(pick(s.size()), pick(24)));
-          break;
+        case 1: s.insert(at, 1, punctuation[pick(punctuation.size())]); break;
+        case 2: s.erase(at, pick(16)); break;
+        case 3: s.insert(at, s.substr(pick(s.size()), pick(24))); break;
         case 4: {
           const std::size_t digit = s.find_first_of("0123456789", at);
           if (digit != std::string::npos) s.replace(digit, 1, numbers[pick(numbers.size())]);

@@ -96,7 +96,9 @@ class DataFolderTest : public ::testing::Test {
     std::filesystem::remove_all(root, ec);
   }
 
-  std::string SavePath(const std::string& rel = "") const { return rel.empty() ? root + "/Save" : root + "/Save/" + rel; }
+  std::string SavePath(const std::string& rel = "") const {
+    return rel.empty() ? root + "/Save" : root + "/Save/" + rel;
+  }
   std::string PlayerPath(const std::string& name) const { return root + "/Save/FileData/" + name; }
 
   std::string root;

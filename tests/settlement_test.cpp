@@ -22,8 +22,8 @@ namespace {
 const Strings kWonWords{"得道", "居先", "功成", "至矣"};
 const Strings kLostWords{"未至", "失手", "功亏", "差矣"};
 
-const Strings kDaoWon{"道虽迩，不行不至；事虽小，不为不成。 — 《荀子·修身》", "千里之行，始于足下。 — 《老子·六十四章》",
-                      "慎终如始，则无败事。 — 《老子·六十四章》"};
+const Strings kDaoWon{"道虽迩，不行不至；事虽小，不为不成。 — 《荀子·修身》",
+                      "千里之行，始于足下。 — 《老子·六十四章》", "慎终如始，则无败事。 — 《老子·六十四章》"};
 const Strings kDaoLost{"差之毫厘，谬以千里。 — 《汉书》", "欲速则不达。 — 《论语·子路》",
                        " 行百里者半九十。 — 《战国策·秦策》"};
 const Strings kKongWon{"若夫乘天地之正，而御六气之辨，以游无穷者，彼且恶乎待哉！ — 《庄子·逍遥游》",
@@ -53,10 +53,9 @@ struct SettlementTest : ::testing::Test {
     process->topRightCpsText = engine::Ref<ui::Text>(hudCps);
     engine::GameObject* go = ui::CreateUIObject("Settlement", canvas);
     panel = go->AddComponent<GameSettlement>();
-    engine::Ref<ui::Text>* fields[] = {&panel->topRightCpsText, &panel->topRightTimeText,
-                                      &panel->topRightScoreText, &panel->centerStatusTitleText,
-                                      &panel->centerCpsText,   &panel->failureReasonText,
-                                      &panel->quoteText,       &panel->bottomReturnHintText};
+    engine::Ref<ui::Text>* fields[] = {
+        &panel->topRightCpsText, &panel->topRightTimeText,  &panel->topRightScoreText, &panel->centerStatusTitleText,
+        &panel->centerCpsText,   &panel->failureReasonText, &panel->quoteText,         &panel->bottomReturnHintText};
     for (auto* f : fields) {
       auto* t = ui::CreateUIObject("Text", go)->AddComponent<ui::Text>();
       t->text = "scene";
@@ -80,8 +79,8 @@ TEST_F(SettlementTest, FillsByModeAndOutcome) {
     const Strings* quotes;
   };
   const Case cases[] = {
-      {游戏mode::道, true, &kDaoWon}, {游戏mode::道, false, &kDaoLost}, {游戏mode::空, true, &kKongWon},
-      {游戏mode::空, false, &kKongLost}, {游戏mode::悟, true, &kWuWon},  {游戏mode::悟, false, &kWuLost},
+      {游戏mode::道, true, &kDaoWon},    {游戏mode::道, false, &kDaoLost}, {游戏mode::空, true, &kKongWon},
+      {游戏mode::空, false, &kKongLost}, {游戏mode::悟, true, &kWuWon},    {游戏mode::悟, false, &kWuLost},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(engine::EnumName(c.mode)) + (c.won ? " won" : " lost"));
@@ -120,9 +119,7 @@ TEST_F(SettlementTest, EveryWordAndQuotationCanComeUp) {
     EXPECT_EQ(words, std::set<std::string>(w.begin(), w.end()));
     EXPECT_EQ(quotes, std::set<std::string>(c.quotes->begin(), c.quotes->end()));
     // The third lost saying of 道 comes up with its leading blank.
-    if (c.mode == 游戏mode::道) {
-      EXPECT_EQ(quotes.count(" 行百里者半九十。 — 《战国策·秦策》"), 1u);
-    }
+    if (c.mode == 游戏mode::道) { EXPECT_EQ(quotes.count(" 行百里者半九十。 — 《战国策·秦策》"), 1u); }
   }
 }
 

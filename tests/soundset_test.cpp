@@ -32,7 +32,9 @@ struct Wav {
   std::vector<float> samples;  // interleaved, full scale = 1
   size_t Frames() const { return channels > 0 ? samples.size() / static_cast<size_t>(channels) : 0; }
   double Seconds() const { return rate > 0 ? static_cast<double>(Frames()) / rate : 0.0; }
-  float At(size_t frame, int ch) const { return samples[frame * static_cast<size_t>(channels) + static_cast<size_t>(ch)]; }
+  float At(size_t frame, int ch) const {
+    return samples[frame * static_cast<size_t>(channels) + static_cast<size_t>(ch)];
+  }
 };
 
 uint32_t Le(const std::vector<uint8_t>& b, size_t at, int bytes) {
@@ -53,7 +55,8 @@ std::vector<uint8_t> ReadBytes(const fs::path& path) {
 Wav ReadWav(const fs::path& path) {
   Wav w;
   const std::vector<uint8_t> b = ReadBytes(path);
-  if (b.size() < 12 || std::string(b.begin(), b.begin() + 4) != "RIFF" || std::string(b.begin() + 8, b.begin() + 12) != "WAVE") {
+  if (b.size() < 12 || std::string(b.begin(), b.begin() + 4) != "RIFF" ||
+      std::string(b.begin() + 8, b.begin() + 12) != "WAVE") {
     w.problem = "not a RIFF/WAVE file";
     return w;
   }

@@ -7,15 +7,15 @@
 #include <fstream>
 
 #include "engine/core/Log.h"
+#include "engine/core/Utf8.h"
+#include "engine/pixel/Texture.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/OffscreenRenderer.h"
-#include "engine/pixel/Texture.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/WindowRenderer.h"
 #include "engine/text/Font.h"
 #include "engine/text/RichText.h"
 #include "engine/text/TextLayout.h"
-#include "engine/core/Utf8.h"
 #include "gameplay/GameSettlement.h"
 
 namespace {
@@ -145,14 +145,14 @@ TEST_F(TextRender, RichTextTags) {
       {"<color=#FF0000>红</color>", U"红"},
       {"<b><i>x</i></b>", U"x"},
       {"<size=24>a</size>b", U"ab"},
-      {"<b>x", U"<b>x"},                                   // never closed
-      {"x</b>", U"x</b>"},                                 // never opened
-      {"<foo>x</foo>", U"<foo>x</foo>"},                   // unknown
+      {"<b>x", U"<b>x"},                                          // never closed
+      {"x</b>", U"x</b>"},                                        // never opened
+      {"<foo>x</foo>", U"<foo>x</foo>"},                          // unknown
       {"<color=#GG0000>x</color>", U"<color=#GG0000>x</color>"},  // malformed colour
       {"<color=#FF00>x</color>", U"<color=#FF00>x</color>"},      // wrong length
       {"<size=0>x</size>", U"<size=0>x</size>"},
       {"<size=>x</size>", U"<size=>x</size>"},
-      {"<b><i>x</b>", U"<i>x"},                            // inner tag left open
+      {"<b><i>x</b>", U"<i>x"},  // inner tag left open
       {"a < b > c", U"a < b > c"},
       {"<color=red>x</color>", U"x"},
   };
@@ -188,7 +188,9 @@ TEST_F(TextRender, Utf8IndicesAreCodePoints) {
   EXPECT_EQ(CharCount("道a空"), 3);
   EXPECT_EQ(SubstrChars("道a空悟", 1, 2), "a空");
   EXPECT_EQ(SubstrChars("道a空悟", 3), "悟");
-  EXPECT_EQ(ToUtf32("a\xFF" "b"), std::u32string(U"a\uFFFDb"));  // a bad byte costs only itself
+  EXPECT_EQ(ToUtf32("a\xFF"
+                    "b"),
+            std::u32string(U"a\uFFFDb"));                           // a bad byte costs only itself
   EXPECT_EQ(ToUtf32("\xE9\x81"), std::u32string(U"\uFFFD\uFFFD"));  // truncated sequence
 }
 
@@ -225,9 +227,9 @@ TEST_F(TextRender, WrappingReportsLineStartIndices) {
       {"道\n", 1000, {0, 2}},
       {"hello world foo bar", hello, {0, 12}},
       {"hello hello", PreferredWidth("hello", Settings(0, 0)) + 2, {0, 6}},  // words wrap at spaces
-      {"道空abc悟", three, {0, 2}},  // the Latin word moves down whole
-      {"道空悟。道", three, {0, 2}},      // a full stop never starts a line: it takes its word along
-      {"道空《悟》", three, {0, 2}},      // an opening bracket never ends one
+      {"道空abc悟", three, {0, 2}},                                          // the Latin word moves down whole
+      {"道空悟。道", three, {0, 2}},                       // a full stop never starts a line: it takes its word along
+      {"道空《悟》", three, {0, 2}},                       // an opening bracket never ends one
       {"道空《老子》", 4.f * Advance(U'道') + 2, {0, 2}},  // a book title goes down whole
       {"道。—《悟》", 4.f * Advance(U'道') + 2, {0, 2}},   // and the dash before it goes with it
   };
@@ -479,7 +481,8 @@ TEST_F(TextRender, RotatedAndMirroredTextStillDraws) {
   auto r = OffscreenRenderer::Create(300, 300);
   ASSERT_TRUE(r);
   const auto layout = MakeTextLayout("道", Settings(60, 60, 50));
-  for (const Affine2& m : {Affine2::TRS(Vec2(150, 150), 90, Vec2(1, 1)), Affine2::TRS(Vec2(150, 150), 0, Vec2(-1, 1))}) {
+  for (const Affine2& m :
+       {Affine2::TRS(Vec2(150, 150), 90, Vec2(1, 1)), Affine2::TRS(Vec2(150, 150), 0, Vec2(-1, 1))}) {
     DrawList list;
     list.AddText(layout, m, Color::red());
     r->Render(list);
@@ -549,8 +552,8 @@ TEST_F(TextRender, LetterboxMapsWindowAndDesignBothWays) {
   };
   const Case cases[] = {
       {{540, 960}, 0.5f, {0, 0}},
-      {{1000, 960}, 0.5f, {230, 0}},    // bars left and right
-      {{540, 1200}, 0.5f, {0, 120}},    // bars top and bottom
+      {{1000, 960}, 0.5f, {230, 0}},  // bars left and right
+      {{540, 1200}, 0.5f, {0, 120}},  // bars top and bottom
       {{2160, 3840}, 2.f, {0, 0}},
   };
   for (const auto& c : cases) {
@@ -575,7 +578,7 @@ TEST_F(TextRender, WindowRendererLetterboxesTheSameDrawList) {
   if (!w) GTEST_SKIP() << "no video driver here: " << error;
   w->SetBackground(Color::white());
   DrawList list;
-  list.AddRect(Rect(0, 0, 540, 960), Color::red());  // the top-left quarter of the design
+  list.AddRect(Rect(0, 0, 540, 960), Color::red());                    // the top-left quarter of the design
   list.AddRect(Rect(-500, 0, 500, 100), Color::FromRGBA8(0, 255, 0));  // outside the canvas: never in a bar
   auto shot = w->RenderAndCapture(list);
   ASSERT_TRUE(shot);
@@ -600,7 +603,8 @@ TEST_F(TextRender, AHugelyMagnifiedPictureKeepsEveryTexelInPlace) {
   ASSERT_TRUE(r);
   auto tex = std::make_shared<Texture>(10, 10);
   for (int y = 0; y < 10; ++y)
-    for (int x = 0; x < 10; ++x) tex->SetPixel(x, y, {static_cast<uint8_t>(x * 25), static_cast<uint8_t>(y * 25), 0, 255});
+    for (int x = 0; x < 10; ++x)
+      tex->SetPixel(x, y, {static_cast<uint8_t>(x * 25), static_cast<uint8_t>(y * 25), 0, 255});
   DrawList list;
   // 100 output pixels per texel: texel i is centred at output x = -450 + 100 i + 50.
   list.AddTexturedQuad(Quad::FromRect(Rect(-450, -450, 1000, 1000)), tex, Rect(0, 0, 1, 1), Color(1, 1, 1, 0.999f));

@@ -111,9 +111,7 @@ TEST_F(TimersTest, RandomGapsStayInRangeAndAreDrawnAfterTheCallThatEndsThePrevio
     EXPECT_GE(gapAfterCall[i], 0.5f);
     EXPECT_LE(gapAfterCall[i], 1.5f);
     // Inside a call the gap that just ended is still in place; the next one is drawn afterwards.
-    if (i + 1 < gapSeenInCall.size()) {
-      EXPECT_EQ(gapSeenInCall[i + 1], gapAfterCall[i]);
-    }
+    if (i + 1 < gapSeenInCall.size()) { EXPECT_EQ(gapSeenInCall[i + 1], gapAfterCall[i]); }
     if (i > 0 && gapAfterCall[i] != gapAfterCall[0]) varied = true;
   }
   EXPECT_TRUE(varied);
@@ -191,8 +189,11 @@ TEST_F(TimersTest, ForwardTransitionWithKeepReportsFrameByFrame) {
   std::vector<Report> reports;
   int64_t endFrame = -1;
   ComponentExtensions::Transition(
-      host, [&](float v) { reports.push_back({engine::Time::frameCount(), v}); }, 0.5f, false, 3,
-      [&] { endFrame = engine::Time::frameCount(); });
+      host,
+      [&](float v) {
+        reports.push_back({engine::Time::frameCount(), v});
+      },
+      0.5f, false, 3, [&] { endFrame = engine::Time::frameCount(); });
   EXPECT_TRUE(reports.empty());
   Steps(30, 9.f / 64);
   std::vector<Report> expected = {{1, 0}, {2, 0.28125f}, {3, 0.5625f}, {4, 0.84375f}};
@@ -207,11 +208,14 @@ TEST_F(TimersTest, ReversedTransitionRisesFallsAndEndsOnZero) {
   std::vector<Report> reports;
   int64_t endFrame = -1;
   ComponentExtensions::Transition(
-      host, [&](float v) { reports.push_back({engine::Time::frameCount(), v}); }, 0.5f, true, 0,
-      [&] { endFrame = engine::Time::frameCount(); });
+      host,
+      [&](float v) {
+        reports.push_back({engine::Time::frameCount(), v});
+      },
+      0.5f, true, 0, [&] { endFrame = engine::Time::frameCount(); });
   Steps(12, 3.f / 16);
-  const std::vector<Report> expected = {{1, 0},      {2, 0.375f},  {3, 0.75f}, {4, 0.875f},
-                                        {5, 0.5f},   {6, 0.125f},  {7, -0.25f},  // no lower cap
+  const std::vector<Report> expected = {{1, 0},    {2, 0.375f}, {3, 0.75f},  {4, 0.875f},
+                                        {5, 0.5f}, {6, 0.125f}, {7, -0.25f},  // no lower cap
                                         {8, 0}};
   EXPECT_EQ(reports, expected);
   EXPECT_EQ(endFrame, 8);
@@ -247,12 +251,14 @@ TEST_F(TimersTest, NonPositiveDurationFinishesInsideTheCall) {
   ComponentExtensions::Transition(host, 0.f, [&] { ended = true; });
   EXPECT_TRUE(ended);
   // A captureless completion must pick the progress form, never convert to the reverse flag.
-  ComponentExtensions::Transition(host, [](float) {}, 0.f, [] {});
+  ComponentExtensions::Transition(
+      host, [](float) {}, 0.f, [] {});
 }
 
 TEST_F(TimersTest, TransitionWithoutOwnerDoesNothingAndDiesWithItsOwner) {
   int calls = 0;
-  auto none = ComponentExtensions::Transition(nullptr, [&](float) { ++calls; }, 0.f, [&] { ++calls; });
+  auto none = ComponentExtensions::Transition(
+      nullptr, [&](float) { ++calls; }, 0.f, [&] { ++calls; });
   EXPECT_FALSE(none.IsRunning());
   EXPECT_EQ(calls, 0);
 
@@ -262,7 +268,8 @@ TEST_F(TimersTest, TransitionWithoutOwnerDoesNothingAndDiesWithItsOwner) {
   {
     Host* doomed = engine::GameObject::Create("Doomed")->AddComponent<Host>();
     dead = doomed;
-    ComponentExtensions::Transition(dead, [&](float) { ++reports; }, 1.f, [&] { ended = true; });
+    ComponentExtensions::Transition(
+        dead, [&](float) { ++reports; }, 1.f, [&] { ended = true; });
     engine::Destroy(doomed->gameObject());
   }
   Steps(1, 0.1f);  // the object lives until the end of this frame
@@ -356,8 +363,9 @@ TEST_F(TimersTest, LoopDelayWalksAListThatGrowsWhileWalked) {
 
   std::vector<std::string> copied;
   LoopDelaySystem::LoopDelay(
-      host, std::vector<int>{7, 8}, [&](int i, int v) { copied.push_back(std::to_string(i) + ":" + std::to_string(v)); },
-      0.1f, true, [&] { copied.push_back("end"); });
+      host, std::vector<int>{7, 8},
+      [&](int i, int v) { copied.push_back(std::to_string(i) + ":" + std::to_string(v)); }, 0.1f, true,
+      [&] { copied.push_back("end"); });
   Steps(4, 0.125f);
   EXPECT_EQ(copied, (std::vector<std::string>{"0:7", "1:8", "end"}));
 }
@@ -366,8 +374,8 @@ TEST_F(TimersTest, LoopDelayWalksAListThatGrowsWhileWalked) {
 // TimeExtensions
 
 TEST(TimeExtensionsTest, SecondsToTimeString) {
-  const std::pair<int, const char*> cases[] = {{0, "00:00"},    {59, "00:59"},   {65, "01:05"},
-                                               {299, "04:59"},  {3600, "60:00"}, {6000, "100:00"}};
+  const std::pair<int, const char*> cases[] = {{0, "00:00"},   {59, "00:59"},   {65, "01:05"},
+                                               {299, "04:59"}, {3600, "60:00"}, {6000, "100:00"}};
   for (auto [seconds, text] : cases) EXPECT_EQ(TimeExtensions::SecondsToTimeString(seconds), text) << seconds;
 }
 

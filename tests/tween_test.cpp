@@ -44,10 +44,18 @@ TEST(EaseTest, KnownPointsOfTheCurves) {
     Ease ease;
     float t, expected;
   } cases[] = {
-      {Ease::Linear, 0.3f, 0.3f},      {Ease::OutQuad, 0.5f, 0.75f},   {Ease::InQuad, 0.5f, 0.25f},
-      {Ease::InOutQuad, 0.25f, 0.125f}, {Ease::InOutQuad, 0.75f, 0.875f}, {Ease::InCubic, 0.5f, 0.125f},
-      {Ease::OutCubic, 0.5f, 0.875f},  {Ease::InOutCubic, 0.5f, 0.5f},  {Ease::InSine, 0.5f, 1 - std::sqrt(0.5f)},
-      {Ease::OutSine, 0.5f, std::sqrt(0.5f)}, {Ease::InOutSine, 0.5f, 0.5f}, {Ease::InOutSine, 0.25f, (1 - std::sqrt(0.5f)) / 2},
+      {Ease::Linear, 0.3f, 0.3f},
+      {Ease::OutQuad, 0.5f, 0.75f},
+      {Ease::InQuad, 0.5f, 0.25f},
+      {Ease::InOutQuad, 0.25f, 0.125f},
+      {Ease::InOutQuad, 0.75f, 0.875f},
+      {Ease::InCubic, 0.5f, 0.125f},
+      {Ease::OutCubic, 0.5f, 0.875f},
+      {Ease::InOutCubic, 0.5f, 0.5f},
+      {Ease::InSine, 0.5f, 1 - std::sqrt(0.5f)},
+      {Ease::OutSine, 0.5f, std::sqrt(0.5f)},
+      {Ease::InOutSine, 0.5f, 0.5f},
+      {Ease::InOutSine, 0.25f, (1 - std::sqrt(0.5f)) / 2},
   };
   for (const Case& c : cases) EXPECT_NEAR(EaseValue(c.ease, c.t), c.expected, 1e-6f) << EnumName(c.ease) << " " << c.t;
 }
@@ -239,7 +247,7 @@ TEST_F(TweenTest, PunchShakesAroundItsStartAndEndsExactlyThere) {
   }
   EXPECT_LT(lo, 1.13f);  // dips most of the way to 1.1
   EXPECT_GE(lo, 1.1f - 1e-6f);
-  EXPECT_GT(hi, 1.2f);   // and springs back past the start, by at most elasticity × punch
+  EXPECT_GT(hi, 1.2f);  // and springs back past the start, by at most elasticity × punch
   EXPECT_LE(hi, 1.24f + 1e-6f);
   EXPECT_EQ(t->localScale, Vec3(1.2f, 1.2f, 1.2f));
   EXPECT_FALSE(p.IsActive());
@@ -417,10 +425,10 @@ TEST_F(TweenTest, SequenceTimingOfAppendJoinInsertIntervalAndCallbacks) {
   };
   Sequence s = tweens.NewSequence()
                    .AppendCallback([&] { events.push_back("begin@" + std::to_string(Time::time())); })
-                   .Append(to(x, 10, 1))       // 0 .. 1
-                   .Join(to(y, 10, 0.5f))      // 0 .. 0.5
-                   .AppendInterval(0.5f)       // 1 .. 1.5
-                   .Append(to(x, 0, 1))        // 1.5 .. 2.5, from 10
+                   .Append(to(x, 10, 1))           // 0 .. 1
+                   .Join(to(y, 10, 0.5f))          // 0 .. 0.5
+                   .AppendInterval(0.5f)           // 1 .. 1.5
+                   .Append(to(x, 0, 1))            // 1.5 .. 2.5, from 10
                    .Insert(0.25f, to(z, 1, 0.5f))  // 0.25 .. 0.75
                    .InsertCallback(2, [&] { events.push_back("two"); })
                    .OnComplete([&] { events.push_back("done"); });
@@ -435,10 +443,10 @@ TEST_F(TweenTest, SequenceTimingOfAppendJoinInsertIntervalAndCallbacks) {
   world.Step(0.75f);  // 1.25: in the interval
   EXPECT_EQ(x, 10.f);
   EXPECT_EQ(z, 1.f);
-  world.Step(0.5f);   // 1.75
+  world.Step(0.5f);  // 1.75
   EXPECT_NEAR(x, 7.5f, 1e-5f);
   EXPECT_EQ(events, (std::vector<std::string>{"begin@" + std::to_string(0.25f)}));
-  world.Step(0.5f);   // 2.25
+  world.Step(0.5f);  // 2.25
   EXPECT_EQ(events.back(), "two");
   world.Step(0.25f);
   EXPECT_EQ(x, 0.f);
@@ -585,7 +593,9 @@ TEST_F(TweenTest, MisuseOfSequencesIsRefusedWithAWarning) {
   EXPECT_FLOAT_EQ(s.Duration(), 2.f);
   t.Kill();  // nested parts are driven by their sequence
   EXPECT_TRUE(t.IsActive());
-  EXPECT_GE(log->Count(LogLevel::Warning, "A tween could not go into a sequence: it is gone, already nested or the sequence itself"), 1);
+  EXPECT_GE(log->Count(LogLevel::Warning,
+                       "A tween could not go into a sequence: it is gone, already nested or the sequence itself"),
+            1);
   EXPECT_TRUE(log->ContainsSubstring(LogLevel::Warning, "cannot change once it has started"));
   s.Kill();
   EXPECT_FALSE(t.IsActive());

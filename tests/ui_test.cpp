@@ -31,8 +31,7 @@ struct UiTest : ::testing::Test {
   void TearDown() override { Screen::Set(1080, 1920); }
 
   // A centred box: anchored position from the parent's centre, in canvas units.
-  GameObject* Box(const std::string& name, GameObject* parent, Vec2 pos, Vec2 size,
-                  Color color = Color::white()) {
+  GameObject* Box(const std::string& name, GameObject* parent, Vec2 pos, Vec2 size, Color color = Color::white()) {
     GameObject* go = CreateUIObject(name, parent ? parent : canvas->gameObject());
     RectOf(go)->sizeDelta = size;
     RectOf(go)->SetAnchoredPosition(pos);
@@ -70,8 +69,8 @@ void ExpectRect(const Rect& r, float x, float y, float w, float h) {
 struct RectCase {
   const char* what;
   Vec2 anchorMin, anchorMax, pivot, sizeDelta, anchoredPosition;
-  Rect rect;       // local, relative to the pivot
-  Vec2 pivotAt;    // the pivot in the parent's space (the parent's pivot is its centre)
+  Rect rect;     // local, relative to the pivot
+  Vec2 pivotAt;  // the pivot in the parent's space (the parent's pivot is its centre)
 };
 
 TEST_F(UiTest, AnchorsPivotAndSizeGiveTheRect) {
@@ -143,9 +142,30 @@ TEST_F(UiTest, CanvasScalerModes) {
   using S = CanvasScaler::ScreenMatchMode;
   const ScalerCase cases[] = {
       {"design screen", 1080, 1920, M::ScaleWithScreenSize, S::MatchWidthOrHeight, {1080, 1920}, 0.3f, 1},
-      {"landscape reference, even match", 1080, 1920, M::ScaleWithScreenSize, S::MatchWidthOrHeight, {1920, 1080}, .5f, 1},
-      {"landscape reference, width", 1080, 1920, M::ScaleWithScreenSize, S::MatchWidthOrHeight, {1920, 1080}, 0, 0.5625f},
-      {"landscape reference, height", 1080, 1920, M::ScaleWithScreenSize, S::MatchWidthOrHeight, {1920, 1080}, 1, 1920.f / 1080},
+      {"landscape reference, even match",
+       1080,
+       1920,
+       M::ScaleWithScreenSize,
+       S::MatchWidthOrHeight,
+       {1920, 1080},
+       .5f,
+       1},
+      {"landscape reference, width",
+       1080,
+       1920,
+       M::ScaleWithScreenSize,
+       S::MatchWidthOrHeight,
+       {1920, 1080},
+       0,
+       0.5625f},
+      {"landscape reference, height",
+       1080,
+       1920,
+       M::ScaleWithScreenSize,
+       S::MatchWidthOrHeight,
+       {1920, 1080},
+       1,
+       1920.f / 1080},
       {"smaller screen", 720, 1280, M::ScaleWithScreenSize, S::MatchWidthOrHeight, {1080, 1920}, .5f, 720.f / 1080},
       {"taller screen, expand", 1080, 2400, M::ScaleWithScreenSize, S::Expand, {1080, 1920}, 0, 1},
       {"taller screen, shrink", 1080, 2400, M::ScaleWithScreenSize, S::Shrink, {1080, 1920}, 0, 1.25f},
@@ -467,9 +487,9 @@ TEST_F(UiTest, AMoveOfExactlyTheThresholdStartsADrag) {
     V trace;
   };
   const Case cases[] = {
-      {{6, 7}, V{"down", "up", "click"}},                                         // 9.2 px
-      {{6, 8}, V{"down", "begin", "drag", "up", "click(dragging)", "end"}},       // 10 px exactly
-      {{0, -10}, V{"down", "begin", "drag", "up", "click(dragging)", "end"}},     // 10 px, straight down
+      {{6, 7}, V{"down", "up", "click"}},                                      // 9.2 px
+      {{6, 8}, V{"down", "begin", "drag", "up", "click(dragging)", "end"}},    // 10 px exactly
+      {{0, -10}, V{"down", "begin", "drag", "up", "click(dragging)", "end"}},  // 10 px, straight down
   };
   for (const Case& c : cases) {
     rec->trace.clear();
@@ -709,7 +729,8 @@ TEST_F(UiTest, DumpCarriesSliderAndFillValuesToggleStatesAndSpriteNames) {
   EXPECT_EQ(FindInDump(dump, "Canvas/Picture")->sprite, std::optional<std::string>("ink-mountain"));
   EXPECT_EQ(FindInDump(dump, "Canvas/Picture")->value, std::optional<float>(0.25f));
   // Plain objects carry none of them, so earlier dumps read the same.
-  EXPECT_FALSE(FindInDump(dump, "Canvas")->value || FindInDump(dump, "Canvas")->isOn || FindInDump(dump, "Canvas")->sprite);
+  EXPECT_FALSE(FindInDump(dump, "Canvas")->value || FindInDump(dump, "Canvas")->isOn ||
+               FindInDump(dump, "Canvas")->sprite);
   const std::string json = DumpUIJson();
   EXPECT_NE(json.find("\"value\": 37"), std::string::npos);
   EXPECT_NE(json.find("\"isOn\": true"), std::string::npos);

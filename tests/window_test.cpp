@@ -75,7 +75,8 @@ TEST(Window, OpensUnderXvfbAndClosesCleanly) {
   // checked by every headless test instead.
   setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
   const std::string dir = testsupport::MakeTempDir();
-  const auto r = testsupport::RunTiles({"--data-dir", dir, "--frames", "20", "--screenshot", "end:" + dir + "/w.png"}, 120);
+  const auto r = testsupport::RunTiles({"--data-dir", dir, "--frames", "20", "--screenshot", "end:" + dir + "/w.png"},
+                                       120);
   EXPECT_EQ(r.status, 0) << r.output;
   EXPECT_TRUE(std::filesystem::exists(dir + "/w.png")) << r.output;
   std::filesystem::remove_all(dir);

@@ -90,7 +90,8 @@ TEST_F(XorTest, InPlaceWithAKeyThatDoesNotDivideTheChunkRoundTripsOverThreeFrame
 
   std::optional<std::vector<uint8_t>> buffer;
   // Chunks of 2, 2 and 1 MiB (+3), a frame after each.
-  const int frames = Run(XOREncryptor::EncryptFileXORStreaming(file, file, [&](const std::vector<uint8_t>& b) { buffer = b; }));
+  const int frames = Run(
+      XOREncryptor::EncryptFileXORStreaming(file, file, [&](const std::vector<uint8_t>& b) { buffer = b; }));
   EXPECT_EQ(frames, 3);
   ASSERT_TRUE(buffer.has_value());
   EXPECT_EQ(buffer->size(), XOREncryptor::kChunkBytes);
@@ -110,7 +111,8 @@ TEST_F(XorTest, IntoAnotherFileAndEmptyFiles) {
   const std::string original = Pattern(3000);
   testsupport::WriteFile(Path("in"), original);
   bool done = false;
-  Run(XOREncryptor::EncryptFileXORStreaming(Path("in"), Path("out"), [&](const std::vector<uint8_t>&) { done = true; }));
+  Run(XOREncryptor::EncryptFileXORStreaming(Path("in"), Path("out"),
+                                            [&](const std::vector<uint8_t>&) { done = true; }));
   EXPECT_TRUE(done);
   EXPECT_EQ(testsupport::ReadFile(Path("in")), original);
   EXPECT_EQ(testsupport::ReadFile(Path("out")), Xored(original, "MintLatticeBow58"));
@@ -136,7 +138,8 @@ TEST_F(XorTest, FirstKilobyteOnlyWithItsProgressLines) {
       {700, {}},  // all of it scrambled, no copying left
       {1024, {}},
       {1024 + 32 * 1024, {"1kb加密进度: 51.5%", "1kb加密进度: 100.0%"}},
-      {1024 + 3 * 16384 + 5, {"1kb加密进度: 34.7%", "1kb加密进度: 67.3%", "1kb加密进度: 100.0%", "1kb加密进度: 100.0%"}},
+      {1024 + 3 * 16384 + 5,
+       {"1kb加密进度: 34.7%", "1kb加密进度: 67.3%", "1kb加密进度: 100.0%", "1kb加密进度: 100.0%"}},
   };
   for (const Case& c : cases) {
     log->Clear();
@@ -214,12 +217,13 @@ TEST_F(XorTest, FailuresAreErrorsAndNeverReportSuccess) {
       log->Clear();
       XOREncryptor::XorKey = c.key;
       bool called = false;
-      if (head)
-        Run(XOREncryptor::EncryptFirst1KB(c.input, c.output, [&](bool) { called = true; }));
+      if (head) Run(XOREncryptor::EncryptFirst1KB(c.input, c.output, [&](bool) { called = true; }));
       else
-        Run(XOREncryptor::EncryptFileXORStreaming(c.input, c.output, [&](const std::vector<uint8_t>&) { called = true; }));
+        Run(XOREncryptor::EncryptFileXORStreaming(c.input, c.output,
+                                                  [&](const std::vector<uint8_t>&) { called = true; }));
       EXPECT_FALSE(called) << c.errorPart;
-      EXPECT_TRUE(log->ContainsSubstring(LogLevel::Error, "XOR加密失败: " + c.errorPart)) << c.errorPart << " head=" << head;
+      EXPECT_TRUE(log->ContainsSubstring(LogLevel::Error, "XOR加密失败: " + c.errorPart))
+          << c.errorPart << " head=" << head;
     }
   }
   EXPECT_EQ(testsupport::ReadFile(Path("plain")), original);

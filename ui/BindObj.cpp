@@ -19,7 +19,8 @@ namespace {
 class BindObjPass : public engine::Service {
  public:
   explicit BindObjPass(engine::World& world) : world_(world) {
-    hook_ = world_.AddPhaseHook(engine::FramePhase::Layout, [this] { Run(); }, -100);
+    hook_ = world_.AddPhaseHook(
+        engine::FramePhase::Layout, [this] { Run(); }, -100);
   }
   ~BindObjPass() override { world_.RemovePhaseHook(hook_); }
   void Add(BindObj* b) { list_.emplace_back(b); }

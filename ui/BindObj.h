@@ -12,8 +12,8 @@
 
 class BindObj : public engine::Component {
  public:
-  engine::Ref<engine::GameObject> 绑定对象;  // followed object (first choice)
-  engine::Vec3 BindPoint;                    // fixed point (third choice)
+  engine::Ref<engine::GameObject> 绑定对象;    // followed object (first choice)
+  engine::Vec3 BindPoint;                      // fixed point (third choice)
   std::function<engine::Vec3()> BindPointFun;  // point source (second choice)
   engine::Vec3 Offset;
   std::function<void()> BeforeDestroy;  // run by ChatBubble::Destroy before the object goes

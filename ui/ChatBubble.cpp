@@ -5,8 +5,8 @@
 #include "data/ImportExtensions.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/ui/UiTweens.h"
 #include "engine/ui/UI.h"
+#include "engine/ui/UiTweens.h"
 #include "util/LayoutExtensions.h"
 
 void Mood::播放表情(Mood类型 type) {

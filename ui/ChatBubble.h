@@ -48,7 +48,7 @@ class ChatBubble : public BindObj {
   ::AliveTime AliveTime;
   engine::Ref<engine::ui::LayoutGroup> LayoutGroup;
   engine::Ref<engine::ui::CanvasGroup> CanvasGroup;
-  float maxWidth = 200;  // 0 or less: the text never wraps
+  float maxWidth = 200;                                  // 0 or less: the text never wraps
   engine::Ref<engine::ui::RectTransform> rectTransform;  // the text's
   engine::Ref<engine::ui::LayoutElement> layoutElement;  // the text's
   bool 设定完毕 = false;

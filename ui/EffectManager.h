@@ -16,7 +16,8 @@
 #include "engine/ui/Text.h"
 #include "ui/ButtonEnums.h"
 
-class EffectManager : public engine::Component, public engine::ui::IPointerEnterHandler,
+class EffectManager : public engine::Component,
+                      public engine::ui::IPointerEnterHandler,
                       public engine::ui::IPointerExitHandler {
  public:
   engine::Vec3 originalScale{1, 1, 1};

@@ -82,7 +82,7 @@ ID_TabToggle* ID_Tab::AddTab(const std::string& name, std::shared_ptr<engine::re
 }
 
 std::pair<ID_TabToggle*, Transform*> ID_Tab::AddTab2(const std::string& name,
-                                                      std::shared_ptr<engine::render::Sprite> sprite) {
+                                                     std::shared_ptr<engine::render::Sprite> sprite) {
   return CreateTab(name, std::move(sprite));
 }
 
@@ -98,7 +98,7 @@ void ID_Tab::Page显隐(Transform* page, bool show) const {
 }
 
 std::pair<ID_TabToggle*, Transform*> ID_Tab::CreateTab(const std::string& name,
-                                                        std::shared_ptr<engine::render::Sprite> sprite) {
+                                                       std::shared_ptr<engine::render::Sprite> sprite) {
   if (!ToggleGroup || !ScrollViewGroup) {
     engine::Log::Error("ID_Tab: the tab and page parents are not set", this);
     return {nullptr, nullptr};

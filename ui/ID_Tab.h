@@ -57,9 +57,9 @@ class ID_Tab : public engine::Component {
     engine::Ref<engine::Transform> page;
   };
 
-  engine::Template ToggleTemplate;             // one tab, carrying an ID_TabToggle
-  engine::Ref<engine::Transform> ToggleGroup;  // parent of the tabs, with the toggle group
-  engine::Template ScrollViewTemplate;         // one page
+  engine::Template ToggleTemplate;                 // one tab, carrying an ID_TabToggle
+  engine::Ref<engine::Transform> ToggleGroup;      // parent of the tabs, with the toggle group
+  engine::Template ScrollViewTemplate;             // one page
   engine::Ref<engine::Transform> ScrollViewGroup;  // parent of the pages
   // Every tab of the bar with its page, in the bar's order.
   std::vector<Entry> Dic;
@@ -77,7 +77,7 @@ class ID_Tab : public engine::Component {
   }
   ID_TabToggle* AddTab(const std::string& name, std::shared_ptr<engine::render::Sprite> sprite = nullptr);
   std::pair<ID_TabToggle*, engine::Transform*> AddTab2(const std::string& name,
-                                                         std::shared_ptr<engine::render::Sprite> sprite = nullptr);
+                                                       std::shared_ptr<engine::render::Sprite> sprite = nullptr);
   // Destroys every tab and every page; the bar starts over, as a new one. (At creation the bar
   // only clears what the scene left under its parents.)
   void Clear();
@@ -90,5 +90,5 @@ class ID_Tab : public engine::Component {
 
  private:
   std::pair<ID_TabToggle*, engine::Transform*> CreateTab(const std::string& name,
-                                                          std::shared_ptr<engine::render::Sprite> sprite);
+                                                         std::shared_ptr<engine::render::Sprite> sprite);
 };

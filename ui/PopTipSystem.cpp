@@ -31,21 +31,21 @@ PopTip* PopTipSystem::Make(engine::Transform* parent, const std::string& title, 
 }
 
 PopTip* PopTipSystem::弹窗(engine::Transform* parent, const std::string& title, const std::string& info,
-                         std::function<void()> success) {
+                           std::function<void()> success) {
   return Make(parent, title, info, [success = std::move(success)](bool) {
     if (success) success();
   });
 }
 
 PopTip* PopTipSystem::弹窗Toggle(engine::Transform* parent, const std::string& title, const std::string& info,
-                               std::function<void(bool)> success) {
+                                 std::function<void(bool)> success) {
   PopTip* pop = Make(parent, title, info, std::move(success));
   if (pop && pop->Toggle) pop->Toggle->gameObject()->SetActive(true);
   return pop;
 }
 
 PopTip* PopTipSystem::弹窗Other(engine::Transform* parent, const std::string& info,
-                              const std::vector<std::pair<std::string, std::function<void()>>>& buttons) {
+                                const std::vector<std::pair<std::string, std::function<void()>>>& buttons) {
   PopTip* pop = 弹窗(parent, "", info, {});
   if (!pop) return nullptr;
   if (pop->Button_Success) pop->Button_Success->gameObject()->SetActive(false);

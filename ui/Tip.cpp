@@ -1,8 +1,8 @@
 #include "ui/Tip.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/ui/UiTweens.h"
 #include "engine/ui/UI.h"
+#include "engine/ui/UiTweens.h"
 
 void Tip::Awake() {
   if (Image) Image->SetEnabled(false);

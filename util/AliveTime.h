@@ -4,11 +4,11 @@
 #include <functional>
 
 struct AliveTime {
-  float Duration = 1;        // life span; the time-out fires when AliveSecond reaches it
-  float AliveSecond = 0;     // counted since the last start or refresh
-  float Interval = 0.25f;    // nominal gap between interval calls
-  float LastAlive = 0;       // counted towards the next interval call; negative during a first-call delay
-  float Change = 0;          // random spread of each gap: Interval ± Change
+  float Duration = 1;          // life span; the time-out fires when AliveSecond reaches it
+  float AliveSecond = 0;       // counted since the last start or refresh
+  float Interval = 0.25f;      // nominal gap between interval calls
+  float LastAlive = 0;         // counted towards the next interval call; negative during a first-call delay
+  float Change = 0;            // random spread of each gap: Interval ± Change
   float LastInterval = 0.25f;  // the current gap, already drawn
   bool On = false;
 

@@ -17,9 +17,10 @@ std::array<engine::Vec3, 4> GetPoints(const BoxArea& area) {
     rotation = TransformExtensions::GetRealRotation(t);
   }
   const float hx = area.size.x * scale.x / 2, hy = area.size.y * scale.y / 2;
-  const engine::Vec2 corners[4] = {
-      {centre.x - hx, centre.y - hy}, {centre.x + hx, centre.y - hy},
-      {centre.x + hx, centre.y + hy}, {centre.x - hx, centre.y + hy}};
+  const engine::Vec2 corners[4] = {{centre.x - hx, centre.y - hy},
+                                   {centre.x + hx, centre.y - hy},
+                                   {centre.x + hx, centre.y + hy},
+                                   {centre.x - hx, centre.y + hy}};
   std::array<engine::Vec3, 4> out;
   for (int i = 0; i < 4; ++i) out[i] = VectorExtensions::Rotate(corners[i], centre, rotation);
   return out;

@@ -20,8 +20,7 @@ constexpr double kDeg2Rad = kPi / 180.0;
 constexpr double kRad2Deg = 180.0 / kPi;
 
 // Powers of ten written out, so that every scale factor is the exact double of its decimal.
-constexpr double kPow10[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                             1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+constexpr double kPow10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
 constexpr int kMaxDigits = 15;
 // From here on a double has no fractional digits left to round at the scales above.
 constexpr double kRoundLimit = 1e16;
@@ -62,9 +61,7 @@ double Ran(double a, double b) {
 
 bool RanPro(float value) { return Ran(0.f, 100.f) <= value; }
 
-float AngleDiff(float a, float b) {
-  return std::min(std::fmod(a - b + 360.f, 360.f), std::fmod(b - a + 360.f, 360.f));
-}
+float AngleDiff(float a, float b) { return std::min(std::fmod(a - b + 360.f, 360.f), std::fmod(b - a + 360.f, 360.f)); }
 
 double Angle(Vec2 origin, Vec2 target) {
   const Vec2 d = target - origin;
@@ -146,8 +143,7 @@ bool InCircularRange(Vec2 origin, Vec2 target, float radius) { return Dis(origin
 
 bool InRectRange(Vec2 origin, Vec2 target, float radius, float width, double skill_Angle) {
   const Vec2 p = rotate(target, origin, -skill_Angle);
-  return origin.x <= p.x && p.x <= origin.x + radius && origin.y - width / 2 <= p.y &&
-         p.y <= origin.y + width / 2;
+  return origin.x <= p.x && p.x <= origin.x + radius && origin.y - width / 2 <= p.y && p.y <= origin.y + width / 2;
 }
 
 bool InSectorRange_(Vec2 origin, Vec2 target, double Radius, double sector_Angle, double skill_Angle) {

@@ -146,8 +146,7 @@ WeightRes<T> PickWeight(const std::vector<Weight<T>>& list, double draw) {
 // `absolute` is true. Weights are not checked: negative ones take part in the sums as they are.
 // `success` gets a hit, `error` a miss; either may be empty.
 template <class T>
-WeightRes<T> RanWeight(const std::vector<Weight<T>>& list,
-                       std::type_identity_t<WeightAction<T>> success = {},
+WeightRes<T> RanWeight(const std::vector<Weight<T>>& list, std::type_identity_t<WeightAction<T>> success = {},
                        std::type_identity_t<WeightAction<T>> error = {}, bool absolute = false) {
   const double total = detail::WeightTotal(list);
   const double draw = Ran(0.0, absolute ? total : detail::WeightScale(total));
@@ -172,9 +171,7 @@ T RandomEnum() {
   std::vector<T> values;
   values.reserve(n);
   for (const auto& m : engine::EnumMembers<T>()) values.push_back(m.value);
-  std::stable_sort(values.begin(), values.end(), [](T a, T b) {
-    return engine::EnumToInt(a) < engine::EnumToInt(b);
-  });
+  std::stable_sort(values.begin(), values.end(), [](T a, T b) { return engine::EnumToInt(a) < engine::EnumToInt(b); });
   return values[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int32_t>(n)))];
 }
 
@@ -213,8 +210,7 @@ engine::Vec3 RotatePoint(engine::Vec3 pivot, engine::Vec3 point, float rotationZ
 // θ = 2π × (engine draw); edge = centre + (cos θ × a, sin θ × b, 0); `ratio` = a second engine
 // draw; the result lies `ratio` of the way from the centre to the edge, keeping the centre's z.
 // The radial fraction is uniform, not the area: points are denser near the centre.
-engine::Vec3 RandomPointInCircle(engine::Vec3 centre, float semiMajorAxis, float semiMinorAxis,
-                                 float& ratio);
+engine::Vec3 RandomPointInCircle(engine::Vec3 centre, float semiMajorAxis, float semiMinorAxis, float& ratio);
 engine::Vec3 RandomPointInCircle(engine::Vec3 centre, float radius, float& ratio);
 // A point on the sphere's surface, uniform over the surface (two engine draws).
 engine::Vec3 RandomPointInSphere(engine::Vec3 centre, float radius);
@@ -227,19 +223,16 @@ bool InCircularRange(engine::Vec2 origin, engine::Vec2 target, float radius);
 // A box of length `radius` and width `width` that starts at the origin and points along
 // `skill_Angle`; borders count as inside. The target is turned with `rotate`, so the test sees
 // its coordinates rounded to 2 decimals.
-bool InRectRange(engine::Vec2 origin, engine::Vec2 target, float radius, float width,
-                 double skill_Angle);
+bool InRectRange(engine::Vec2 origin, engine::Vec2 target, float radius, float width, double skill_Angle);
 // Distance ≤ Radius and |Angle − skill_Angle| ≤ sector_Angle / 2, with no wrap-around at ±180.
-bool InSectorRange_(engine::Vec2 origin, engine::Vec2 target, double Radius, double sector_Angle,
-                    double skill_Angle);
+bool InSectorRange_(engine::Vec2 origin, engine::Vec2 target, double Radius, double sector_Angle, double skill_Angle);
 // Bearings (0 along +y, clockwise) with wrap-around; `sector_Angle` is compared whole, not halved.
 // Writes "a,d,sector_Angle" to the information log for every target within the radius.
-bool InSectorRange_Bearing(engine::Vec2 origin, engine::Vec2 target, float Radius,
-                           float sector_Angle, float skill_Angle);
+bool InSectorRange_Bearing(engine::Vec2 origin, engine::Vec2 target, float Radius, float sector_Angle,
+                           float skill_Angle);
 // 3D arguments, 2D test: coincident points are inside; otherwise distance < radius and the angle
 // to the target within sectorAngle / 2 of `angle`, with wrap-around.
-bool InSectorRange(engine::Vec3 origin, engine::Vec3 target, float radius, float angle,
-                   float sectorAngle);
+bool InSectorRange(engine::Vec3 origin, engine::Vec3 target, float radius, float angle, float sectorAngle);
 
 // ---------------------------------------------------------------------------------------------
 // Spacing

@@ -13,7 +13,8 @@ void CheckOff(const ClickOff& clickOff, const std::function<void()>& fun) {
   // The event system's RaycastAll is the UI system's raycast over every caster; going to the UI
   // system directly keeps the test working in a scene that has no event system object.
   std::vector<engine::ui::RaycastResult> hits;
-  if (engine::ui::UISystem* ui = engine::ui::UISystem::CurrentOrNull()) ui->Raycast(engine::Input::mousePosition(), hits);
+  if (engine::ui::UISystem* ui = engine::ui::UISystem::CurrentOrNull())
+    ui->Raycast(engine::Input::mousePosition(), hits);
   bool outside = true;
   if (!hits.empty()) {
     const engine::GameObject* top = hits.front().gameObject.get();

@@ -8,7 +8,7 @@
 
 // Stored with the component that embeds it.
 struct ClickOff {
-  bool On = false;                          // the test is active
+  bool On = false;                                // the test is active
   engine::Ref<engine::GameObject> RayCastTarget;  // its hierarchy counts as inside; may be absent
 };
 

@@ -71,8 +71,7 @@ std::vector<E> Ascending() {
   std::vector<E> values;
   values.reserve(engine::EnumCount<E>());
   for (const auto& m : engine::EnumMembers<E>()) values.push_back(m.value);
-  std::stable_sort(values.begin(), values.end(),
-                   [](E a, E b) { return engine::EnumToInt(a) < engine::EnumToInt(b); });
+  std::stable_sort(values.begin(), values.end(), [](E a, E b) { return engine::EnumToInt(a) < engine::EnumToInt(b); });
   return values;
 }
 }  // namespace detail

@@ -36,18 +36,15 @@ class ILog {
  private:
   // "frist: str", or str alone without a title.
   static void Log(std::string_view frist, std::string_view str) {
-    if (frist.empty())
-      engine::Log::Info(str);
-    else
-      engine::Log::Info(std::string(frist) + ": " + std::string(str));
+    if (frist.empty()) engine::Log::Info(str);
+    else engine::Log::Info(std::string(frist) + ": " + std::string(str));
   }
 
   template <class T>
   static std::string GetStringOfT(const T& Dic) {
     if constexpr (std::is_arithmetic_v<T> || std::is_enum_v<T> || std::is_convertible_v<const T&, std::string_view>)
       return "{ " + ValueText::Of(Dic) + " }";
-    else
-      return ValueText::RecordText(Dic);
+    else return ValueText::RecordText(Dic);
   }
 
   template <class T>

@@ -32,10 +32,8 @@ std::vector<T> RanSort(const std::vector<T>& list) {
   engine::SystemRandom rng;
   std::vector<std::pair<int32_t, std::size_t>> keyed;
   keyed.reserve(list.size());
-  for (std::size_t i = 0; i < list.size(); ++i)
-    keyed.emplace_back(rng.Next(std::numeric_limits<int32_t>::max()), i);
-  std::stable_sort(keyed.begin(), keyed.end(),
-                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (std::size_t i = 0; i < list.size(); ++i) keyed.emplace_back(rng.Next(std::numeric_limits<int32_t>::max()), i);
+  std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   std::vector<T> out;
   out.reserve(list.size());
   for (const auto& [key, index] : keyed) out.push_back(list[index]);

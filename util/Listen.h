@@ -73,18 +73,14 @@ class Listen {
           if (pointer_) {
             try {
               throw_(value_);
-            } catch (D p) {
-              return p;
-            } catch (...) {
+            } catch (D p) { return p; } catch (...) {
             }
           }
         } else if constexpr (std::is_class_v<D>) {
           if (!pointer_) {
             try {
               throw_(value_);
-            } catch (const D* p) {
-              return *p;
-            } catch (...) {
+            } catch (const D* p) { return *p; } catch (...) {
             }
           }
         }

@@ -16,8 +16,8 @@ engine::Routine CountRoutine(int num, std::function<void(int)> fun, std::functio
 
 }  // namespace
 
-void Counted(Owner owner, int num, std::function<void(int)> fun, std::function<float(int)> delayTime,
-             bool funPriority, std::function<void()> endFun) {
+void Counted(Owner owner, int num, std::function<void(int)> fun, std::function<float(int)> delayTime, bool funPriority,
+             std::function<void()> endFun) {
   engine::Component* host = owner.get();
   if (!host) return;
   host->StartRoutine(CountRoutine(num, std::move(fun), std::move(delayTime), funPriority, std::move(endFun)));

@@ -33,8 +33,8 @@ namespace detail {
 // Like the engine's Mathf.Max: a NaN delay gives the minimum instead of a pause that never ends.
 inline float Pause(float w) { return w > 0.01f ? w : 0.01f; }
 
-void Counted(Owner owner, int num, std::function<void(int)> fun, std::function<float(int)> delayTime,
-             bool funPriority, std::function<void()> endFun);
+void Counted(Owner owner, int num, std::function<void(int)> fun, std::function<float(int)> delayTime, bool funPriority,
+             std::function<void()> endFun);
 
 template <class T>
 engine::Routine ListRoutine(std::shared_ptr<std::vector<T>> list, std::function<void(int, T)> fun, float delayTime,
@@ -67,8 +67,8 @@ template <class Bool = bool>
   requires std::same_as<Bool, bool>
 void LoopDelay(Owner owner, int num, std::function<void(int)> fun, float delayTime = 1, Bool funPriority = true,
                std::function<void()> endFun = {}) {
-  detail::Counted(std::move(owner), num, std::move(fun), [delayTime](int) { return delayTime; }, funPriority,
-                  std::move(endFun));
+  detail::Counted(
+      std::move(owner), num, std::move(fun), [delayTime](int) { return delayTime; }, funPriority, std::move(endFun));
 }
 
 // Repeat a plain action.
@@ -78,8 +78,9 @@ void LoopDelay(Owner owner, int num, std::function<void()> fun, float delayTime,
                std::function<void()> endFun = {}) {
   std::function<void(int)> wrapped;
   if (fun) wrapped = [f = std::move(fun)](int) { f(); };
-  detail::Counted(std::move(owner), num, std::move(wrapped), [delayTime](int) { return delayTime; }, funPriority,
-                  std::move(endFun));
+  detail::Counted(
+      std::move(owner), num, std::move(wrapped), [delayTime](int) { return delayTime; }, funPriority,
+      std::move(endFun));
 }
 
 // Walk a list shared with the caller: elements appended while the walk runs are visited too.

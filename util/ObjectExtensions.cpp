@@ -15,10 +15,8 @@ void MirrorScale(engine::Transform* t) {
 void MirrorTextsBelow(engine::Transform* t) {
   for (std::size_t i = 0; i < t->childCount(); ++i) {
     engine::Transform* child = t->GetChild(i);
-    if (child->gameObject()->GetComponent<engine::ui::Text>())
-      MirrorScale(child);
-    else
-      MirrorTextsBelow(child);
+    if (child->gameObject()->GetComponent<engine::ui::Text>()) MirrorScale(child);
+    else MirrorTextsBelow(child);
   }
 }
 }  // namespace

@@ -22,7 +22,8 @@ T* 创建(const engine::Template& tmpl, engine::Transform* parent) {
 
 // `num` copies one after another; `fun` sees each copy's T and its index right after it is made.
 template <class T>
-void 批量创建(const engine::Template& tmpl, engine::Transform* parent, int num, const std::function<void(T*, int)>& fun) {
+void 批量创建(const engine::Template& tmpl, engine::Transform* parent, int num,
+              const std::function<void(T*, int)>& fun) {
   for (int i = 0; i < num; ++i) {
     T* t = 创建<T>(tmpl, parent);
     if (fun) fun(t, i);

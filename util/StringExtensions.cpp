@@ -89,13 +89,12 @@ std::string ReplaceColorAdvanced(std::string_view text, std::string_view marker,
 
 std::string ReplaceColorAdvanced(std::string_view text, std::string_view marker, engine::Color color,
                                  bool supportMultiple) {
-  const std::string hex = fmt::format("#{:02X}{:02X}{:02X}", engine::Color::To8(color.r),
-                                      engine::Color::To8(color.g), engine::Color::To8(color.b));
+  const std::string hex = fmt::format("#{:02X}{:02X}{:02X}", engine::Color::To8(color.r), engine::Color::To8(color.g),
+                                      engine::Color::To8(color.b));
   return ReplaceColorAdvanced(text, marker, hex, supportMultiple);
 }
 
-std::string ReplaceMultipleColors(std::string_view text,
-                                  std::span<const std::pair<std::string, std::string>> markers) {
+std::string ReplaceMultipleColors(std::string_view text, std::span<const std::pair<std::string, std::string>> markers) {
   std::string out(text);
   for (const auto& [marker, colorHex] : markers) out = ReplaceColorAdvanced(out, marker, colorHex, true);
   return out;

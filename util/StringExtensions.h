@@ -20,16 +20,14 @@ namespace detail {
 
 template <class T>
 concept Joinable = std::convertible_to<const T&, std::string_view> ||
-                   (std::is_arithmetic_v<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, char>);
+    (std::is_arithmetic_v<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, char>);
 
 // The default text of an element: strings as they are, integers in decimal, floats in their
 // shortest round-trip form (1.5 → "1.5", 2.0 → "2").
 template <class T>
 void AppendText(std::string& out, const T& v) {
-  if constexpr (std::convertible_to<const T&, std::string_view>)
-    out += std::string_view(v);
-  else
-    fmt::format_to(std::back_inserter(out), "{}", v);
+  if constexpr (std::convertible_to<const T&, std::string_view>) out += std::string_view(v);
+  else fmt::format_to(std::back_inserter(out), "{}", v);
 }
 
 }  // namespace detail
@@ -77,8 +75,7 @@ std::string ReplaceColorAdvanced(std::string_view text, std::string_view marker,
                                  bool supportMultiple = true);
 
 // ReplaceColorAdvanced once per (marker, colorHex) pair, in order, pairing from the left.
-std::string ReplaceMultipleColors(std::string_view text,
-                                  std::span<const std::pair<std::string, std::string>> markers);
+std::string ReplaceMultipleColors(std::string_view text, std::span<const std::pair<std::string, std::string>> markers);
 
 // The texts inside each pair of parentheses, in order: "a(b)c(d e)()" → {"b", "d e"}. Empty
 // brackets give nothing; a '(' inside a bracket is part of its text ("((x)" → {"(x"}).

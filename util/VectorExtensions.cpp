@@ -15,9 +15,7 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr float kDeg2Rad = static_cast<float>(kPi / 180.0);
 }  // namespace
 
-Vec3 Round(Vec3 v, int num) {
-  return {FloatExtensions::Round(v.x, num), FloatExtensions::Round(v.y, num), 1.f};
-}
+Vec3 Round(Vec3 v, int num) { return {FloatExtensions::Round(v.x, num), FloatExtensions::Round(v.y, num), 1.f}; }
 
 float GetAngle(Vec3 origin, Vec3 target, bool /*DrawRay*/) {
   const Vec3 d = target - origin;
@@ -55,9 +53,7 @@ std::vector<Vec3> ToV3(std::span<const Vec2> vs) {
   return out;
 }
 
-Vec3 GetRoundPoint(Vec3 origin, float radius, float angle) {
-  return Calc::GetRoundPoint(origin, radius, angle);
-}
+Vec3 GetRoundPoint(Vec3 origin, float radius, float angle) { return Calc::GetRoundPoint(origin, radius, angle); }
 
 Vec2 DirMove(Vec2 origin, Vec2 direction, float dis) { return Calc::PointDirMove(origin, direction, dis); }
 

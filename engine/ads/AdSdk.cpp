@@ -63,7 +63,8 @@ class AdStandIn : public Service {
  public:
   explicit AdStandIn(World& world) : world_(world) {
     // After the UI has taken the frame's pointer events, so a close tapped this frame is known.
-    hook_ = world_.AddPhaseHook(FramePhase::Input, [this] { Deliver(); }, 300);
+    hook_ = world_.AddPhaseHook(
+        FramePhase::Input, [this] { Deliver(); }, 300);
   }
   ~AdStandIn() override { world_.RemovePhaseHook(hook_); }
 
@@ -104,9 +105,7 @@ class AdStandIn : public Service {
     for (auto& p : ready) {
       try {
         p.fn();
-      } catch (const std::exception& e) {
-        Log::Error(fmt::format("ad callback: {}", e.what()));
-      } catch (...) {
+      } catch (const std::exception& e) { Log::Error(fmt::format("ad callback: {}", e.what())); } catch (...) {
         Log::Error("ad callback: unknown exception");
       }
     }

@@ -70,8 +70,7 @@ std::optional<WavData> ParseWav(std::span<const uint8_t> bytes, const std::strin
   };
   const std::size_t n = bytes.size();
   const uint8_t* b = bytes.data();
-  if (n < 12 || std::memcmp(b, "RIFF", 4) != 0 || std::memcmp(b + 8, "WAVE", 4) != 0)
-    return fail("not a WAV file");
+  if (n < 12 || std::memcmp(b, "RIFF", 4) != 0 || std::memcmp(b + 8, "WAVE", 4) != 0) return fail("not a WAV file");
 
   std::optional<WavFormat> fmtChunk;
   const uint8_t* data = nullptr;

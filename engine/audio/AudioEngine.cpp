@@ -122,7 +122,8 @@ struct AudioEngine::PendingOpen {
 AudioEngine::AudioEngine(World& world) : world_(world) {
   format_ = MixFormat{44100, 2};
   // After input, before anything of the frame runs, so Update sees which sounds have ended.
-  hook_ = world_.AddPhaseHook(FramePhase::Input, [this] { Tick(); }, 1000);
+  hook_ = world_.AddPhaseHook(
+      FramePhase::Input, [this] { Tick(); }, 1000);
 }
 
 AudioEngine::~AudioEngine() {
@@ -376,8 +377,7 @@ bool AudioEngine::IsPlaying(uint64_t id) const {
 
 bool AudioEngine::HasVoices(uint64_t id) const {
   Lock lock(*this);
-  return std::any_of(voices_.begin(), voices_.end(),
-                     [id](const Voice& v) { return v.sourceId == id && !v.finished; });
+  return std::any_of(voices_.begin(), voices_.end(), [id](const Voice& v) { return v.sourceId == id && !v.finished; });
 }
 
 double AudioEngine::MainPosition(uint64_t id) const {

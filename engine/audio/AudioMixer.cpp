@@ -21,7 +21,8 @@ float LinearToDecibels(float linear) {
 
 float AudioMixerGroup::gain() const {
   float g = 1.f;
-  for (const AudioMixerGroup* at = this; at && g != 0.f; at = at->parent_.get()) g *= DecibelsToLinear(at->volumeDecibels());
+  for (const AudioMixerGroup* at = this; at && g != 0.f; at = at->parent_.get())
+    g *= DecibelsToLinear(at->volumeDecibels());
   return g;
 }
 
@@ -35,8 +36,8 @@ bool AudioMixer::Owns(const AudioMixerGroup* g) const {
 
 std::shared_ptr<AudioMixerGroup> AudioMixer::AddGroup(std::string name, std::shared_ptr<AudioMixerGroup> parent) {
   if (parent && !Owns(parent.get())) {
-    Log::Warning(fmt::format("Audio mixer '{}': group '{}' not added, its parent '{}' belongs to another mixer",
-                             name_, name, parent->name()));
+    Log::Warning(fmt::format("Audio mixer '{}': group '{}' not added, its parent '{}' belongs to another mixer", name_,
+                             name, parent->name()));
     return nullptr;
   }
   if (auto existing = FindGroup(name)) {
@@ -56,15 +57,17 @@ std::shared_ptr<AudioMixerGroup> AudioMixer::FindGroup(std::string_view name) co
 
 bool AudioMixer::Expose(std::string parameter, const std::shared_ptr<AudioMixerGroup>& group) {
   if (!group || !Owns(group.get())) {
-    Log::Warning(fmt::format("Audio mixer '{}': parameter '{}' not exposed, the group is not one of its own", name_,
-                             parameter));
+    Log::Warning(
+        fmt::format("Audio mixer '{}': parameter '{}' not exposed, the group is not one of its own", name_, parameter));
     return false;
   }
   parameters_[std::move(parameter)] = group;
   return true;
 }
 
-bool AudioMixer::HasParameter(std::string_view parameter) const { return parameters_.find(parameter) != parameters_.end(); }
+bool AudioMixer::HasParameter(std::string_view parameter) const {
+  return parameters_.find(parameter) != parameters_.end();
+}
 
 std::vector<std::string> AudioMixer::exposedParameters() const {
   std::vector<std::string> out;
@@ -79,18 +82,14 @@ bool AudioMixer::NoParameter(std::string_view parameter) const {
 
 bool AudioMixer::SetFloat(std::string_view parameter, float decibels) {
   auto it = parameters_.find(parameter);
-  if (it == parameters_.end()) {
-    return NoParameter(parameter);
-  }
+  if (it == parameters_.end()) { return NoParameter(parameter); }
   it->second->SetVolumeDecibels(decibels);
   return true;
 }
 
 bool AudioMixer::GetFloat(std::string_view parameter, float& decibels) const {
   auto it = parameters_.find(parameter);
-  if (it == parameters_.end()) {
-    return NoParameter(parameter);
-  }
+  if (it == parameters_.end()) { return NoParameter(parameter); }
   decibels = it->second->volumeDecibels();
   return true;
 }

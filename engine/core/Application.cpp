@@ -147,7 +147,10 @@ Rect Screen::safeArea() {
 }
 void Screen::Set(int w, int h, float dpi, int refresh) {
   auto& s = S();
-  s.width = w; s.height = h; s.dpi = dpi; s.refresh = refresh;
+  s.width = w;
+  s.height = h;
+  s.dpi = dpi;
+  s.refresh = refresh;
 }
 void Screen::SetSafeArea(Rect r) { S().safeArea = r; }
 

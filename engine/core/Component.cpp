@@ -15,7 +15,9 @@ void Component::SetEnabled(bool on) {
 bool Component::IsActiveAndEnabled() const { return enabled_ && gameObject_->activeInHierarchy(); }
 Transform* Component::transform() const { return gameObject_->transform(); }
 
-RoutineHandle Component::StartRoutine(Routine routine) { return World::Current().StartRoutine(this, std::move(routine)); }
+RoutineHandle Component::StartRoutine(Routine routine) {
+  return World::Current().StartRoutine(this, std::move(routine));
+}
 void Component::StopRoutine(const RoutineHandle& handle) { World::Current().StopRoutine(handle); }
 void Component::StopAllRoutines() { World::Current().StopRoutinesOf(this); }
 

@@ -27,10 +27,14 @@ template <class E>
 concept ListedEnum = std::is_enum_v<E> && requires { EnumTraits<E>::members; };
 
 template <ListedEnum E>
-constexpr std::size_t EnumCount() { return EnumTraits<E>::members.size(); }
+constexpr std::size_t EnumCount() {
+  return EnumTraits<E>::members.size();
+}
 
 template <ListedEnum E>
-constexpr const auto& EnumMembers() { return EnumTraits<E>::members; }
+constexpr const auto& EnumMembers() {
+  return EnumTraits<E>::members;
+}
 
 template <ListedEnum E>
 constexpr std::optional<std::size_t> EnumIndex(E v) {
@@ -61,7 +65,9 @@ constexpr std::optional<E> EnumParse(std::string_view name) {
 }
 
 template <ListedEnum E>
-constexpr bool EnumIsListed(E v) { return EnumIndex(v).has_value(); }
+constexpr bool EnumIsListed(E v) {
+  return EnumIndex(v).has_value();
+}
 
 // Steps through the list in declaration order, wrapping at both ends.
 template <ListedEnum E>
@@ -74,7 +80,9 @@ constexpr E EnumStep(E v, int steps = 1) {
 }
 
 template <ListedEnum E>
-constexpr auto EnumToInt(E v) { return static_cast<std::underlying_type_t<E>>(v); }
+constexpr auto EnumToInt(E v) {
+  return static_cast<std::underlying_type_t<E>>(v);
+}
 
 }  // namespace engine
 

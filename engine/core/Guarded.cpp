@@ -11,9 +11,7 @@ namespace engine::detail {
 void LogCaughtException(std::string_view where, const Object* context) {
   try {
     throw;
-  } catch (const std::exception& e) {
-    Log::Error(fmt::format("{}: {}", where, e.what()), context);
-  } catch (...) {
+  } catch (const std::exception& e) { Log::Error(fmt::format("{}: {}", where, e.what()), context); } catch (...) {
     Log::Error(fmt::format("{}: unknown exception", where), context);
   }
 }

@@ -1,8 +1,8 @@
 #include "engine/core/Log.h"
 
+#include <unistd.h>
 #include <algorithm>
 #include <cstdio>
-#include <unistd.h>
 
 #include <fmt/format.h>
 
@@ -44,7 +44,9 @@ bool ParseHexColor(std::string_view hex, int& r, int& g, int& b) {
     else return false;
     v = v * 16 + d;
   }
-  r = (v >> 16) & 255; g = (v >> 8) & 255; b = v & 255;
+  r = (v >> 16) & 255;
+  g = (v >> 8) & 255;
+  b = v & 255;
   return true;
 }
 
@@ -98,7 +100,8 @@ std::string RichTextToAnsi(std::string_view text) {
 
 std::string StripRichText(std::string_view text) {
   std::string out;
-  WalkRichText(text, [](std::string_view) {}, [&](char c) { out += c; });
+  WalkRichText(
+      text, [](std::string_view) {}, [&](char c) { out += c; });
   return out;
 }
 

@@ -55,10 +55,15 @@ class Ref {
     return ptr_;
   }
   T& operator*() const { return *operator->(); }
-  void reset() { token_.reset(); ptr_ = nullptr; }
+  void reset() {
+    token_.reset();
+    ptr_ = nullptr;
+  }
 
   template <class U>
-  bool operator==(const Ref<U>& o) const { return get() == o.get(); }
+  bool operator==(const Ref<U>& o) const {
+    return get() == o.get();
+  }
   bool operator==(const T* p) const { return get() == p; }
   bool operator==(std::nullptr_t) const { return get() == nullptr; }
 

@@ -28,7 +28,9 @@ struct Xorshift128 {
   }
   uint32_t Next() {
     const uint32_t t = x ^ (x << 11);
-    x = y; y = z; z = w;
+    x = y;
+    y = z;
+    z = w;
     w = w ^ (w >> 19) ^ t ^ (t >> 8);
     return w;
   }

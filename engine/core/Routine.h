@@ -115,7 +115,7 @@ namespace detail {
 // Records the wait on the root routine, against the current world's clocks.
 void SuspendOn(RoutineState* root, std::coroutine_handle<> leaf, WaitKind kind, double amount,
                std::function<bool()> pred);
-}
+}  // namespace detail
 
 struct NextFrame {
   bool await_ready() const noexcept { return false; }

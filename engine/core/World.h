@@ -31,7 +31,7 @@ class Service {
 };
 
 struct TimeState {
-  double time = 0;            // scaled game time
+  double time = 0;  // scaled game time
   float deltaTime = 0;
   double unscaledTime = 0;
   float unscaledDeltaTime = 0;

@@ -24,7 +24,8 @@ KeyCode KeyFromName(std::string_view name) {
 std::string KeyName(KeyCode key) { return SDL_GetKeyName(static_cast<SDL_Keycode>(key)); }
 
 Input::Input(World& world) : world_(world) {
-  hook_ = world_.AddPhaseHook(FramePhase::Input, [this] { BeginFrame(); }, 0);
+  hook_ = world_.AddPhaseHook(
+      FramePhase::Input, [this] { BeginFrame(); }, 0);
 }
 
 Input::~Input() { world_.RemovePhaseHook(hook_); }
@@ -67,7 +68,8 @@ void Input::BeginFrame() {
   frameEvents_.clear();
 
   // Fingers that ended last frame are gone; the rest are stationary until they move.
-  std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
+  std::erase_if(touches_,
+                [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
   for (auto& t : touches_) {
     t.phase = TouchPhase::Stationary;
     t.deltaPosition = {};
@@ -111,9 +113,7 @@ void Input::BeginFrame() {
           keysUp_.push_back(e.id);
         }
         break;
-      case Queued::Kind::Text:
-        text_ += e.text;
-        break;
+      case Queued::Kind::Text: text_ += e.text; break;
       case Queued::Kind::Touch: {
         auto it = std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.fingerId == e.id; });
         auto track = std::find_if(fingers_.begin(), fingers_.end(), [&](const FingerTrack& f) { return f.id == e.id; });
@@ -132,7 +132,8 @@ void Input::BeginFrame() {
           t.phase = TouchPhase::Began;
           t.pressure = e.value;
           t.radius = e.radius;
-          const bool multi = now - track->lastBegan <= kTapInterval && Vec2::Distance(e.pos, track->lastBeganPos) <= kTapDistance;
+          const bool multi = now - track->lastBegan <= kTapInterval &&
+                             Vec2::Distance(e.pos, track->lastBeganPos) <= kTapDistance;
           track->taps = multi ? track->taps + 1 : 1;
           t.tapCount = track->taps;
           t.deltaTime = static_cast<float>(now - track->changeBeforeFrame);
@@ -156,9 +157,9 @@ void Input::BeginFrame() {
             frameEvents_.push_back({PointerEvent::Kind::TouchMoved, e.id, e.pos});
           } else {
             t.phase = e.phase;
-            frameEvents_.push_back({e.phase == TouchPhase::Ended ? PointerEvent::Kind::TouchEnded
-                                                                 : PointerEvent::Kind::TouchCanceled,
-                                    e.id, e.pos});
+            frameEvents_.push_back(
+                {e.phase == TouchPhase::Ended ? PointerEvent::Kind::TouchEnded : PointerEvent::Kind::TouchCanceled,
+                 e.id, e.pos});
           }
         }
         break;

@@ -17,10 +17,10 @@ enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
 struct Touch {
   int fingerId = 0;
-  Vec2 position;       // screen pixels, origin bottom-left
+  Vec2 position;  // screen pixels, origin bottom-left
   Vec2 rawPosition;
-  Vec2 deltaPosition;  // since the previous frame
-  float deltaTime = 0; // since the previous change of this finger
+  Vec2 deltaPosition;   // since the previous frame
+  float deltaTime = 0;  // since the previous change of this finger
   int tapCount = 1;
   TouchPhase phase = TouchPhase::Began;
   float pressure = 1;

@@ -98,9 +98,7 @@ namespace detail {
 
 // ---- Writer ----
 
-Writer::Writer(Style style) : pretty_(style == Style::Record), ascii_(style == Style::Compact) {
-  out_.reserve(256);
-}
+Writer::Writer(Style style) : pretty_(style == Style::Record), ascii_(style == Style::Compact) { out_.reserve(256); }
 
 void Writer::NewLine(std::size_t depth) {
   out_ += '\n';
@@ -216,10 +214,8 @@ void Writer::String(std::string_view v) {
       len = 1;
     }
     if (!ascii_) {
-      if (stray)
-        AppendUtf8(out_, cp);
-      else
-        out_.append(v.substr(i, len));
+      if (stray) AppendUtf8(out_, cp);
+      else out_.append(v.substr(i, len));
     } else if (cp < 0x10000) {
       AppendUnitEscape(out_, static_cast<unsigned>(cp));
     } else {
@@ -326,8 +322,7 @@ ReadResult CheckText(std::string_view text, bool& blank) {
     if (inString) {
       if (c == '\\' && i < text.size() && static_cast<unsigned char>(text[i]) < 0x80)
         ++i;  // skip the escaped character; a non-ASCII one is checked as UTF-8 and left to the parser
-      else if (c == '"')
-        inString = false;
+      else if (c == '"') inString = false;
       continue;
     }
     if (IsJsonSpace(c)) continue;
@@ -336,8 +331,8 @@ ReadResult CheckText(std::string_view text, bool& blank) {
       inString = true;
     } else if (c == '[' || c == '{') {
       if (++depth > kMaxDepth)
-        return Failure(ReadError::TooDeep, "nesting deeper than " + std::to_string(kMaxDepth) + " levels at byte " +
-                                               std::to_string(i - 1));
+        return Failure(ReadError::TooDeep,
+                       "nesting deeper than " + std::to_string(kMaxDepth) + " levels at byte " + std::to_string(i - 1));
     } else if (c == ']' || c == '}') {
       if (depth > 0) --depth;
     }
@@ -370,9 +365,7 @@ ReadResult Document::Parse(std::string_view text) {
     impl_->root = Dom::parse(text.begin(), text.end());
   } catch (const Dom::out_of_range& e) {
     return Failure(ReadError::OutOfRange, ParserMessage(e));
-  } catch (const Dom::exception& e) {
-    return Failure(ReadError::Syntax, ParserMessage(e));
-  }
+  } catch (const Dom::exception& e) { return Failure(ReadError::Syntax, ParserMessage(e)); }
   if (impl_->root.is_null()) return NoRecord("the text is null");
   return {};
 }

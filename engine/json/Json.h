@@ -145,10 +145,9 @@ template <class E, class A>
 struct IsVector<std::vector<E, A>> : std::true_type {};
 
 template <class U>
-inline constexpr bool kIsInteger = std::is_integral_v<U> && !std::is_same_v<U, bool> &&
-                                   !std::is_same_v<U, char> && !std::is_same_v<U, wchar_t> &&
-                                   !std::is_same_v<U, char8_t> && !std::is_same_v<U, char16_t> &&
-                                   !std::is_same_v<U, char32_t>;
+inline constexpr bool kIsInteger = std::is_integral_v<U> && !std::is_same_v<U, bool> && !std::is_same_v<U, char> &&
+                                   !std::is_same_v<U, wchar_t> && !std::is_same_v<U, char8_t> &&
+                                   !std::is_same_v<U, char16_t> && !std::is_same_v<U, char32_t>;
 
 enum class Style { Record, Compact };
 
@@ -209,10 +208,8 @@ void WriteValue(Writer& w, const U& v) {
   } else if constexpr (std::is_enum_v<U>) {
     WriteValue(w, static_cast<std::underlying_type_t<U>>(v));
   } else if constexpr (kIsInteger<U>) {
-    if constexpr (std::is_signed_v<U>)
-      w.Int(static_cast<std::int64_t>(v));
-    else
-      w.Uint(static_cast<std::uint64_t>(v));
+    if constexpr (std::is_signed_v<U>) w.Int(static_cast<std::int64_t>(v));
+    else w.Uint(static_cast<std::uint64_t>(v));
   } else if constexpr (std::is_same_v<U, float>) {
     w.Float(v);
   } else if constexpr (std::is_same_v<U, std::string>) {
@@ -245,10 +242,10 @@ class Node {
   std::uint64_t AsUint() const;
   float AsFloat() const;
   const std::string& AsString() const;
-  std::size_t Size() const;              // arrays
-  Node At(std::size_t i) const;          // arrays
+  std::size_t Size() const;                      // arrays
+  Node At(std::size_t i) const;                  // arrays
   const void* Find(std::string_view key) const;  // objects: the member's node, or null; last duplicate wins
-  const char* TypeName() const;          // "an object", "a string", ... for messages
+  const char* TypeName() const;                  // "an object", "a string", ... for messages
 
  private:
   const void* p_;
@@ -301,12 +298,10 @@ bool ReadInteger(const Node& n, I& out, ReadContext& ctx) {
       out = static_cast<I>(s);
       return true;
     }
-    default:
-      ctx.Expected("an integer", n);
-      return false;
+    default: ctx.Expected("an integer", n); return false;
   }
-  ctx.Fail(ReadError::OutOfRange, "the number does not fit (" + std::to_string(std::numeric_limits<I>::min()) +
-                                      " to " + std::to_string(std::numeric_limits<I>::max()) + ")");
+  ctx.Fail(ReadError::OutOfRange, "the number does not fit (" + std::to_string(std::numeric_limits<I>::min()) + " to " +
+                                      std::to_string(std::numeric_limits<I>::max()) + ")");
   return false;
 }
 
@@ -404,9 +399,7 @@ ReadResult ReadText(std::string_view text, T& value) noexcept {
     return ctx.Take();
   } catch (const std::bad_alloc&) {
     return Failure(ReadError::TooLarge, "out of memory while reading");
-  } catch (const std::exception& e) {
-    return Failure(ReadError::Internal, e.what());
-  } catch (...) {
+  } catch (const std::exception& e) { return Failure(ReadError::Internal, e.what()); } catch (...) {
     return Failure(ReadError::Internal, "unknown failure while reading");
   }
 }

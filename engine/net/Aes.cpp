@@ -44,8 +44,8 @@ std::optional<std::string> Run(bool encrypt, std::string_view key, std::string_v
     return std::nullopt;
   }
   std::unique_ptr<EVP_CIPHER_CTX, CtxFree> ctx(EVP_CIPHER_CTX_new());
-  if (!ctx || EVP_CipherInit_ex(ctx.get(), cipher, nullptr, reinterpret_cast<const unsigned char*>(key.data()),
-                                nullptr, encrypt ? 1 : 0) != 1) {
+  if (!ctx || EVP_CipherInit_ex(ctx.get(), cipher, nullptr, reinterpret_cast<const unsigned char*>(key.data()), nullptr,
+                                encrypt ? 1 : 0) != 1) {
     ERR_clear_error();
     SetError(error, "OpenSSL could not set up AES");
     return std::nullopt;
@@ -55,7 +55,8 @@ std::optional<std::string> Run(bool encrypt, std::string_view key, std::string_v
   int n = 0;
   int tail = 0;
   auto* o = reinterpret_cast<unsigned char*>(out.data());
-  if (EVP_CipherUpdate(ctx.get(), o, &n, reinterpret_cast<const unsigned char*>(in.data()), static_cast<int>(in.size())) != 1 ||
+  if (EVP_CipherUpdate(ctx.get(), o, &n, reinterpret_cast<const unsigned char*>(in.data()),
+                       static_cast<int>(in.size())) != 1 ||
       EVP_CipherFinal_ex(ctx.get(), o + n, &tail) != 1) {
     // A failed padding check leaves a note in the thread's OpenSSL error queue; it is answered
     // here and must not show up as the cause of some later, unrelated TLS failure.

@@ -25,7 +25,7 @@ namespace engine::net {
 struct HttpOptions {
   std::chrono::milliseconds connectTimeout{10'000};
   std::chrono::milliseconds totalTimeout{30'000};  // the whole request: connect, redirects, body
-  std::size_t maxBytes = 8u * 1024u * 1024u;        // the answer's body
+  std::size_t maxBytes = 8u * 1024u * 1024u;       // the answer's body
   long maxRedirects = 5;
 };
 
@@ -38,7 +38,7 @@ enum class HttpOutcome {
 
 struct HttpResponse {
   HttpOutcome outcome = HttpOutcome::Pending;
-  long status = 0;    // the HTTP status of the last answer; 0 when none came
+  long status = 0;  // the HTTP status of the last answer; 0 when none came
   std::string body;
   std::string error;  // what went wrong, for the log; empty on success
   bool IsOk() const { return outcome == HttpOutcome::Success; }

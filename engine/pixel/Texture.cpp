@@ -86,7 +86,9 @@ Color Texture::SampleBilinear(float u, float v) const {
   const float fy = std::clamp(v, 0.f, 1.f) * height_ - 0.5f;
   const int x0 = static_cast<int>(std::floor(fx)), y0 = static_cast<int>(std::floor(fy));
   const float tx = fx - x0, ty = fy - y0;
-  const auto at = [&](int x, int y) { return GetPixel(std::clamp(x, 0, width_ - 1), std::clamp(y, 0, height_ - 1)).ToColor(); };
+  const auto at = [&](int x, int y) {
+    return GetPixel(std::clamp(x, 0, width_ - 1), std::clamp(y, 0, height_ - 1)).ToColor();
+  };
   const Color top = Color::Lerp(at(x0, y0), at(x0 + 1, y0), tx);
   const Color bottom = Color::Lerp(at(x0, y0 + 1), at(x0 + 1, y0 + 1), tx);
   return Color::Lerp(top, bottom, ty);

@@ -15,7 +15,8 @@ void DrawList::AddQuad(const Quad& q, Color color) {
   c.color = color;
 }
 
-void DrawList::AddTexturedQuad(const Quad& q, std::shared_ptr<const pixel::Texture> texture, const Rect& uv, Color tint) {
+void DrawList::AddTexturedQuad(const Quad& q, std::shared_ptr<const pixel::Texture> texture, const Rect& uv,
+                               Color tint) {
   if (!texture) return;
   DrawCommand& c = commands_.emplace_back();
   c.op = DrawOp::Textured;

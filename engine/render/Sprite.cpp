@@ -13,9 +13,7 @@ std::shared_ptr<Sprite> Sprite::FromTexture(std::shared_ptr<const Texture> textu
   return s;
 }
 
-std::shared_ptr<Sprite> Sprite::Load(const std::string& path) {
-  return FromTexture(Texture::Load(path));
-}
+std::shared_ptr<Sprite> Sprite::Load(const std::string& path) { return FromTexture(Texture::Load(path)); }
 
 Rect Sprite::uv() const {
   if (!texture || texture->width() == 0 || texture->height() == 0) return Rect(0, 0, 1, 1);

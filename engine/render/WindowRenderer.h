@@ -32,7 +32,7 @@ class WindowRenderer {
     bool vsync = true;
     // Force SDL's software renderer; it is also taken where the machine shows no graphics card.
     bool software = false;
-    bool hidden = false;    // create without showing (tests)
+    bool hidden = false;  // create without showing (tests)
   };
 
   // Initialises SDL's video subsystem if needed (released again by the destructor). Null with

@@ -227,7 +227,8 @@ Glyph Font::GetGlyph(char32_t cp, int size, FontStyle style) {
         SDL_LockSurface(argb);
         const auto alphaAt = [&](int x, int y) {
           return static_cast<const uint32_t*>(
-                     static_cast<const void*>(static_cast<const uint8_t*>(argb->pixels) + y * argb->pitch))[x] >> 24;
+                     static_cast<const void*>(static_cast<const uint8_t*>(argb->pixels) + y * argb->pitch))[x] >>
+                 24;
         };
         int x0 = argb->w, x1 = -1, y0 = argb->h, y1 = -1;
         for (int y = 0; y < argb->h; ++y) {

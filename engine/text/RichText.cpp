@@ -95,11 +95,11 @@ std::optional<Color> ParseTagColor(std::u32string_view v) {
     uint32_t rgb;
   };
   static constexpr Named kNames[] = {
-      {U"aqua", 0x00FFFF},   {U"black", 0x000000},  {U"blue", 0x0000FF},     {U"brown", 0xA52A2A},
-      {U"cyan", 0x00FFFF},   {U"darkblue", 0x0000A0}, {U"fuchsia", 0xFF00FF}, {U"green", 0x008000},
-      {U"grey", 0x808080},   {U"lightblue", 0xADD8E6}, {U"lime", 0x00FF00},   {U"magenta", 0xFF00FF},
-      {U"maroon", 0x800000}, {U"navy", 0x000080},   {U"olive", 0x808000},    {U"orange", 0xFFA500},
-      {U"purple", 0x800080}, {U"red", 0xFF0000},    {U"silver", 0xC0C0C0},   {U"teal", 0x008080},
+      {U"aqua", 0x00FFFF},   {U"black", 0x000000},     {U"blue", 0x0000FF},    {U"brown", 0xA52A2A},
+      {U"cyan", 0x00FFFF},   {U"darkblue", 0x0000A0},  {U"fuchsia", 0xFF00FF}, {U"green", 0x008000},
+      {U"grey", 0x808080},   {U"lightblue", 0xADD8E6}, {U"lime", 0x00FF00},    {U"magenta", 0xFF00FF},
+      {U"maroon", 0x800000}, {U"navy", 0x000080},      {U"olive", 0x808000},   {U"orange", 0xFFA500},
+      {U"purple", 0x800080}, {U"red", 0xFF0000},       {U"silver", 0xC0C0C0},  {U"teal", 0x008080},
       {U"white", 0xFFFFFF},  {U"yellow", 0xFFFF00},
   };
   for (const auto& n : kNames) {

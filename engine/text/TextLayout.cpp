@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "engine/core/Log.h"
-#include "engine/text/RichText.h"
 #include "engine/core/Utf8.h"
+#include "engine/text/RichText.h"
 
 namespace engine::text {
 
@@ -16,12 +16,12 @@ bool IsSpace(char32_t c) { return c == U' ' || c == U'\t' || c == U'\u3000' || c
 
 // Scripts written without spaces: a line may break before or after any of their characters.
 bool IsCjk(char32_t c) {
-  return (c >= 0x2E80 && c <= 0x9FFF) ||    // radicals, CJK punctuation, kana, unified ideographs
-         (c >= 0xAC00 && c <= 0xD7AF) ||    // hangul
-         (c >= 0xF900 && c <= 0xFAFF) ||    // compatibility ideographs
-         (c >= 0xFE30 && c <= 0xFE4F) ||    // compatibility forms
-         (c >= 0xFF00 && c <= 0xFFEF) ||    // full-width forms and punctuation
-         (c >= 0x20000 && c <= 0x3FFFF);    // supplementary ideographs
+  return (c >= 0x2E80 && c <= 0x9FFF) ||  // radicals, CJK punctuation, kana, unified ideographs
+         (c >= 0xAC00 && c <= 0xD7AF) ||  // hangul
+         (c >= 0xF900 && c <= 0xFAFF) ||  // compatibility ideographs
+         (c >= 0xFE30 && c <= 0xFE4F) ||  // compatibility forms
+         (c >= 0xFF00 && c <= 0xFFEF) ||  // full-width forms and punctuation
+         (c >= 0x20000 && c <= 0x3FFFF);  // supplementary ideographs
 }
 
 struct Item {
@@ -149,9 +149,7 @@ LineMetrics Measure(const std::vector<Item>& items, const LineRange& r, const Fo
   while (contentEnd > r.begin && IsSpace(items[contentEnd - 1].c.cp)) --contentEnd;
   for (size_t k = r.begin; k < contentEnd; ++k) m.width += Advance(items, k, r.begin);
   int ascent = 0, descent = 0, skip = 0;
-  if (r.begin == r.end) {
-    ascent = base.ascent, descent = base.descent, skip = base.lineSkip;
-  }
+  if (r.begin == r.end) { ascent = base.ascent, descent = base.descent, skip = base.lineSkip; }
   for (size_t k = r.begin; k < r.end; ++k) {
     ascent = std::max(ascent, items[k].metrics.ascent);
     descent = std::max(descent, items[k].metrics.descent);

@@ -19,9 +19,15 @@ namespace engine::text {
 
 // Where lines sit in the rectangle: row (upper, middle, lower) × column (left, center, right).
 enum class TextAnchor : uint8_t {
-  UpperLeft, UpperCenter, UpperRight,
-  MiddleLeft, MiddleCenter, MiddleRight,
-  LowerLeft, LowerCenter, LowerRight,
+  UpperLeft,
+  UpperCenter,
+  UpperRight,
+  MiddleLeft,
+  MiddleCenter,
+  MiddleRight,
+  LowerLeft,
+  LowerCenter,
+  LowerRight,
 };
 // Wrap: lines break at the rectangle's width. Overflow: only line feeds break lines.
 enum class HorizontalWrapMode : uint8_t { Wrap, Overflow };
@@ -73,11 +79,11 @@ struct TextLayout {
   std::vector<PositionedGlyph> glyphs;
   std::vector<CharInfo> characters;
   std::vector<TextLine> lines;
-  Vec2 size;               // the rectangle it was laid out for
-  Rect bounds;             // union of the shown lines' boxes
-  float preferredWidth = 0;   // widest line without wrapping (line feeds still break)
-  float preferredHeight = 0;  // all lines at the rectangle's width, none truncated
-  int32_t characterCount = 0; // code points in the source, tags included
+  Vec2 size;                   // the rectangle it was laid out for
+  Rect bounds;                 // union of the shown lines' boxes
+  float preferredWidth = 0;    // widest line without wrapping (line feeds still break)
+  float preferredHeight = 0;   // all lines at the rectangle's width, none truncated
+  int32_t characterCount = 0;  // code points in the source, tags included
 };
 
 TextLayout LayoutText(std::string_view text, const TextSettings& settings);

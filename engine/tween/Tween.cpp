@@ -10,10 +10,10 @@ namespace engine {
 
 using namespace tween_detail;
 
-#define TWEEN_RESOLVE(fallback)              \
-  Tweens* m = Tweens::Live(mgr_);            \
-  if (!m) return fallback;                   \
-  Tweens::Entry* e = m->Resolve(id_, gen_);  \
+#define TWEEN_RESOLVE(fallback)             \
+  Tweens* m = Tweens::Live(mgr_);           \
+  if (!m) return fallback;                  \
+  Tweens::Entry* e = m->Resolve(id_, gen_); \
   if (!e) return fallback;
 
 template <class Self>
@@ -77,12 +77,12 @@ Self TweenHandle<Self>::SetIgnoreTimeScale(bool ignore) const {
   return Chain();
 }
 
-#define TWEEN_CALLBACK(Name, field)                                      \
-  template <class Self>                                                  \
-  Self TweenHandle<Self>::Name(std::function<void()> fn) const {         \
-    TWEEN_RESOLVE(Chain())                                               \
-    m->ExtraOf(*e).field = std::move(fn);                                \
-    return Chain();                                                      \
+#define TWEEN_CALLBACK(Name, field)                              \
+  template <class Self>                                          \
+  Self TweenHandle<Self>::Name(std::function<void()> fn) const { \
+    TWEEN_RESOLVE(Chain())                                       \
+    m->ExtraOf(*e).field = std::move(fn);                        \
+    return Chain();                                              \
   }
 TWEEN_CALLBACK(OnStart, onStart)
 TWEEN_CALLBACK(OnUpdate, onUpdate)

@@ -60,19 +60,31 @@ struct TweenValue<int> {
 template <>
 struct TweenValue<Vec2> {
   static constexpr int N = 2;
-  static void Pack(Vec2 v, float* o) { o[0] = v.x; o[1] = v.y; }
+  static void Pack(Vec2 v, float* o) {
+    o[0] = v.x;
+    o[1] = v.y;
+  }
   static Vec2 Unpack(const float* v) { return {v[0], v[1]}; }
 };
 template <>
 struct TweenValue<Vec3> {
   static constexpr int N = 3;
-  static void Pack(Vec3 v, float* o) { o[0] = v.x; o[1] = v.y; o[2] = v.z; }
+  static void Pack(Vec3 v, float* o) {
+    o[0] = v.x;
+    o[1] = v.y;
+    o[2] = v.z;
+  }
   static Vec3 Unpack(const float* v) { return {v[0], v[1], v[2]}; }
 };
 template <>
 struct TweenValue<Color> {
   static constexpr int N = 4;
-  static void Pack(Color c, float* o) { o[0] = c.r; o[1] = c.g; o[2] = c.b; o[3] = c.a; }
+  static void Pack(Color c, float* o) {
+    o[0] = c.r;
+    o[1] = c.g;
+    o[2] = c.b;
+    o[3] = c.a;
+  }
   static Color Unpack(const float* v) { return {v[0], v[1], v[2], v[3]}; }
 };
 
@@ -126,7 +138,7 @@ class TweenHandle {
   bool IsPlaying() const;
   bool IsComplete() const;
   bool IsBackwards() const;
-  bool IsNested() const;   // inside a sequence
+  bool IsNested() const;  // inside a sequence
   float Delay() const;
   // Without the delay; with loops included, −1 for an endless loop.
   float Duration(bool includeLoops = true) const;

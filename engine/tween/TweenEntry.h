@@ -66,9 +66,9 @@ struct Tweens::Entry {
   float delay = 0;
   float overshoot = kDefaultOvershoot;
   float elasticity = 1;
-  double duration = 0;  // one cycle; a sequence's timeline
+  double duration = 0;     // one cycle; a sequence's timeline
   double invDuration = 0;  // tweens: 1 / duration, 0 for none
-  double position = 0;  // play head: delay plus every cycle
+  double position = 0;     // play head: delay plus every cycle
   float from[4] = {};
   float to[4] = {};  // the end value, or the punch
   void* obj = nullptr;

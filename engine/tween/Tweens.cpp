@@ -284,7 +284,8 @@ bool Tweens::GotoTween(uint32_t id, double pos, bool events) {
   if (!Fire(id, &Extra::onUpdate) || !Alive(id, gen, serial)) return false;
   if (events && forward && e->loops != 1) {
     // One call per cycle ended, however long the frame (up to a sane number).
-    const int64_t ended = std::min<int64_t>((atEnd ? loop + 1 : loop) - (wasEnd ? prevLoop + 1 : prevLoop), kMaxStepCalls);
+    const int64_t ended = std::min<int64_t>((atEnd ? loop + 1 : loop) - (wasEnd ? prevLoop + 1 : prevLoop),
+                                            kMaxStepCalls);
     for (int64_t i = 0; i < ended; ++i)
       if (!Fire(id, &Extra::onStepComplete) || !Alive(id, gen, serial)) return false;
   }
@@ -614,10 +615,10 @@ bool Tweens::AddToSequence(uint32_t seqId, const Tween& t, int mode, float at) {
   Extra& ex = ExtraOf(s);
   double start = 0;
   switch (mode) {
-    case 0: start = s.duration; break;      // append
-    case 1: start = ex.lastStart; break;    // join
+    case 0: start = s.duration; break;         // append
+    case 1: start = ex.lastStart; break;       // join
     case 2: start = std::max(0.f, at); break;  // insert
-    case 3:                                  // prepend
+    case 3:                                    // prepend
       for (Item& it : ex.items) it.start += length;
       s.duration += length;
       start = 0;

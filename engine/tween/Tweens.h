@@ -44,10 +44,8 @@ template <auto Member>
 TweenAccess FieldAccess(typename tween_detail::MemberOf<decltype(Member)>::Owner* owner) {
   using C = typename tween_detail::MemberOf<decltype(Member)>::Owner;
   using T = typename tween_detail::MemberOf<decltype(Member)>::Value;
-  return {owner,
-          [](void* o, float* out) { TweenValue<T>::Pack(static_cast<C*>(o)->*Member, out); },
-          [](void* o, const float* in) { static_cast<C*>(o)->*Member = TweenValue<T>::Unpack(in); },
-          TweenValue<T>::N};
+  return {owner, [](void* o, float* out) { TweenValue<T>::Pack(static_cast<C*>(o)->*Member, out); },
+          [](void* o, const float* in) { static_cast<C*>(o)->*Member = TweenValue<T>::Unpack(in); }, TweenValue<T>::N};
 }
 
 // The value type a getter returns.
@@ -69,10 +67,9 @@ class Tweens : public Service {
     using T = TweenValueOf<G>;
     float e[4] = {};
     TweenValue<T>::Pack(end, e);
-    return MakeGeneric(
-        [g = std::move(getter)](float* out) { TweenValue<T>::Pack(static_cast<T>(g()), out); },
-        [s = std::move(setter)](const float* in) { s(TweenValue<T>::Unpack(in)); }, TweenValue<T>::N, e,
-        duration, target, false, 0, 0);
+    return MakeGeneric([g = std::move(getter)](float* out) { TweenValue<T>::Pack(static_cast<T>(g()), out); },
+                       [s = std::move(setter)](const float* in) { s(TweenValue<T>::Unpack(in)); }, TweenValue<T>::N, e,
+                       duration, target, false, 0, 0);
   }
 
   // Shakes the value around its start by up to `punch`, `vibrato` times, and lands back on the
@@ -83,10 +80,9 @@ class Tweens : public Service {
     using T = TweenValueOf<G>;
     float e[4] = {};
     TweenValue<T>::Pack(punch, e);
-    return MakeGeneric(
-        [g = std::move(getter)](float* out) { TweenValue<T>::Pack(static_cast<T>(g()), out); },
-        [s = std::move(setter)](const float* in) { s(TweenValue<T>::Unpack(in)); }, TweenValue<T>::N, e,
-        duration, target, true, vibrato, elasticity);
+    return MakeGeneric([g = std::move(getter)](float* out) { TweenValue<T>::Pack(static_cast<T>(g()), out); },
+                       [s = std::move(setter)](const float* in) { s(TweenValue<T>::Unpack(in)); }, TweenValue<T>::N, e,
+                       duration, target, true, vibrato, elasticity);
   }
 
   // The same over raw access (what the engine shortcuts use). A null `access.obj`, or a target
@@ -122,9 +118,8 @@ class Tweens : public Service {
   struct Extra;
   struct Item;
 
-  Tween MakeGeneric(std::function<void(float*)> get, std::function<void(const float*)> set, int n,
-                    const float* end, float duration, const Object* target, bool punch, int vibrato,
-                    float elasticity);
+  Tween MakeGeneric(std::function<void(float*)> get, std::function<void(const float*)> set, int n, const float* end,
+                    float duration, const Object* target, bool punch, int vibrato, float elasticity);
   uint32_t Create(int kind);
   Entry* Resolve(uint32_t id, uint32_t gen);
   const Entry* Resolve(uint32_t id, uint32_t gen) const;
@@ -177,8 +172,6 @@ inline Sequence NewSequence() { return Tweens::Current().NewSequence(); }
 inline Tween DelayedCall(float delay, std::function<void()> fn) {
   return Tweens::Current().DelayedCall(delay, std::move(fn));
 }
-inline int KillTweens(const Object* target, bool complete = false) {
-  return Tweens::Current().Kill(target, complete);
-}
+inline int KillTweens(const Object* target, bool complete = false) { return Tweens::Current().Kill(target, complete); }
 
 }  // namespace engine

@@ -55,8 +55,8 @@ class PointerEventData : public BaseEventData {
   using BaseEventData::BaseEventData;
 
   int pointerId = kMouseLeftId;
-  Vec2 position;       // screen pixels, origin bottom-left
-  Vec2 delta;          // since the previous event of this pointer
+  Vec2 position;  // screen pixels, origin bottom-left
+  Vec2 delta;     // since the previous event of this pointer
   Vec2 pressPosition;
   Vec2 scrollDelta;
   InputButton button = InputButton::Left;

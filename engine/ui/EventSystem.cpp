@@ -125,7 +125,9 @@ void EventSystem::Process() {
   Input& input = Input::Current();
   // Copy: a handler may feed the input queue, but never this frame's list.
   const std::vector<PointerEvent> events = input.frameEvents();
-  auto mouseButtonId = [](int button) { return button == 1 ? kMouseRightId : button == 2 ? kMouseMiddleId : kMouseLeftId; };
+  auto mouseButtonId = [](int button) {
+    return button == 1 ? kMouseRightId : button == 2 ? kMouseMiddleId : kMouseLeftId;
+  };
   bool mouseMoved = false;
   for (const PointerEvent& e : events) {
     switch (e.kind) {
@@ -216,8 +218,8 @@ void EventSystem::ProcessPress(PointerEventData& data, bool isTouch) {
   DeselectIfSelectionChanged(over, data);
   if (isTouch && data.pointerEnter.get() != over) HandlePointerExitAndEnter(data, over);
 
-  GameObject* newPressed =
-      ExecuteEvents::ExecuteHierarchy<IPointerDownHandler>(over, [&](IPointerDownHandler& h) { h.OnPointerDown(data); });
+  GameObject* newPressed = ExecuteEvents::ExecuteHierarchy<IPointerDownHandler>(
+      over, [&](IPointerDownHandler& h) { h.OnPointerDown(data); });
   GameObject* newClick = ExecuteEvents::GetEventHandler<IPointerClickHandler>(over);
   if (!newPressed) newPressed = newClick;
   const float now = Time::unscaledTime();
@@ -239,7 +241,8 @@ void EventSystem::ProcessPress(PointerEventData& data, bool isTouch) {
 
 void EventSystem::ProcessRelease(PointerEventData& data, bool isTouch) {
   GameObject* over = data.pointerCurrentRaycast.gameObject.get();
-  ExecuteEvents::Execute<IPointerUpHandler>(data.pointerPress.get(), [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
+  ExecuteEvents::Execute<IPointerUpHandler>(data.pointerPress.get(),
+                                            [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
   GameObject* clickHandler = ExecuteEvents::GetEventHandler<IPointerClickHandler>(over);
   if (data.pointerClick && data.pointerClick.get() == clickHandler && data.eligibleForClick) {
     ExecuteEvents::Execute<IPointerClickHandler>(data.pointerClick.get(),
@@ -288,7 +291,8 @@ void EventSystem::ProcessDrag(PointerEventData& data) {
   if (!data.dragging) return;
   // Dragging something other than what took the press cancels the press and its click.
   if (data.pointerPress.get() != data.pointerDrag.get()) {
-    ExecuteEvents::Execute<IPointerUpHandler>(data.pointerPress.get(), [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
+    ExecuteEvents::Execute<IPointerUpHandler>(data.pointerPress.get(),
+                                              [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
     data.eligibleForClick = false;
     data.pointerPress.reset();
     data.rawPointerPress.reset();

@@ -43,7 +43,8 @@ void GUILayout::Label(std::string_view text, const GUIStyle& style) { GUISystem:
 
 GUISystem::GUISystem(World& world) : world_(world) {
   // Last in the layout phase: the GUI pass follows it directly.
-  hook_ = world_.AddPhaseHook(FramePhase::Layout, [this] { BeginPass(); }, 1'000'000);
+  hook_ = world_.AddPhaseHook(
+      FramePhase::Layout, [this] { BeginPass(); }, 1'000'000);
 }
 
 GUISystem::~GUISystem() { world_.RemovePhaseHook(hook_); }
@@ -124,8 +125,7 @@ void GUISystem::AppendDraw(render::DrawList& out) const {
   for (const GUILabel& l : labels_) {
     if (!l.layout || l.layout->glyphs.empty()) continue;
     if (l.clipped) out.PushClip(l.clip);
-    if (l.style.shadowColor.a > 0)
-      out.AddText(l.layout, l.rect.min() + kShadowOffset, l.style.shadowColor, 1);
+    if (l.style.shadowColor.a > 0) out.AddText(l.layout, l.rect.min() + kShadowOffset, l.style.shadowColor, 1);
     out.AddText(l.layout, l.rect.min(), l.style.textColor, 1);
     if (l.clipped) out.PopClip();
   }

@@ -1,8 +1,8 @@
 #include "engine/ui/InputField.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/input/Input.h"
 #include "engine/core/Utf8.h"
+#include "engine/input/Input.h"
 #include "engine/ui/EventSystem.h"
 
 namespace engine::ui {
@@ -116,8 +116,7 @@ void InputField::Update() {
 void InputField::DeactivateEdit() {
   DeactivateInputField();
   EventSystem* es = EventSystem::CurrentOrNull();
-  if (es && es->currentSelectedGameObject() == gameObject() && !es->IsSelecting())
-    es->SetSelectedGameObject(nullptr);
+  if (es && es->currentSelectedGameObject() == gameObject() && !es->IsSelecting()) es->SetSelectedGameObject(nullptr);
 }
 
 }  // namespace engine::ui

@@ -247,10 +247,8 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVert
   float itemFlexibleMultiplier = 0;
   const float surplus = size - GetTotalPreferredSize(axis);
   if (surplus > 0) {
-    if (GetTotalFlexibleSize(axis) == 0)
-      pos = GetStartOffset(axis, GetTotalPreferredSize(axis) - axisPadding);
-    else if (GetTotalFlexibleSize(axis) > 0)
-      itemFlexibleMultiplier = surplus / GetTotalFlexibleSize(axis);
+    if (GetTotalFlexibleSize(axis) == 0) pos = GetStartOffset(axis, GetTotalPreferredSize(axis) - axisPadding);
+    else if (GetTotalFlexibleSize(axis) > 0) itemFlexibleMultiplier = surplus / GetTotalFlexibleSize(axis);
   }
   float minMaxLerp = 0;
   if (GetTotalMinSize(axis) != GetTotalPreferredSize(axis))
@@ -326,8 +324,8 @@ void GridLayoutGroup::CalculateLayoutInputVertical() {
     minRows = constraintCount;
   } else {
     const float width = rectTransform()->rect().width;
-    const int cellCountX = std::max(
-        1, static_cast<int>(std::floor((width - padding.horizontal() + spacing.x + 0.001f) / (cellSize.x + spacing.x))));
+    const int cellCountX = std::max(1, static_cast<int>(std::floor((width - padding.horizontal() + spacing.x + 0.001f) /
+                                                                   (cellSize.x + spacing.x))));
     minRows = static_cast<int>(std::ceil(n / float(cellCountX)));
   }
   const float minSpace = float(padding.vertical()) + (cellSize.y + spacing.y) * minRows - spacing.y;
@@ -379,7 +377,8 @@ void GridLayoutGroup::SetCellsAlongAxis(int axis) {
     actualY = ClampInt(cellCountY, 1, count);
     actualX = ClampInt(cellCountX, 1, static_cast<int>(std::ceil(count / double(cellsPerMainAxis))));
   }
-  const Vec2 required(actualX * cellSize.x + (actualX - 1) * spacing.x, actualY * cellSize.y + (actualY - 1) * spacing.y);
+  const Vec2 required(actualX * cellSize.x + (actualX - 1) * spacing.x,
+                      actualY * cellSize.y + (actualY - 1) * spacing.y);
   const Vec2 start(GetStartOffset(0, required.x), GetStartOffset(1, required.y));
   for (int i = 0; i < count; ++i) {
     int px, py;
@@ -416,7 +415,8 @@ void ContentSizeFitter::HandleSelfFittingAlongAxis(int axis) {
   const FitMode fit = axis == 0 ? horizontalFit : verticalFit;
   RectTransform* rt = rectTransform();
   if (fit == FitMode::Unconstrained || !rt) return;
-  const float size = fit == FitMode::MinSize ? LayoutUtility::GetMinSize(rt, axis) : LayoutUtility::GetPreferredSize(rt, axis);
+  const float size = fit == FitMode::MinSize ? LayoutUtility::GetMinSize(rt, axis)
+                                             : LayoutUtility::GetPreferredSize(rt, axis);
   rt->SetSizeWithCurrentAnchors(axis == 0 ? RectTransform::Axis::Horizontal : RectTransform::Axis::Vertical, size);
 }
 

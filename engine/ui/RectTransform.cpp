@@ -69,9 +69,7 @@ Vec2 RectTransform::parentSpacePosition() const {
   return {m.tx, m.ty};
 }
 
-void RectTransform::SetParentSpacePosition(Vec2 p) {
-  SetAnchoredPosition(p - AnchorReferenceIn(parentRect()));
-}
+void RectTransform::SetParentSpacePosition(Vec2 p) { SetAnchoredPosition(p - AnchorReferenceIn(parentRect())); }
 
 void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
   const int i = static_cast<int>(axis);

@@ -36,9 +36,7 @@ void Selectable::SetInteractable(bool on) {
   EvaluateAndTransitionToSelectionState();
 }
 
-bool Selectable::IsInteractable() const {
-  return interactable_ && CanvasGroup::GroupsAllowInteraction(gameObject());
-}
+bool Selectable::IsInteractable() const { return interactable_ && CanvasGroup::GroupsAllowInteraction(gameObject()); }
 
 Selectable::SelectionState Selectable::currentSelectionState() const {
   if (!IsInteractable()) return SelectionState::Disabled;

@@ -83,7 +83,8 @@ void Slider::OnPointerDown(PointerEventData& eventData) {
   Selectable::OnPointerDown(eventData);
   offset_ = {};
   // Grabbing the handle keeps it where it was grabbed instead of jumping its centre to the pointer.
-  if (RectTransform* h = handleRect.get(); h && RectTransformUtility::RectangleContainsScreenPoint(h, eventData.position)) {
+  if (RectTransform* h = handleRect.get();
+      h && RectTransformUtility::RectangleContainsScreenPoint(h, eventData.position)) {
     Vec2 local;
     if (RectTransformUtility::ScreenPointToLocalPointInRectangle(h, eventData.position, &local)) offset_ = local;
   } else {

@@ -19,7 +19,7 @@ using VerticalWrapMode = engine::text::VerticalWrapMode;
 // or the rectangle's size changed since the last one.
 class Text : public Graphic, public ILayoutElement {
  public:
-  std::string text;  // as set, rich-text tags included
+  std::string text;                          // as set, rich-text tags included
   std::shared_ptr<engine::text::Font> font;  // null: the default face
   int fontSize = 14;
   FontStyle fontStyle = FontStyle::Normal;

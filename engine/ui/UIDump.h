@@ -9,15 +9,15 @@
 namespace engine::ui {
 
 struct UIDumpEntry {
-  std::string path;      // names from the root joined with "/"
-  Rect rect;             // on screen, design pixels from the TOP-LEFT: x, y, width, height
-  float alpha = 1;       // canvas-group alpha multiplied down the tree
+  std::string path;                  // names from the root joined with "/"
+  Rect rect;                         // on screen, design pixels from the TOP-LEFT: x, y, width, height
+  float alpha = 1;                   // canvas-group alpha multiplied down the tree
   std::optional<std::string> text;   // a Text's string as set, tags included
   std::optional<Color> color;        // its graphic's colour as set
   std::optional<bool> interactable;  // selectables: interactable and allowed by canvas groups
   bool raycast = false;  // a press at the rectangle's centre reaches this object (it or a child is the topmost hit)
-  std::optional<float> value;        // sliders: their value; filled images (progress bars): the fill amount
-  std::optional<bool> isOn;          // toggles
+  std::optional<float> value;         // sliders: their value; filled images (progress bars): the fill amount
+  std::optional<bool> isOn;           // toggles
   std::optional<std::string> sprite;  // images showing a sprite: its resource name
 };
 

@@ -48,9 +48,9 @@ std::vector<int> HierarchyKey(const GameObject* go) {
 }
 
 struct WalkState {
-  Affine2 world;               // world units of the scene (screen pixels unless a camera draws it)
+  Affine2 world;                   // world units of the scene (screen pixels unless a camera draws it)
   const Camera* camera = nullptr;  // a world-space canvas seen through this camera
-  float z = 0;                 // world depth of the parent, for the camera
+  float z = 0;                     // world depth of the parent, for the camera
   Rect parentRect;
   float alpha = 1;
   bool blocks = true;
@@ -178,8 +178,10 @@ class Walker {
 
 UISystem::UISystem(World& world) : world_(world) {
   world_.GetService<Input>();  // exists first, so its Input-phase work runs before ours
-  inputHook_ = world_.AddPhaseHook(FramePhase::Input, [this] { OnInput(); }, 100);
-  layoutHook_ = world_.AddPhaseHook(FramePhase::Layout, [this] { OnLayout(); }, 0);
+  inputHook_ = world_.AddPhaseHook(
+      FramePhase::Input, [this] { OnInput(); }, 100);
+  layoutHook_ = world_.AddPhaseHook(
+      FramePhase::Layout, [this] { OnLayout(); }, 0);
 }
 
 UISystem::~UISystem() {

@@ -36,13 +36,13 @@ struct UINode {
   bool blocksRaycasts = true;   // the canvas groups above let raycasts hit this object
   bool groupsInteractable = true;
   const UIBehaviour* raycaster = nullptr;  // its canvas's enabled GraphicRaycaster, if any
-  bool clipped = false;         // a RectMask2D above clips it to `clip`
-  Rect clip;                    // screen pixels
-  Canvas* canvas = nullptr;     // the nearest canvas
-  Graphic* graphic = nullptr;   // its enabled graphic, if any
-  bool masks = false;           // it carries an enabled RectMask2D
+  bool clipped = false;                    // a RectMask2D above clips it to `clip`
+  Rect clip;                               // screen pixels
+  Canvas* canvas = nullptr;                // the nearest canvas
+  Graphic* graphic = nullptr;              // its enabled graphic, if any
+  bool masks = false;                      // it carries an enabled RectMask2D
   int sortingOrder = 0;
-  bool culled = false;          // a camera draws its canvas and it lies outside the clip planes
+  bool culled = false;  // a camera draws its canvas and it lies outside the clip planes
 };
 
 class UISystem : public Service {

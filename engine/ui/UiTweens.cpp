@@ -47,9 +47,7 @@ TweenAccess GraphicAlpha(Graphic* g) {
 
 }  // namespace
 
-Tween TweenAnchorPos(RectTransform* rt, Vec2 to, float duration) {
-  return Make(AnchorAccess(rt), to, duration, rt);
-}
+Tween TweenAnchorPos(RectTransform* rt, Vec2 to, float duration) { return Make(AnchorAccess(rt), to, duration, rt); }
 
 Tween TweenAnchorPos3D(RectTransform* rt, Vec3 to, float duration) {
   return Make(TweenAccess{rt,
@@ -63,13 +61,9 @@ Tween TweenAnchorPos3D(RectTransform* rt, Vec3 to, float duration) {
               to, duration, rt);
 }
 
-Tween TweenAnchorPosX(RectTransform* rt, float x, float duration) {
-  return Make(AnchorAxis(rt, 0), x, duration, rt);
-}
+Tween TweenAnchorPosX(RectTransform* rt, float x, float duration) { return Make(AnchorAxis(rt, 0), x, duration, rt); }
 
-Tween TweenAnchorPosY(RectTransform* rt, float y, float duration) {
-  return Make(AnchorAxis(rt, 1), y, duration, rt);
-}
+Tween TweenAnchorPosY(RectTransform* rt, float y, float duration) { return Make(AnchorAxis(rt, 1), y, duration, rt); }
 
 Tween PunchAnchorPos(RectTransform* rt, Vec2 punch, float duration, int vibrato, float elasticity) {
   float v[4] = {};

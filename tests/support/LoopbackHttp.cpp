@@ -158,7 +158,8 @@ void LoopbackHttp::Serve(int fd) {
                       "\r\nConnection: close\r\n\r\n" + route.body);
       break;
     case Route::Kind::Redirect:
-      SendAll(fd, "HTTP/1.1 302 Found\r\nLocation: " + route.body + "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+      SendAll(fd,
+              "HTTP/1.1 302 Found\r\nLocation: " + route.body + "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
       break;
     case Route::Kind::Stall:
       // Hold the connection open, silent, until the client gives up or the server stops.
@@ -173,8 +174,8 @@ void LoopbackHttp::Serve(int fd) {
     case Route::Kind::DeclareHuge:
     case Route::Kind::Endless: {
       const bool declared = route.kind == Route::Kind::DeclareHuge;
-      if (!SendAll(fd, std::string("HTTP/1.1 200 OK\r\n") +
-                           (declared ? "Content-Length: 1073741824\r\n" : "") + "Connection: close\r\n\r\n"))
+      if (!SendAll(fd, std::string("HTTP/1.1 200 OK\r\n") + (declared ? "Content-Length: 1073741824\r\n" : "") +
+                           "Connection: close\r\n\r\n"))
         break;
       std::size_t sent = 0;
       while (!stop_ && sent < route.streamBytes && SendAll(fd, filler)) sent += filler.size();

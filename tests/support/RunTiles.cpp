@@ -103,7 +103,8 @@ RunResult Run(const std::string& program, const std::vector<std::string>& args, 
 }  // namespace
 
 std::string MakeTempDir(const std::string& prefix) {
-  std::string tmpl = (std::getenv("TMPDIR") ? std::string(std::getenv("TMPDIR")) : std::string("/tmp")) + "/" + prefix + "-XXXXXX";
+  std::string tmpl = (std::getenv("TMPDIR") ? std::string(std::getenv("TMPDIR")) : std::string("/tmp")) + "/" + prefix +
+                     "-XXXXXX";
   char* d = mkdtemp(tmpl.data());
   return d ? std::string(d) : std::string();
 }

@@ -62,9 +62,7 @@ class Wavetable {
   explicit Wavetable(std::initializer_list<float> harmonics) {
     int n = 1;
     for (float a : harmonics) {
-      for (int i = 0; i < kSize; ++i) {
-        table_[i] += a * static_cast<float>(std::sin(kTwoPi * n * i / kSize));
-      }
+      for (int i = 0; i < kSize; ++i) { table_[i] += a * static_cast<float>(std::sin(kTwoPi * n * i / kSize)); }
       ++n;
     }
     table_[kSize] = table_[0];

@@ -51,9 +51,9 @@ inline double OrnamentSemitones(Ornament o, double t, double bend, double noteSe
 struct Pluck {
   double freq = 293.66;
   float amp = 1.0f;
-  double t60 = 3.0;          // decay of the fundamental, seconds
-  float brightness = 0.6f;   // 0: a soft, dark pluck; 1: a bare nail close to the bridge
-  float position = 0.14f;    // where the string is plucked, as a fraction of its length
+  double t60 = 3.0;         // decay of the fundamental, seconds
+  float brightness = 0.6f;  // 0: a soft, dark pluck; 1: a bare nail close to the bridge
+  float position = 0.14f;   // where the string is plucked, as a fraction of its length
   Ornament ornament = Ornament::None;
   double bend = 0.0;         // semitones down to the neighbouring string, for slides
   double noteSeconds = 1.0;  // written length, for where a downward slide begins
@@ -141,8 +141,8 @@ inline std::vector<float> Zheng(const Pluck& p) {
         const float y0 = rb[(w - k + 1) & mask], y1 = rb[(w - k) & mask];
         const float y2 = rb[(w - k - 1) & mask], y3 = rb[(w - k - 2) & mask];
         const float xm1 = x - 1.0f, xm2 = x - 2.0f, xm3 = x - 3.0f;
-        const float v = -y0 * xm1 * xm2 * xm3 * (1.0f / 6.0f) + y1 * x * xm2 * xm3 * 0.5f -
-                        y2 * x * xm1 * xm3 * 0.5f + y3 * x * xm1 * xm2 * (1.0f / 6.0f);
+        const float v = -y0 * xm1 * xm2 * xm3 * (1.0f / 6.0f) + y1 * x * xm2 * xm3 * 0.5f - y2 * x * xm1 * xm3 * 0.5f +
+                        y3 * x * xm1 * xm2 * (1.0f / 6.0f);
         const float y = g * ((1.0f - s) * v + s * prev);
         prev = v;
         rb[w] = y;

@@ -27,7 +27,7 @@ struct ScoreNote {
   int semitone = 0;    // from 1 = D4
   float touch = 1.0f;
   Ornament ornament = Ornament::None;
-  double bend = 0;     // semitones down to the neighbouring pentatonic note, for slides
+  double bend = 0;  // semitones down to the neighbouring pentatonic note, for slides
 };
 
 struct Score {

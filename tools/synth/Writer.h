@@ -31,9 +31,7 @@ inline bool WriteSounds(const std::filesystem::path& folder, const std::vector<S
       const SoundFile& file = files[i];
       try {
         WriteFileReplacing(folder / file.fileName, EncodeWav(RenderSound(file.role)), errors[i]);
-      } catch (const std::exception& e) {
-        errors[i] = std::string(file.fileName) + ": " + e.what();
-      }
+      } catch (const std::exception& e) { errors[i] = std::string(file.fileName) + ": " + e.what(); }
     });
   }
   for (std::thread& w : workers) w.join();
