@@ -285,8 +285,15 @@ TEST(GameRun, PlayAgainPaysOnePointAndKeepsTheTarget) {
     a.insert(a.end(), {"--script", dir + "/again.txt", "--seconds", std::to_string(seconds)});
     return a;
   };
-  const RunOutcome run = RunGame(withScript(4), data);
+  std::vector<std::string> againArgs = withScript(4);
+  againArgs.insert(againArgs.end(), {"--dump-ui", "1.7:" + dir + "/panel.json"});
+  const RunOutcome run = RunGame(againArgs, data);
   ASSERT_EQ(run.status, 0) << run.output;
+  // The next run loads behind the loading panel, which takes every tap meanwhile.
+  bool behindThePanel = false;
+  for (const auto& e : ReadJson(dir + "/panel.json"))
+    behindThePanel = behindThePanel || (e["path"] == "Global/LoadPlane" && e["alpha"] == 1 && e["raycast"] == true);
+  EXPECT_TRUE(behindThePanel) << "no loading panel over the way to the next run";
   EXPECT_EQ(Count(run.output, "游戏模式:道"), 2) << "no second run started";
   EXPECT_FALSE(run.Has(kPanel + "centerStatusTitleText")) << "the new run shows a settlement";
   EXPECT_EQ(run.Text(kHud + "topRightScoreText"), "0/12");
