@@ -35,9 +35,22 @@ void Canvas::OnDestroy() {
   if (RectTransform* rt = rectTransform(); rt && rt->drivingCanvas_ == this) rt->drivingCanvas_ = nullptr;
 }
 
+namespace {
+// The object's first live UI behaviour of `kind`, found by its tags: the walk asks for canvases
+// and scalers every frame.
+UIBehaviour* FindKind(const GameObject* go, uint32_t kind) {
+  for (auto& c : go->components()) {
+    UIBehaviour* ui = AsUi(c.get());
+    if (ui && (ui->uiKind() & kind) && !c->IsDestroyPending()) return ui;
+  }
+  return nullptr;
+}
+Canvas* CanvasOn(const GameObject* go) { return static_cast<Canvas*>(FindKind(go, UIBehaviour::kCanvas)); }
+}  // namespace
+
 bool Canvas::IsRootCanvas() const {
   for (GameObject* g = gameObject()->parent(); g; g = g->parent())
-    if (Canvas* c = g->GetComponent<Canvas>(); c && c->enabled()) return false;
+    if (Canvas* c = CanvasOn(g); c && c->enabled()) return false;
   return true;
 }
 
@@ -46,7 +59,7 @@ template <class C>
 C* RootOf(C* canvas) {
   C* root = canvas;
   for (GameObject* g = canvas->gameObject()->parent(); g; g = g->parent())
-    if (Canvas* c = g->GetComponent<Canvas>(); c && c->enabled()) root = c;
+    if (Canvas* c = CanvasOn(g); c && c->enabled()) root = c;
   return root;
 }
 }  // namespace
@@ -57,7 +70,8 @@ const Canvas* Canvas::rootCanvas() const { return RootOf(this); }
 float Canvas::scaleFactor() const {
   if (!IsRootCanvas()) return rootCanvas()->scaleFactor();
   if (renderMode == RenderMode::WorldSpace) return scaleFactor_;
-  if (CanvasScaler* s = gameObject()->GetComponent<CanvasScaler>(); s && s->enabled()) return s->ComputeScaleFactor();
+  if (auto* s = static_cast<const CanvasScaler*>(FindKind(gameObject(), kCanvasScaler)); s && s->enabled())
+    return s->ComputeScaleFactor();
   return scaleFactor_;
 }
 

@@ -70,6 +70,8 @@ class Canvas : public UIBehaviour {
 // (Shrink) of them; ConstantPixelSize uses scaleFactor; ConstantPhysicalSize uses the screen dpi.
 class CanvasScaler : public UIBehaviour {
  public:
+  CanvasScaler() : UIBehaviour(kCanvasScaler) {}
+
   enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize, ConstantPhysicalSize };
   enum class ScreenMatchMode { MatchWidthOrHeight, Expand, Shrink };
   enum class Unit { Centimeters, Millimeters, Inches, Points, Picas };

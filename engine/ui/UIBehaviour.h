@@ -19,6 +19,7 @@ class UIBehaviour : public Component {
     kRectMask = 1u << 3,
     kRaycaster = 1u << 4,
     kSelectable = 1u << 5,
+    kCanvasScaler = 1u << 6,
   };
 
   uint32_t uiKind() const { return kind_; }
