@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
+#include <thread>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Utf8.h"
 #include "engine/pixel/Texture.h"
@@ -23,13 +27,12 @@ constexpr int kW = 540, kH = 960;
 constexpr float S = 2;  // the pictures are drawn in units of a 270 × 480 sheet
 
 // A sheet of the game's paper to paint on: the paper's own grain, each fibre two pixels wide.
-std::shared_ptr<Texture> Sheet() {
-  const auto& paper = theme::PaperSprite()->texture;
+std::shared_ptr<Texture> Sheet(const Texture& paper) {
   auto tex = std::make_shared<Texture>(kW, kH);
   uint8_t* out = tex->MutablePixels();
   for (int y = 0; y < kH; ++y)
     for (int x = 0; x < kW; ++x) {
-      const Rgba8 p = paper->GetPixel(x * paper->width() / kW, y * paper->height() / kH);
+      const Rgba8 p = paper.GetPixel(x * paper.width() / kW, y * paper.height() / kH);
       uint8_t* o = out + (y * kW + x) * 4;
       o[0] = p.r, o[1] = p.g, o[2] = p.b, o[3] = 255;
     }
@@ -57,8 +60,8 @@ void EachPixel(F&& f) {
 // How much of a pixel lies on the inner side of an edge `d` units away (negative: inside).
 float Soft(float d) { return std::clamp(0.5f - d * S, 0.f, 1.f); }
 
-std::shared_ptr<engine::render::Sprite> Mountains() {
-  auto t = Sheet();
+std::shared_ptr<engine::render::Sprite> Mountains(const Texture& paper) {
+  auto t = Sheet(paper);
   uint8_t* px = t->MutablePixels();
   struct Range {
     float base, height, cell, strength;
@@ -94,8 +97,8 @@ std::shared_ptr<engine::render::Sprite> Mountains() {
   return engine::render::Sprite::FromTexture(t, "远山");
 }
 
-std::shared_ptr<engine::render::Sprite> Bamboo() {
-  auto t = Sheet();
+std::shared_ptr<engine::render::Sprite> Bamboo(const Texture& paper) {
+  auto t = Sheet(paper);
   uint8_t* px = t->MutablePixels();
   struct Stalk {
     float x, width, lean, strength;
@@ -139,8 +142,8 @@ std::shared_ptr<engine::render::Sprite> Bamboo() {
   return engine::render::Sprite::FromTexture(t, "竹影");
 }
 
-std::shared_ptr<engine::render::Sprite> Boat() {
-  auto t = Sheet();
+std::shared_ptr<engine::render::Sprite> Boat(const Texture& paper) {
+  auto t = Sheet(paper);
   uint8_t* px = t->MutablePixels();
   std::vector<float> hills(kW);
   for (int x = 0; x < kW; ++x) hills[x] = 262 - 22 * Smooth((x + 0.5f) / S, 0, 45, 29u);
@@ -220,18 +223,89 @@ std::shared_ptr<engine::render::Sprite> Seal(int w, int h, const std::string& ch
 
 }  // namespace
 
+namespace {
+
+// The pictures being painted. The painter fills its own slots and touches nothing the main thread
+// sees; the main thread takes the slots only after joining it. One painter, so the pictures are
+// not all half-painted in memory at once.
+struct Painting {
+  std::vector<std::shared_ptr<engine::render::Sprite>> shown;
+  std::vector<std::shared_ptr<engine::render::Sprite>> painted;
+  std::thread painter;
+  // Seals cut with the font, which only the main thread may use: painted when the rest is taken.
+  std::vector<
+      std::pair<std::shared_ptr<engine::render::Sprite>, std::function<std::shared_ptr<engine::render::Sprite>()>>>
+      seals;
+  bool finished = false;
+
+  ~Painting() {
+    if (painter.joinable()) painter.join();
+  }
+};
+
+Painting& Pictures() {
+  static Painting p;
+  return p;
+}
+
+// A stand-in of the picture's size and name until it is painted.
+std::shared_ptr<engine::render::Sprite> Blank(int w, int h, const char* name) {
+  return engine::render::Sprite::FromTexture(std::make_shared<Texture>(w, h), name);
+}
+
+std::shared_ptr<engine::render::Sprite> SealLater(int w, int h, const std::string& chars, int columns, int rows,
+                                                  const char* name) {
+  Painting& p = Pictures();
+  if (p.finished) return Seal(w, h, chars, columns, rows, name);
+  auto shown = Blank(w, h, name);
+  p.seals.emplace_back(shown, [=] { return Seal(w, h, chars, columns, rows, name); });
+  return shown;
+}
+
+}  // namespace
+
 const std::vector<std::shared_ptr<engine::render::Sprite>>& LoadingPictures() {
-  static const std::vector<std::shared_ptr<engine::render::Sprite>> pictures = {Mountains(), Bamboo(), Boat()};
-  return pictures;
+  Painting& p = Pictures();
+  if (!p.shown.empty()) return p.shown;
+  // Each painter holds the paper it starts from, so nothing it reads goes away before it ends,
+  // even at exit.
+  const std::shared_ptr<const Texture> paper = theme::PaperSprite()->texture;
+  using Paint = std::shared_ptr<engine::render::Sprite> (*)(const Texture&);
+  static constexpr Paint kPaint[] = {Mountains, Bamboo, Boat};
+  static constexpr const char* kNames[] = {"远山", "竹影", "孤舟"};
+  p.painted.resize(std::size(kPaint));
+  // Until then they show the bare sheet they are painted on (no memory of their own).
+  for (const char* name : kNames) {
+    auto sheet = std::make_shared<engine::render::Sprite>(*theme::PaperSprite());
+    sheet->name = name;
+    p.shown.push_back(std::move(sheet));
+  }
+  p.painter = std::thread([&slots = p.painted, paper] {
+    for (std::size_t i = 0; i < std::size(kPaint); ++i) slots[i] = kPaint[i](*paper);
+  });
+  return p.shown;
+}
+
+void FinishPictures() {
+  Painting& p = Pictures();
+  if (p.finished) return;
+  p.finished = true;
+  if (p.painter.joinable()) p.painter.join();
+  for (std::size_t i = 0; i < p.painted.size(); ++i)
+    if (p.painted[i]) *p.shown[i] = *p.painted[i];
+  for (auto& [shown, paint] : p.seals)
+    if (auto painted = paint()) *shown = *painted;
+  p.painted.clear();
+  p.seals.clear();
 }
 
 std::shared_ptr<engine::render::Sprite> StudioSeal() {
-  static const auto seal = Seal(192, 192, "墨白出品", 2, 2, "墨白出品");
+  static const auto seal = SealLater(192, 192, "墨白出品", 2, 2, "墨白出品");
   return seal;
 }
 
 std::shared_ptr<engine::render::Sprite> TitleSeal() {
-  static const auto seal = Seal(120, 300, "道空悟", 1, 3, "道空悟");
+  static const auto seal = SealLater(120, 300, "道空悟", 1, 3, "道空悟");
   return seal;
 }
 

@@ -97,6 +97,19 @@ LoadPlane* BuildLoadPlane(GameObject* global) {
   return plane;
 }
 
+// Takes the pictures over from their painters on the second frame.
+class PicturesHandOver : public engine::Component {
+ public:
+  void Update() override {
+    if (++frames_ < 2) return;
+    art::FinishPictures();
+    SetEnabled(false);
+  }
+
+ private:
+  int frames_ = 0;
+};
+
 // The configuration asset as the desktop build ships it.
 std::shared_ptr<BasicConfig> ShippedConfig() {
   auto c = std::make_shared<BasicConfig>();
@@ -123,6 +136,7 @@ void BuildGlobal(const std::shared_ptr<BasicConfig>& config) {
   // Watched fields are compared once a frame for as long as the game runs: the lobby's coins,
   // diamonds and energy stars follow the records through it.
   go->AddComponent<WatchController>();
+  go->AddComponent<PicturesHandOver>();
   CreateGameAudioSystem(go);
   BuildOverlay(go, global);
   global->LoadPlane = BuildLoadPlane(go);

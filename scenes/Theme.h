@@ -53,7 +53,10 @@ inline float Smooth(float x, float y, float cell, uint32_t seed) {
   const float c = Noise(ix, iy + 1, seed), d = Noise(ix + 1, iy + 1, seed);
   return (a + (b - a) * tx) * (1 - ty) + (c + (d - c) * tx) * ty;
 }
-inline uint8_t To8(float v) { return static_cast<uint8_t>(std::lround(std::fmin(1.f, std::fmax(0.f, v)) * 255.f)); }
+// Rounds half away from zero as lround does; in double, where adding the half is exact.
+inline uint8_t To8(float v) {
+  return static_cast<uint8_t>(static_cast<int>(static_cast<double>(std::fmin(1.f, std::fmax(0.f, v)) * 255.f) + 0.5));
+}
 
 // A rice-paper sheet: warm ground with soft fibres and a faint vignette. Made once, shared.
 std::shared_ptr<engine::render::Sprite> PaperSprite();
