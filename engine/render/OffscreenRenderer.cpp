@@ -76,6 +76,7 @@ bool OffscreenRenderer::Build(int width, int height, std::string* error) {
   renderer_ = r;
   // The surface keeps its pixels from frame to frame.
   drawer_ = std::make_unique<SdlDrawer>(r, SDL_ScaleModeLinear, SDL_PIXELFORMAT_ARGB8888, true);
+  drawer_->DrawDirectlyInto(s);
   width_ = width;
   height_ = height;
   return true;

@@ -531,12 +531,36 @@ void SdlDrawer::SetClip(const Box& b) {
   }
 }
 
-void SdlDrawer::FillBox(const Box& b, Color c) {
-  const SDL_Rect r = ToRect(b);
-  SDL_SetRenderDrawBlendMode(renderer_, Color::To8(c.a) == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-  SDL_SetRenderDrawColor(renderer_, Color::To8(c.r), Color::To8(c.g), Color::To8(c.b), Color::To8(c.a));
-  SDL_RenderFillRect(renderer_, &r);
+void SdlDrawer::FillBox(const Box& b, SDL_Color c, bool blend) {
   ++stats_.drawCalls;
+  if (!blend && direct_) {
+    // SDL fills with stores that go around the cache, four times slower here than a copy of the
+    // same pixels; a frame that keeps its pixels in memory is filled in place instead, with the
+    // very word SDL would write.
+    SDL_RenderFlush(renderer_);
+    const Box part = Meet(b, {0, 0, direct_->w, direct_->h});
+    if (part.empty()) return;
+    const uint32_t word = SDL_MapRGBA(direct_->format, c.r, c.g, c.b, c.a);
+    const auto row = [&](int y) {
+      return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(direct_->pixels) +
+                                         static_cast<size_t>(y) * static_cast<size_t>(direct_->pitch)) +
+             part.x0;
+    };
+    // One row word by word, the others copied from it: the library's copy moves wide words.
+    const size_t n = static_cast<size_t>(part.x1 - part.x0);
+    uint32_t* first = row(part.y0);
+    std::fill(first, first + n, word);
+    for (int y = part.y0 + 1; y < part.y1; ++y) std::memcpy(row(y), first, n * sizeof(uint32_t));
+    return;
+  }
+  const SDL_Rect r = ToRect(b);
+  SDL_SetRenderDrawBlendMode(renderer_, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+  SDL_RenderFillRect(renderer_, &r);
+}
+
+void SdlDrawer::DrawDirectlyInto(SDL_Surface* surface) {
+  direct_ = surface && surface->format->BytesPerPixel == 4 && !SDL_MUSTLOCK(surface) ? surface : nullptr;
 }
 
 void SdlDrawer::CopyPart(SDL_Texture* tex, const SDL_Rect& src, const SDL_Rect& dst, const Box& part) {
@@ -552,14 +576,7 @@ void SdlDrawer::Replay(const DrawList& list, const Letterbox& lb, Color backgrou
   std::vector<Box> pieces;
   // The background shows only where nothing opaque lies over it.
   Uncovered(r, -1, pieces);
-  for (const Box& p : pieces) {
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, Color::To8(background.r), Color::To8(background.g), Color::To8(background.b),
-                           Color::To8(background.a));
-    const SDL_Rect rect = ToRect(p);
-    SDL_RenderFillRect(renderer_, &rect);
-    ++stats_.drawCalls;
-  }
+  for (const Box& p : pieces) FillBox(p, ToSdl(background), false);
   const auto& cmds = list.commands();
   for (size_t i = 0; i < cmds.size(); ++i) {
     const Item& it = items_[i];
@@ -581,7 +598,7 @@ void SdlDrawer::Replay(const DrawList& list, const Letterbox& lb, Color backgrou
     if (pieces.empty()) continue;  // later opaque draws cover all of it here
     switch (it.how) {
       case How::FillRect:
-        for (const Box& p : pieces) FillBox(p, c.color);
+        for (const Box& p : pieces) FillBox(p, ToSdl(c.color), Color::To8(c.color.a) != 255);
         break;
       case How::Copy:
       case How::CopyKept: {

@@ -54,6 +54,8 @@ class SdlDrawer {
   void EndFrame();
   size_t cachedTextureCount() const { return cache_.size() + kept_.size(); }
   const DrawStats& stats() const { return stats_; }
+  // The renderer's own target, when it is a surface in memory: plain fills go straight into it.
+  void DrawDirectlyInto(SDL_Surface* surface);
 
  private:
   using Box = PixelBox;
@@ -124,7 +126,8 @@ class SdlDrawer {
   // `visible` less what the opaque draws after item `after` cover (all of them for -1).
   void Uncovered(const Box& visible, long after, std::vector<Box>& out) const;
 
-  void FillBox(const Box& b, Color c);
+  // An axis-aligned fill, blended or written over what is there.
+  void FillBox(const Box& b, SDL_Color c, bool blend);
   void CopyPart(SDL_Texture* tex, const SDL_Rect& src, const SDL_Rect& dst, const Box& part);
   void Fill(const Quad& q, Color c, const Letterbox& lb);
   // A picture drawn whole; `clip` is the clip a whole frame draws it under.
@@ -140,6 +143,7 @@ class SdlDrawer {
   void Geometry(SDL_Texture* tex, const Vec2 (&corners)[4], const Rect& uv, Color c);
 
   SDL_Renderer* renderer_;
+  SDL_Surface* direct_ = nullptr;
   SDL_ScaleMode scaleMode_;
   uint32_t frameFormat_;
   bool retained_;
