@@ -25,6 +25,10 @@ class Component : public Object {
 
   // Set once by the kind's base class.
   ComponentKind kind() const { return kind_; }
+  // Facts about the component's class that a layer above works out once and keeps here, since a
+  // class never changes (the UI keeps which event interfaces it implements). 0: not yet known.
+  uint32_t classFacts() const { return classFacts_; }
+  void SetClassFacts(uint32_t facts) const { classFacts_ = facts; }
 
   GameObject* gameObject() const { return gameObject_; }
   Transform* transform() const;
@@ -67,6 +71,7 @@ class Component : public Object {
   friend class GameObject;
   friend class World;
   ComponentKind kind_ = ComponentKind::Plain;
+  mutable uint32_t classFacts_ = 0;
   GameObject* gameObject_ = nullptr;
   bool enabled_ = true;
   bool awoken_ = false;

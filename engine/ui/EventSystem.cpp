@@ -50,6 +50,26 @@ void EventSystem::SetSelectedGameObject(GameObject* selected, BaseEventData* eve
   selecting_ = false;
 }
 
+namespace ExecuteEvents::detail {
+
+namespace {
+template <std::size_t... I>
+uint32_t CastBits(const Component* c, std::index_sequence<I...>) {
+  return ((dynamic_cast<const std::tuple_element_t<I, Handlers>*>(c) ? 1u << I : 0u) | ...);
+}
+}  // namespace
+
+uint32_t HandlerBits(const Component* c) {
+  constexpr uint32_t kKnown = 1u << 31;
+  uint32_t facts = c->classFacts();
+  if (facts & kKnown) return facts;
+  facts = kKnown | CastBits(c, std::make_index_sequence<std::tuple_size_v<Handlers>>{});
+  c->SetClassFacts(facts);
+  return facts;
+}
+
+}  // namespace ExecuteEvents::detail
+
 void EventSystem::RaycastAll(const PointerEventData& eventData, std::vector<RaycastResult>& results) const {
   results.clear();
   if (UISystem* s = UISystem::CurrentOrNull()) s->Raycast(eventData.position, results);

@@ -9,6 +9,9 @@
 // A drag starts once the pointer is pixelDragThreshold (10) pixels from where it was pressed.
 #include <functional>
 #include <map>
+#include <tuple>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -72,11 +75,40 @@ class EventSystem : public UIBehaviour {
 // active object, itself enabled. Exceptions from handlers are logged, not passed on.
 namespace ExecuteEvents {
 
+namespace detail {
+// The handler interfaces, each with its bit in the facts a component keeps about its class:
+// HandlerBits works them all out on a component's first event, with the casts that would
+// otherwise run on every component of every object up the tree for every event.
+using Handlers =
+    std::tuple<IPointerEnterHandler, IPointerExitHandler, IPointerDownHandler, IPointerUpHandler, IPointerClickHandler,
+               IPointerMoveHandler, IInitializePotentialDragHandler, IBeginDragHandler, IDragHandler, IEndDragHandler,
+               IDropHandler, IScrollHandler, ISelectHandler, IDeselectHandler, ISubmitHandler>;
+template <class H, std::size_t... I>
+constexpr uint32_t BitAmong(std::index_sequence<I...>) {
+  return ((std::is_same_v<H, std::tuple_element_t<I, Handlers>> ? 1u << I : 0u) | ...);
+}
+// 0 for an interface not listed.
+template <class H>
+constexpr uint32_t HandlerBit() {
+  return BitAmong<H>(std::make_index_sequence<std::tuple_size_v<Handlers>>{});
+}
+uint32_t HandlerBits(const Component* c);
+
+template <class H>
+bool Handles(const Component* c) {
+  if constexpr (HandlerBit<H>() != 0) {
+    return (HandlerBits(c) & HandlerBit<H>()) != 0;
+  } else {
+    return dynamic_cast<const H*>(c) != nullptr;
+  }
+}
+}  // namespace detail
+
 template <class H>
 bool CanHandle(const GameObject* go) {
   if (!go || !go->activeInHierarchy()) return false;
   for (auto& c : go->components())
-    if (c->enabled() && !c->IsDestroyPending() && dynamic_cast<H*>(c.get())) return true;
+    if (c->enabled() && !c->IsDestroyPending() && detail::Handles<H>(c.get())) return true;
   return false;
 }
 
@@ -86,7 +118,7 @@ bool Execute(GameObject* go, Fn&& fn) {
   if (!go || !go->activeInHierarchy()) return false;
   std::vector<Ref<Component>> targets;
   for (auto& c : go->components())
-    if (dynamic_cast<H*>(c.get())) targets.emplace_back(c.get());
+    if (detail::Handles<H>(c.get())) targets.emplace_back(c.get());
   bool handled = false;
   for (auto& ref : targets) {
     Component* c = ref.get();
