@@ -366,6 +366,32 @@ TEST_F(UiTest, DrawListFollowsSortOrderHierarchyAndGroupAlpha) {
   EXPECT_NEAR((minY + maxY) / 2, 960, 1e-3f);
 }
 
+// A transparent group hides its whole subtree, masks included, unless a group below starts its
+// own alpha; the group that does can appear or go without the hidden part showing.
+TEST_F(UiTest, TransparentGroupHidesItsSubtreeUnlessAGroupBelowIgnoresIt) {
+  GameObject* panel = Box("Panel", nullptr, {0, 0}, {400, 400}, Color(0, 0, 1, 1));
+  panel->AddComponent<CanvasGroup>()->alpha = 0;
+  GameObject* clipped = Box("Clipped", panel, {0, 0}, {200, 200}, Color::red());
+  clipped->AddComponent<RectMask2D>();
+  GameObject* loner = Box("Loner", clipped, {0, 0}, {50, 50}, Color::white());
+  auto* own = loner->AddComponent<CanvasGroup>();
+  own->ignoreParentGroups = true;
+
+  render::DrawList list;
+  UISystem::Current().BuildDrawList(list);
+  ASSERT_EQ(list.size(), 3u);  // the mask's clip around the one box that shows
+  EXPECT_EQ(list.commands()[1].color, Color::white());
+
+  own->ignoreParentGroups = false;
+  UISystem::Current().BuildDrawList(list);
+  EXPECT_EQ(list.size(), 0u);
+
+  own->ignoreParentGroups = true;
+  own->SetEnabled(false);
+  UISystem::Current().BuildDrawList(list);
+  EXPECT_EQ(list.size(), 0u);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Raycasts and pointer events
 

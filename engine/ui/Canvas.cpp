@@ -31,6 +31,12 @@ void Canvas::OnDisable() {
   if (UISystem* s = UISystem::CurrentOrNull()) s->RemoveCanvas(this);
 }
 
+void CanvasGroup::OnEnable() { UISystem::Current().AddCanvasGroup(this); }
+
+void CanvasGroup::OnDisable() {
+  if (UISystem* s = UISystem::CurrentOrNull()) s->RemoveCanvasGroup(this);
+}
+
 void Canvas::OnDestroy() {
   if (RectTransform* rt = rectTransform(); rt && rt->drivingCanvas_ == this) rt->drivingCanvas_ = nullptr;
 }

@@ -102,6 +102,9 @@ class CanvasGroup : public UIBehaviour {
   bool blocksRaycasts = true;
   bool ignoreParentGroups = false;
 
+  void OnEnable() override;
+  void OnDisable() override;
+
   // Alpha of a node after every group above it (and on it), as the canvas draws it.
   static float EffectiveAlpha(const GameObject* go);
   // Whether the groups above allow interaction / raycasts (true without groups).

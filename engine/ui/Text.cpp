@@ -61,7 +61,10 @@ uint64_t Text::LayoutHash() const { return ShapeKey(*this); }
 
 std::shared_ptr<const engine::text::TextLayout> Text::layout() const {
   const RectTransform* rt = rectTransform();
-  const Vec2 size = rt ? rt->rect().size() : Vec2{};
+  return LayoutFor(rt ? rt->rect().size() : Vec2{});
+}
+
+std::shared_ptr<const engine::text::TextLayout> Text::LayoutFor(Vec2 size) const {
   const uint64_t key = HashFloat(HashFloat(ColorKey(ShapeKey(*this), color), size.x), size.y);
   Cache& c = *cache_;
   if (!c.hasLayout || c.layoutKey != key) {
@@ -98,7 +101,8 @@ float Text::preferredHeight() const {
 
 void Text::PopulateDraw(const DrawContext& ctx) const {
   if (text.empty()) return;
-  auto l = layout();
+  // The walk has the rectangle already; asking the transform would work it out again up the tree.
+  auto l = LayoutFor(ctx.rect.size());
   if (!l || l->glyphs.empty()) return;
   // Layout space: origin at the rectangle's top-left, y down.
   Affine2 toLocal;

@@ -35,6 +35,8 @@ class Text : public Graphic, public ILayoutElement {
   engine::text::TextSettings GetGenerationSettings(Vec2 extents) const;
   // The layout for the current rectangle (cached).
   std::shared_ptr<const engine::text::TextLayout> layout() const;
+  // The layout for a rectangle of this size (cached like the one above).
+  std::shared_ptr<const engine::text::TextLayout> LayoutFor(Vec2 size) const;
   // Lines shown in the current rectangle, each with its start index (code points of `text`,
   // tags included).
   const std::vector<engine::text::TextLine>& lines() const { return layout()->lines; }

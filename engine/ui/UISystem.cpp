@@ -199,6 +199,8 @@ UISystem* UISystem::CurrentOrNull() {
 void UISystem::MarkForRebuild(RectTransform* root) { forced_.emplace_back(root); }
 void UISystem::AddCanvas(Canvas* c) { AddUnique(canvases_, c); }
 void UISystem::RemoveCanvas(Canvas* c) { RemoveItem(canvases_, c); }
+void UISystem::AddCanvasGroup(CanvasGroup* g) { AddUnique(groups_, g); }
+void UISystem::RemoveCanvasGroup(CanvasGroup* g) { RemoveItem(groups_, g); }
 void UISystem::AddLayoutController(Component* c) { AddUnique(layoutControllers_, c); }
 void UISystem::RemoveLayoutController(Component* c) { RemoveItem(layoutControllers_, c); }
 void UISystem::AddGraphicFade(Graphic* g) { AddUnique(fading_, g); }
@@ -253,8 +255,13 @@ void UISystem::BuildDrawList(render::DrawList& out) const {
   Affine2 toDesign;  // world (y up, bottom-left) → design (y down, top-left)
   toDesign.d = -1;
   toDesign.ty = float(Screen::height());
+  // The hidden views of a screen are whole subtrees under a transparent group: nothing in them
+  // draws unless a group below starts its own alpha, so the walk leaves them out.
+  const bool skipTransparent = std::none_of(groups_.begin(), groups_.end(),
+                                            [](const Ref<CanvasGroup>& g) { return g && g->ignoreParentGroups; });
   Walk(
       [&](const UINode& n) {
+        if (skipTransparent && n.alpha <= 0) return false;
         if (n.graphic && n.alpha > 0 && !n.culled) {
           const Graphic& g = *n.graphic;
           DrawContext ctx;

@@ -19,6 +19,7 @@
 namespace engine::ui {
 
 class Canvas;
+class CanvasGroup;
 class EventSystem;
 class Graphic;
 class RectTransform;
@@ -72,6 +73,8 @@ class UISystem : public Service {
   // Registration, used by the components.
   void AddCanvas(Canvas* c);
   void RemoveCanvas(Canvas* c);
+  void AddCanvasGroup(CanvasGroup* g);
+  void RemoveCanvasGroup(CanvasGroup* g);
   void AddLayoutController(Component* c);
   void RemoveLayoutController(Component* c);
   void AddGraphicFade(Graphic* g);
@@ -88,6 +91,8 @@ class UISystem : public Service {
   World& world_;
   int inputHook_ = 0, layoutHook_ = 0;
   std::vector<Ref<Canvas>> canvases_;
+  // Enabled groups: one that ignores its parents can show a subtree under a transparent one.
+  std::vector<Ref<CanvasGroup>> groups_;
   std::vector<Ref<Component>> layoutControllers_;
   struct RootState {
     Ref<RectTransform> root;
