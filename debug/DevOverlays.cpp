@@ -8,9 +8,12 @@ namespace ui = engine::ui;
 
 void DevOverlays::Update() {
   if (GlobalSystem::是正式环境()) return;
-  if (engine::Input::GetKeyDown(engine::KeyFromName(kFrameRateKey))) ToggleFrameRate();
-  if (engine::Input::GetKeyDown(engine::KeyFromName(kTouchKey))) ToggleTouches();
-  if (engine::Input::GetKeyDown(engine::KeyFromName(kToolkitKey)) && 打开工具场景) 打开工具场景();
+  // Looked up once: a name lookup every frame was a tenth of a resting frame.
+  static const engine::KeyCode frameRate = engine::KeyFromName(kFrameRateKey), touches = engine::KeyFromName(kTouchKey),
+                               toolkit = engine::KeyFromName(kToolkitKey);
+  if (engine::Input::GetKeyDown(frameRate)) ToggleFrameRate();
+  if (engine::Input::GetKeyDown(touches)) ToggleTouches();
+  if (engine::Input::GetKeyDown(toolkit) && 打开工具场景) 打开工具场景();
 }
 
 ui::Canvas* DevOverlays::OverlayCanvas() {
