@@ -31,6 +31,7 @@
 
 #include "debug/WatchAction.h"
 #include "engine/core/Component.h"
+#include "engine/core/Guarded.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/TypeName.h"
@@ -320,16 +321,15 @@ class WatchController : public engine::Component {
   // By expression: false, without a message, when it names no field or no owner.
   template <class Owner, class T>
   bool 注销监听(const FieldExpr<Owner, T>& expr, const WatchAction<T>& callback = {}) {
-    try {
-      if (!expr.member || !expr.info || !expr.owner.get()) return false;
+    bool removed = false;
+    engine::Guarded("注销监听时发生错误", [&] {
+      if (!expr.member || !expr.info || !expr.owner.get()) return;
       const WatchKey key{expr.owner.identity(), expr.info};
       if (callback) 注销监听<T>(key, callback);
       else 注销监听(key);
-      return true;
-    } catch (const std::exception& e) {
-      engine::Log::Error(std::string("注销监听时发生错误: ") + e.what());
-      return false;
-    }
+      removed = true;
+    });
+    return removed;
   }
 
   // Every entry of the object with this address.

@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Guarded.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
@@ -102,13 +103,7 @@ class AdStandIn : public Service {
       ready.push_back(std::move(p));
       return true;
     });
-    for (auto& p : ready) {
-      try {
-        p.fn();
-      } catch (const std::exception& e) { Log::Error(fmt::format("ad callback: {}", e.what())); } catch (...) {
-        Log::Error("ad callback: unknown exception");
-      }
-    }
+    for (auto& p : ready) engine::Guarded("ad callback", p.fn);
   }
 
   World& world_;
