@@ -617,7 +617,7 @@ TEST_F(UiTest, ToggleGroupKeepsOneOn) {
   EXPECT_EQ(changes, (std::vector<int>{2, 0, 2}));
   group->allowSwitchOff = true;
   Click(At({300, 0}));
-  EXPECT_FALSE(group->AnyTogglesOn());
+  EXPECT_FALSE(group->HasToggleOn());
 }
 
 TEST_F(UiTest, SliderClampsRoundsAndMovesItsFillAndHandle) {

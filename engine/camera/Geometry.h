@@ -41,7 +41,7 @@ struct Plane {
   Plane(Vec3 n, Vec3 point) : normal(Normalized(n)), distance(-Dot(normal, point)) {}
 
   float GetDistanceToPoint(Vec3 p) const { return Dot(normal, p) + distance; }
-  bool GetSide(Vec3 p) const { return GetDistanceToPoint(p) > 0; }
+  bool IsOnPositiveSide(Vec3 p) const { return GetDistanceToPoint(p) > 0; }
   // Where the ray meets the plane: true with the distance along the ray when it does so ahead of
   // its origin. A ray parallel to the plane never meets it (enter 0); one that meets it behind
   // its origin answers false with that negative distance.

@@ -19,7 +19,7 @@ using namespace tween_detail;
 template <class Self>
 bool TweenHandle<Self>::IsActive() const {
   TWEEN_RESOLVE(false)
-  return !e->TargetDead();
+  return !e->IsTargetDead();
 }
 
 template <class Self>

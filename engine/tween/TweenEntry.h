@@ -79,7 +79,7 @@ struct Tweens::Entry {
   std::unique_ptr<Extra> extra;
   mutable int64_t cycle = 0;  // the cycle of the last move
 
-  bool TargetDead() const { return token && !token->alive; }
+  bool IsTargetDead() const { return token && !token->alive; }
   double Total() const { return loops < 0 ? tween_detail::kForever : delay + duration * loops; }
   // Where `p` falls: the cycle, the time into it, and whether that is the very end.
   bool Where(double p, int64_t& loop, double& local) const {
@@ -106,7 +106,7 @@ struct Tweens::Entry {
     cycle = loop;
     return false;
   }
-  bool Yoyo() const { return loopType == LoopType::Yoyo; }
+  bool IsYoyo() const { return loopType == LoopType::Yoyo; }
 };
 
 // Inline: every handle call resolves its slot first.

@@ -55,7 +55,7 @@ float PunchShape(float k, int vibrato, float elasticity) {
 // Writes the value at `local` seconds into cycle `loop`.
 void Tweens::Render(const Entry& e, double local, int64_t loop) {
   float frac = e.duration > 0 ? static_cast<float>(local * e.invDuration) : 1.f;
-  if (e.Yoyo() && (loop & 1)) frac = 1 - frac;
+  if (e.IsYoyo() && (loop & 1)) frac = 1 - frac;
   const float k = EaseValue(e.ease, frac, e.overshoot);
   float v[4];
   if (e.kind == kPunch) {
@@ -173,7 +173,7 @@ void Tweens::Update(float deltaTime, float unscaledDeltaTime) {
   for (std::size_t i = 0; i < n; ++i) {
     Entry& e = entries_[i];
     if (e.flags & (kDead | kNested)) continue;
-    if (e.TargetDead()) {
+    if (e.IsTargetDead()) {
       KillEntry(e.id, false);
       continue;
     }
@@ -248,7 +248,7 @@ bool Tweens::GotoTween(uint32_t id, double pos, bool events) {
   const uint32_t gen = slots_[id].gen;
   Entry* e = &At(id);
   const uint32_t serial = ++e->serial;
-  if (e->TargetDead()) {
+  if (e->IsTargetDead()) {
     KillEntry(RootOf(id), false);
     return false;
   }
@@ -302,7 +302,7 @@ bool Tweens::GotoSequence(uint32_t id, double pos, bool events) {
   const uint32_t gen = slots_[id].gen;
   Entry* e = &At(id);
   const uint32_t serial = ++e->serial;
-  if (e->TargetDead()) {
+  if (e->IsTargetDead()) {
     KillEntry(RootOf(id), false);
     return false;
   }
@@ -315,7 +315,7 @@ bool Tweens::GotoSequence(uint32_t id, double pos, bool events) {
     e = &At(id);
   }
   const double D = e->duration;
-  const bool yoyo = e->Yoyo();
+  const bool yoyo = e->IsYoyo();
   int64_t pl, nl;
   double plo, nlo;
   const bool wasEnd = e->Where(prev, pl, plo);
@@ -558,14 +558,14 @@ int Tweens::Play(const Object* target) {
 bool Tweens::IsTweening(const Object* target) const {
   if (!target) return false;
   for (const Entry& e : entries_)
-    if (e.target == target && !(e.flags & (kDead | kNested)) && !e.TargetDead()) return true;
+    if (e.target == target && !(e.flags & (kDead | kNested)) && !e.IsTargetDead()) return true;
   return false;
 }
 
 int Tweens::ActiveCount() const {
   int count = 0;
   for (const Entry& e : entries_)
-    if (!(e.flags & (kDead | kNested)) && !e.TargetDead()) ++count;
+    if (!(e.flags & (kDead | kNested)) && !e.IsTargetDead()) ++count;
   return count;
 }
 

@@ -39,7 +39,7 @@ void Toggle::Set(bool value, bool sendCallback) {
   ToggleGroup* g = group_.get();
   if (g && g->IsActiveAndEnabled() && IsActive()) {
     // In a group that must keep one toggle on, the last one on cannot be switched off.
-    if (isOn_ || (!g->AnyTogglesOn() && !g->allowSwitchOff)) {
+    if (isOn_ || (!g->HasToggleOn() && !g->allowSwitchOff)) {
       isOn_ = true;
       g->NotifyToggleOn(this, sendCallback);
     }
@@ -89,7 +89,7 @@ void ToggleGroup::NotifyToggleOn(Toggle* toggle, bool sendCallback) {
   }
 }
 
-bool ToggleGroup::AnyTogglesOn() const {
+bool ToggleGroup::HasToggleOn() const {
   return std::any_of(toggles_.begin(), toggles_.end(), [](const Ref<Toggle>& r) { return r && r->IsOn(); });
 }
 
@@ -120,7 +120,7 @@ void ToggleGroup::SetAllTogglesOff(bool sendCallback) {
 
 void ToggleGroup::EnsureValidState() {
   std::erase_if(toggles_, [](const Ref<Toggle>& r) { return !r; });
-  if (!allowSwitchOff && !AnyTogglesOn() && !toggles_.empty()) {
+  if (!allowSwitchOff && !HasToggleOn() && !toggles_.empty()) {
     toggles_.front()->SetIsOn(true);
     NotifyToggleOn(toggles_.front().get());
   }

@@ -48,7 +48,7 @@ class ToggleGroup : public UIBehaviour {
   void NotifyToggleOn(Toggle* toggle, bool sendCallback = true);
   void RegisterToggle(Toggle* toggle);
   void UnregisterToggle(Toggle* toggle);
-  bool AnyTogglesOn() const;
+  bool HasToggleOn() const;
   std::vector<Toggle*> ActiveToggles() const;
   Toggle* GetFirstActiveToggle() const;
   void SetAllTogglesOff(bool sendCallback = true);
