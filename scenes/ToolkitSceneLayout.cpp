@@ -1,5 +1,6 @@
 #include "scenes/ToolkitSceneLayout.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -99,6 +100,7 @@ class BubbleSpeaker : public engine::Component {
  public:
   std::vector<Ref<GameObject>> speakers;
   Ref<engine::Transform> layer;  // where bubbles are made (the map canvas)
+  Ref<engine::Camera> camera;    // the view the bubbles stay inside
   int keep = 3;
   float gap = 1.5f;
   MouseButton rightButton;
@@ -109,7 +111,10 @@ class BubbleSpeaker : public engine::Component {
                                   "走这边",   "慢一点，我跟不上了", "此路不通", "好天气"};
     ChatBubble* b = withMood ? ChatBubble::生成表情气泡(layer.get()) : ChatBubble::生成气泡(layer.get());
     if (!b) return;
-    b->Offset = {0, 0.45f, 0};
+    // Kept inside the view, and lifted above the speaker after the clamp: the clamp answers the
+    // speaker's own point and drops an offset. The margin (Update) counts the lift.
+    b->SetPosFun = [](Vec3 p) { return p + kLift; };
+    if (camera) b->窗口限制(camera.get());
     b->Bind(who);
     b->Set(lines[said_ % std::size(lines)]);
     if (withMood) b->SetMood(static_cast<Mood类型>(std::array{0, 1, 101, 102}[said_ % 4]));
@@ -128,6 +133,8 @@ class BubbleSpeaker : public engine::Component {
 
   void Update() override {
     std::erase_if(live_, [](const Ref<ChatBubble>& b) { return !b; });
+    if (camera)
+      for (auto& b : live_) b->固定边距 = MarginOnScreen(*b);
     const float now = engine::Time::time();
     if (static_cast<int>(live_.size()) < keep && now - last_ >= gap) {
       last_ = now;
@@ -138,6 +145,19 @@ class BubbleSpeaker : public engine::Component {
   }
 
  private:
+  static constexpr Vec3 kLift{0, 0.45f, 0};
+
+  // How far in from the screen's edge a bubble's point must keep for all of it to be seen: half
+  // its width beside it, its height and the lift above it, in screen pixels as the view now is
+  // (the zoom changes them).
+  float MarginOnScreen(const ChatBubble& b) const {
+    const Rect r = ui::RectOf(b.gameObject())->WorldRect();
+    const Vec3 at = b.transform()->position();
+    const float perUnit =
+        std::fabs(camera->WorldToScreenPoint(at + Vec3(1, 0, 0)).x - camera->WorldToScreenPoint(at).x);
+    return std::max(r.width / 2, r.height + kLift.y) * perUnit + 8;
+  }
+
   std::vector<Ref<ChatBubble>> live_;
   std::size_t next_ = 1;
   int said_ = 0;
@@ -542,6 +562,7 @@ void BuildToolkitSceneLayout(const ToolkitSceneOptions& o) {
   auto* speaker = bubbles->AddComponent<BubbleSpeaker>();
   speaker->speakers = speakers;
   speaker->layer = Ref<engine::Transform>(bubbles->transform());
+  speaker->camera = Ref<engine::Camera>(camera);
   speaker->keep = o.bubbles;
   speaker->gap = o.bubbleGap;
 

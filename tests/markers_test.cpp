@@ -211,6 +211,33 @@ TEST_F(BubbleTest, FadesInOnceLaidOutAndGoesFiveSecondsAfterTheLastText) {
   EXPECT_EQ(beforeDestroy, 1);
 }
 
+TEST_F(BubbleTest, BubblesOfSpeakersOutOfViewStayOnTheViewsBorder) {
+  struct Case {
+    const char* what;
+    Vec3 speaker;
+    Vec3 shown;
+  } cases[] = {
+      {"left", {-100, 0, 0}, {-kEdgeX, 0, 0}},
+      {"right", {100, 0, 0}, {kEdgeX, 0, 0}},
+      {"above", {0, 50, 0}, {0, kEdgeY, 0}},
+      {"below", {0, -50, 0}, {0, -kEdgeY, 0}},
+      {"in view: on the speaker", {1, -1, 0}, {1, -1, 0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ChatBubble* b = ChatBubble::生成气泡(map->transform());
+    b->窗口限制(cam);
+    b->Offset = {0, 0.45f, 0};
+    b->Set("有人吗？")->Bind(Target(c.speaker));
+    world.Step(kFrame);
+    ExpectNear(b->transform()->position(), c.shown);
+    // Still there once laid out and faded in.
+    world.StepSeconds(0.5f);
+    EXPECT_FLOAT_EQ(b->CanvasGroup->alpha, 1);
+    ExpectNear(b->transform()->position(), c.shown);
+  }
+}
+
 TEST_F(BubbleTest, BeforeDestroyRunsOnceHoweverOftenTheBubbleIsDestroyed) {
   int calls = 0;
   bubble->BeforeDestroy = [&] { ++calls; };
