@@ -8,7 +8,7 @@ tiles_install_deps() {
     libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev
     libfontconfig-dev fonts-wqy-microhei
     nlohmann-json3-dev libssl-dev libcurl4-openssl-dev libfmt-dev
-    googletest libgtest-dev libgmock-dev libbenchmark-dev
+    googletest libgtest-dev libbenchmark-dev
     "$@"
   )
   local missing=()
