@@ -44,6 +44,11 @@ void SyncFolder(const std::string& folder) {
   ::close(fd);
 }
 
+// The name KeepCopy tries the `n`th time; IsDamagedCopyName knows the same numbering.
+std::string CopyCandidate(const std::string& copyPath, int n) {
+  return n == 0 ? copyPath : fmt::format("{}.{}", copyPath, n);
+}
+
 std::string RandomSuffix() {
   thread_local std::mt19937_64 rng(
       std::random_device{}() ^ (static_cast<std::uint64_t>(::getpid()) << 32) ^
@@ -164,6 +169,16 @@ bool AtomicFile::IsTempFileName(std::string_view name) {
   return name.substr(at + kTempMarker.size()).find_first_not_of(kSuffixLetters) == std::string_view::npos;
 }
 
+bool AtomicFile::IsDamagedCopyName(std::string_view name) {
+  const std::size_t at = name.rfind(kDamagedSuffix);
+  if (at == std::string_view::npos || at == 0) return false;  // a copy is named after its file
+  std::string_view number = name.substr(at + kDamagedSuffix.size());
+  if (number.empty()) return true;
+  // ".1", ".2", ... written as KeepCopy writes them: decimal digits, no sign, no leading zero.
+  if (number.size() < 2 || number[0] != '.' || number[1] == '0') return false;
+  return number.find_first_not_of("0123456789", 1) == std::string_view::npos;
+}
+
 void AtomicFile::RemoveTempFiles(const std::string& folder) {
   std::error_code ec;
   std::vector<std::filesystem::path> stale;
@@ -269,7 +284,7 @@ std::optional<std::string> AtomicFile::KeepCopy(const std::string& from, const s
     return std::nullopt;
   }
   for (int n = 0; n < kNameAttempts; ++n) {
-    const std::string candidate = n == 0 ? copyPath : fmt::format("{}.{}", copyPath, n);
+    const std::string candidate = CopyCandidate(copyPath, n);
     const int dst = CreateExclusive(candidate);
     if (dst < 0) {
       const int err = errno;

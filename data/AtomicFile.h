@@ -44,4 +44,10 @@ class AtomicFile {
   // Answers the path of the copy; nothing (and `error`) when none could be made.
   static std::optional<std::string> KeepCopy(const std::string& from, const std::string& copyPath,
                                              std::string* error = nullptr);
+
+  // A damaged file is kept beside itself as "<name>.damaged" (through KeepCopy, so ".damaged.1",
+  // ".damaged.2", ... when that is taken). The copy may be the player's only copy of their
+  // progress: whatever clears out a folder spares every name this recognises.
+  static constexpr std::string_view kDamagedSuffix = ".damaged";
+  static bool IsDamagedCopyName(std::string_view fileName);
 };

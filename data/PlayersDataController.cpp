@@ -172,7 +172,7 @@ void PlayersDataController::清空无用存档(const std::vector<std::string>& n
   for (const fs::path& file : files) {
     if (std::find(names.begin(), names.end(), file.filename().string()) != names.end()) continue;
     // The copy kept of a damaged record may be the player's only copy of their progress.
-    if (file.extension() == ".damaged") continue;
+    if (AtomicFile::IsDamagedCopyName(file.filename().string())) continue;
     std::error_code e;
     if (!fs::remove(file, e) && e) engine::Log::Error("删除存档失败: " + file.string() + " (" + e.message() + ")");
   }

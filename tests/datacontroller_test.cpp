@@ -250,10 +250,21 @@ TEST_F(DataControllerTest, SeventhNewArchivePushesTheOldestOffTheList) {
   EXPECT_EQ(std::find(c->所有存档.begin(), c->所有存档.end(), oldest), c->所有存档.end());
   EXPECT_TRUE(Exists(PlayerPath(oldest)));
   WriteBytes(PlayerPath("sub/keep.json"), "{}");
-  WriteBytes(PlayerPath("20230101_000000.json.damaged"), "{");
+  // The copies kept of damaged records stay, the numbered ones too; names that only look like one go.
+  const struct {
+    const char* name;
+    bool kept;
+  } strays[] = {
+      {"20230101_000000.json.damaged", true},
+      {"20230101_000000.json.damaged.1", true},
+      {"20230101_000000.json.damaged.12", true},
+      {"20230101_000000.json.damagedX", false},
+      {"20230101_000000.json.damaged.abc", false},
+  };
+  for (const auto& s : strays) WriteBytes(PlayerPath(s.name), "{");
   c->清空无用存档(c->所有存档);
   EXPECT_FALSE(Exists(PlayerPath(oldest)));
-  EXPECT_TRUE(Exists(PlayerPath("20230101_000000.json.damaged")));
+  for (const auto& s : strays) EXPECT_EQ(Exists(PlayerPath(s.name)), s.kept) << s.name;
   EXPECT_TRUE(Exists(PlayerPath(c->所有存档[5])));
   EXPECT_TRUE(Exists(PlayerPath("sub/keep.json")));  // only files directly inside
 }
