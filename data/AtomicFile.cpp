@@ -23,6 +23,10 @@ constexpr std::string_view kSuffixLetters = "abcdefghijklmnopqrstuvwxyz012345678
 // Names tried before giving up: a handful is plenty unless something keeps planting them.
 constexpr int kNameAttempts = 100;
 
+AtomicFile::SyncFunction gSync = ::fsync;
+
+int Sync(int fd) { return gSync(fd); }
+
 std::string Reason(int err) { return std::strerror(err); }
 
 void SetError(std::string* error, std::string text) {
@@ -40,7 +44,7 @@ std::string FolderOf(const std::string& path) {
 void SyncFolder(const std::string& folder) {
   const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
-  ::fsync(fd);  // some file systems refuse to sync a folder; the file itself is already safe
+  Sync(fd);  // some file systems refuse to sync a folder; the file itself is already safe
   ::close(fd);
 }
 
@@ -179,6 +183,12 @@ bool AtomicFile::IsDamagedCopyName(std::string_view name) {
   return number.find_first_not_of("0123456789", 1) == std::string_view::npos;
 }
 
+AtomicFile::SyncFunction AtomicFile::SetSyncFunction(SyncFunction sync) {
+  const SyncFunction replaced = gSync;
+  gSync = sync ? sync : ::fsync;
+  return replaced;
+}
+
 void AtomicFile::RemoveTempFiles(const std::string& folder) {
   std::error_code ec;
   std::vector<std::filesystem::path> stale;
@@ -219,7 +229,7 @@ bool AtomicFile::Write(const std::string& path, std::string_view text, std::stri
     return false;
   };
   if (!WriteAll(fd, text.data(), text.size())) return fail("cannot write " + temp);
-  if (::fsync(fd) != 0) return fail("cannot sync " + temp);
+  if (Sync(fd) != 0) return fail("cannot sync " + temp);
   if (::close(fd) != 0) {
     const int err = errno;
     ::unlink(temp.c_str());
@@ -302,7 +312,7 @@ std::optional<std::string> AtomicFile::KeepCopy(const std::string& from, const s
       continue;
     }
     const bool copied = CopyBytes(src, dst, why) &&
-                        (::fsync(dst) == 0 || (why = "cannot sync: " + Reason(errno), false));
+                        (Sync(dst) == 0 || (why = "cannot sync: " + Reason(errno), false));
     const bool closed = ::close(dst) == 0;
     if (!copied || !closed) {
       if (copied) why = "cannot close: " + Reason(errno);

@@ -50,4 +50,11 @@ class AtomicFile {
   // progress: whatever clears out a folder spares every name this recognises.
   static constexpr std::string_view kDamagedSuffix = ".damaged";
   static bool IsDamagedCopyName(std::string_view fileName);
+
+  // Every sync to the disk, of a file's bytes or of a folder's entries, goes through one
+  // function: ::fsync, unless a test puts in its own (answering as ::fsync does: 0, or -1 with
+  // errno set) to see the syncs a save makes and their order, or to make one fail.
+  // SetSyncFunction answers the function it replaces; nullptr puts ::fsync back.
+  using SyncFunction = int (*)(int fd);
+  static SyncFunction SetSyncFunction(SyncFunction sync);
 };
