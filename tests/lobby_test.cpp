@@ -38,6 +38,8 @@
 #include "ui/OptionsSwipeSelector.h"
 #include "ui/PopTip.h"
 #include "ui/PopTipSystem.h"
+#include "ui/UIView.h"
+#include "ui/UIViewController.h"
 
 using namespace engine;
 
@@ -165,6 +167,31 @@ TEST_F(LobbyTest, TheViewsStandInOrderWithOnlyTheLobbyShown) {
   Wait(0.4f);
   Click(Centre(lobby->设置界面.get()));
   EXPECT_EQ(Shown(), 4);
+}
+
+TEST_F(LobbyTest, EveryElementOfAHiddenViewWaitsOffTheCanvas) {
+  OpenLobby();
+  const Rect canvas = ui::RectOf(lobby)->WorldRect();
+  ASSERT_EQ(canvas, Rect(0, 0, 1080, 1920));
+  lobby->UIViewController->HideAll();
+  Wait(0.5f);
+  // Pages hide below, the bar above, the cards to the left and the sound button to the right,
+  // each from its own anchoring: none may stand on screen, even in part.
+  for (int i = 0; i < lobby->UIViewController->ViewCount(); ++i) {
+    UIView* view = View(i);
+    SCOPED_TRACE(view->gameObject()->name);
+    EXPECT_EQ(view->Status, ShowStatus::隐藏);
+    EXPECT_FALSE(view->AllChilds().empty());
+    for (const ViewChild* c : view->AllChilds()) {
+      const Rect r = c->Rect()->WorldRect();
+      EXPECT_FALSE(canvas.Overlaps(r)) << c->elementObject->name << " stands at (" << r.x << ", " << r.y << ") "
+                                       << r.width << " x " << r.height;
+    }
+  }
+  // And they come back to their places.
+  lobby->UIViewController->SwitchTo(0);
+  Wait(1.0f);
+  EXPECT_EQ(Centre(lobby->道.get()), Vec2(540, 1920 - 700));
 }
 
 TEST_F(LobbyTest, WithTheSwitchOffEachModePaysOnePointAndLoadsItsRun) {

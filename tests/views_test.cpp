@@ -53,6 +53,7 @@ TEST_F(ViewsTest, HiddenPlacesLieJustBeyondTheCanvasItsDesignSizeNames) {
     HideDirection dir;
     Vec2 size, pivot;
     Vec2 hidden;
+    Vec2 anchor{0.5f, 0.5f};
   };
   // A landscape design keeps the classic numbers; the game's portrait design moves every element
   // fully off its own screen, "down" included (it used to stop in the middle of the screen).
@@ -66,12 +67,18 @@ TEST_F(ViewsTest, HiddenPlacesLieJustBeyondTheCanvasItsDesignSizeNames) {
       {{1080, 1920}, HideDirection::上, {200, 100}, {0.5f, 0.5f}, {20, 1970}},
       {{1080, 1920}, HideDirection::下, {200, 100}, {0.5f, 0.5f}, {20, -1970}},
       {{1080, 1920}, HideDirection::下, {200, -1900}, {0.5f, 1}, {20, -1920}},
+      // Anchored at a corner, an element waits where one anchored at the middle would.
+      {{1080, 1920}, HideDirection::右, {200, 100}, {0.5f, 0.5f}, {1180, 30}, {0, 1}},
+      {{1080, 1920}, HideDirection::左, {200, 100}, {0.5f, 0.5f}, {-1180, 30}, {1, 0}},
+      {{1080, 1920}, HideDirection::下, {200, 100}, {0.5f, 0.5f}, {20, -2930}, {0, 1}},
   };
   for (const Case& c : cases) {
     canvas->GetComponent<ui::CanvasScaler>()->referenceResolution = c.reference;
     GameObject* e = Element("E", {20, 30}, c.size, c.pivot);
+    ui::RectOf(e)->SetAnchors(c.anchor, c.anchor);
     UIView* v = MakeView("V", false, {Child(e, c.dir)});
-    SCOPED_TRACE(testing::Message() << EnumName(c.dir) << " on " << c.reference.x << "x" << c.reference.y);
+    SCOPED_TRACE(testing::Message() << EnumName(c.dir) << " on " << c.reference.x << "x" << c.reference.y
+                                    << ", anchored at " << c.anchor.x << "," << c.anchor.y);
     EXPECT_NEAR(Pos(e).x, c.hidden.x, 1e-3);
     EXPECT_NEAR(Pos(e).y, c.hidden.y, 1e-3);
     EXPECT_EQ(v->AllChilds()[0]->ShowPosition, Vec3(20, 30, 0));

@@ -22,13 +22,26 @@ void Collect(std::vector<ViewChild>& list, std::vector<ViewChild*>& out, std::un
   }
 }
 
+// How far the point an element's anchored position counts from (its anchor reference point)
+// stands from the middle of the canvas, in the canvas's units; nothing without a canvas.
+Vec2 AnchorFromCanvasMiddle(const ui::RectTransform* rt, const ui::RectTransform* canvas) {
+  const engine::Transform* parent = rt->parent();
+  if (!canvas || !parent) return {};
+  const Vec2 anchor = canvas->InverseTransformPoint(parent->TransformPoint(rt->AnchorReferenceIn(rt->parentRect())));
+  return anchor - canvas->rect().center();
+}
+
 }  // namespace
 
 ui::RectTransform* ViewChild::Rect() const { return elementObject ? ui::RectOf(elementObject.get()) : nullptr; }
 
-Vec2 UIView::CanvasReferenceSize() const {
+ui::Canvas* UIView::RootCanvas() const {
   ui::Canvas* canvas = GetComponentInParent<ui::Canvas>();
-  if (canvas) canvas = canvas->rootCanvas();
+  return canvas ? canvas->rootCanvas() : nullptr;
+}
+
+Vec2 UIView::CanvasReferenceSize() const {
+  const ui::Canvas* canvas = RootCanvas();
   if (!canvas) return kDesignSize;
   if (const auto* scaler = canvas->GetComponent<ui::CanvasScaler>();
       scaler && scaler->uiScaleMode == ui::CanvasScaler::ScaleMode::ScaleWithScreenSize &&
@@ -52,9 +65,14 @@ void UIView::CollectChilds() {
 }
 
 void UIView::CapturePositions() {
-  // The formulas put an element just beyond the canvas edge it hides behind; the canvas's own
-  // design size stands where a fixed landscape size would leave portrait elements on screen.
+  // The formulas put an element anchored at the middle of the canvas just beyond the edge it
+  // hides behind; the canvas's own design size stands where a fixed landscape size would leave
+  // portrait elements on screen. An element anchored anywhere else has its anchor's distance
+  // from the middle taken off, so it waits in the same place: an element anchored at the
+  // top-left corner and hidden to the right would otherwise stop in the middle of the screen.
   const Vec2 ref = CanvasReferenceSize();
+  const ui::Canvas* canvas = RootCanvas();
+  const ui::RectTransform* canvasRect = canvas ? canvas->rectTransform() : nullptr;
   for (ViewChild* c : AllChilds_) {
     ui::RectTransform* rt = c->Rect();
     if (!rt) continue;
@@ -69,11 +87,12 @@ void UIView::CapturePositions() {
     const float w = sd.x > 0 ? sd.x : sd.x + ref.x;
     const float h = sd.y > 0 ? sd.y : sd.y + ref.y;
     const Vec3 show = c->ShowPosition;
+    const Vec2 a = AnchorFromCanvasMiddle(rt, canvasRect);
     switch (c->Direction) {
-      case HideDirection::上: c->HidePosition = {show.x, h * rt->pivot.y + ref.y, 0}; break;
-      case HideDirection::下: c->HidePosition = {show.x, h * (rt->pivot.y - 1) - ref.y, 0}; break;
-      case HideDirection::左: c->HidePosition = {-(w * (1 - rt->pivot.x) + ref.x / 2), show.y, 0}; break;
-      case HideDirection::右: c->HidePosition = {w * rt->pivot.x + ref.x / 2, show.y, 0}; break;
+      case HideDirection::上: c->HidePosition = {show.x, h * rt->pivot.y + ref.y - a.y, 0}; break;
+      case HideDirection::下: c->HidePosition = {show.x, h * (rt->pivot.y - 1) - ref.y - a.y, 0}; break;
+      case HideDirection::左: c->HidePosition = {-(w * (1 - rt->pivot.x) + ref.x / 2) - a.x, show.y, 0}; break;
+      case HideDirection::右: c->HidePosition = {w * rt->pivot.x + ref.x / 2 - a.x, show.y, 0}; break;
       default: break;  // the scene's own
     }
     c->Offset = c->HidePosition - c->ShowPosition;

@@ -22,8 +22,8 @@ enum class ShowStatus : int32_t { 展示 = 0, 隐藏 = 1, 动画中 = 2 };
 
 // Where an element waits while its view is closed: just beyond the canvas edge of that side, the
 // edge taken from the canvas's own design size (its full height above and below, half its width
-// to the sides, which puts an element anchored at the middle off screen). Any value outside the
-// four means that the scene sets the element's hidden position itself.
+// to the sides, counted from the middle of the canvas whatever the element is anchored to). Any
+// value outside the four means that the scene sets the element's hidden position itself.
 enum class HideDirection : int32_t { 上 = 0, 下 = 1, 左 = 2, 右 = 3 };
 
 template <>
@@ -108,6 +108,7 @@ class UIView : public ScreenCompatibility {
   engine::Vec2 CanvasReferenceSize() const;
 
  private:
+  engine::ui::Canvas* RootCanvas() const;
   void EnsureCanvasGroup();
   void CollectChilds();
   void CapturePositions();
