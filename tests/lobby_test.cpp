@@ -440,6 +440,29 @@ TEST_F(LobbyTest, TheSwitchesSaveAtOnceAndTheMutesReachTheAudio) {
   EXPECT_FLOAT_EQ(page->音乐开关->切换物体->transform()->localPosition.x, travel);
 }
 
+TEST_F(LobbyTest, ASwitchTakesATenthOfASecondToShowItsSavedState) {
+  // Whichever state the record holds, the switch glides there when the page is made: no jump,
+  // and no longer than a tenth of a second.
+  for (bool muted : {false, true}) {
+    SCOPED_TRACE(muted ? "music muted" : "music audible");
+    settings().音乐静音 = muted;
+    ASSERT_TRUE(world->LoadSceneNow("MainScene"));
+    Frame();  // the settings page's first frame sets the switches
+    OnOff* music = MainScene::Instance()->UIViewController->GetView(4)->GetComponent<Plan_Setting>()->音乐开关.get();
+    EXPECT_EQ(music->On, !muted);
+    auto atRest = [music] {
+      const float knob = music->切换物体->transform()->localPosition.x;
+      return knob == (music->On ? -1 : 1) * music->RestDistance() && music->开->color.a == (music->On ? 1 : 0) &&
+             music->关->color.a == (music->On ? 0 : 1);
+    };
+    EXPECT_FALSE(atRest());
+    Wait(0.05f);
+    EXPECT_FALSE(atRest());
+    Wait(0.05f);
+    EXPECT_TRUE(atRest());
+  }
+}
+
 TEST_F(LobbyTest, AWatchedVideoFillsTheEnergyUpToItsMaximum) {
   engine::ads::SetOutcome({});
   services->AddComponent<RewardAd>();
