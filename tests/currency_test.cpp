@@ -161,6 +161,9 @@ TEST_F(CurrencyTest, ASecondBarStartsWithTheFirstBarsNumbersAndAllBarsSetTogethe
 }
 
 TEST_F(CurrencyTest, TheCoinButtonAsksAndADestroyedBarLeavesTheWatcherClean) {
+  record().金币 = 250;
+  record().钻石 = 12;
+  record().Energy = Players_Energy{2, 5, 0};
   Currency* bar = Bar();
   world->Step(kDt);
   bar->Gold->AddButton->Press();
@@ -168,6 +171,19 @@ TEST_F(CurrencyTest, TheCoinButtonAsksAndADestroyedBarLeavesTheWatcherClean) {
   ASSERT_NE(ask, nullptr);
   EXPECT_EQ(ask->Info->text, "是否观看广告领取奖励?");
   EXPECT_EQ(watch->Count(), 2u);
+
+  // The offer only asks: confirming it closes the popup and gives nothing.
+  Ref<GameObject> popup(ask->gameObject());
+  world->Step(kDt);
+  ask->Button_Success->Press();
+  world->StepSeconds(0.5f, kDt);
+  EXPECT_FALSE(popup);
+  EXPECT_EQ(record().金币, 250);
+  EXPECT_EQ(record().钻石, 12);
+  EXPECT_EQ(record().Energy.体力, 2);
+  EXPECT_EQ(record().Energy.体力上限, 5);
+  EXPECT_EQ(Text(bar->Gold), "250");
+  EXPECT_EQ(Text(bar->Diamond), "12");
 
   // Leaving the lobby: the bar unwatches, and the next visit's bar watches afresh.
   Destroy(bar->gameObject()->parent());
