@@ -7,9 +7,8 @@
 
 void GameScene::Awake() {
   if (LoadPlane* plane = LoadPlane::Instance()) {
-    plane->加载完成Fun = [self = engine::Ref<GameScene>(this)] {
-      if (self) self->进入游戏界面();
-    };
+    // Owned by the scene, so a panel that outlives it no longer holds an action to run.
+    plane->加载完成Fun = LoadPlane::完成动作(this, [this] { 进入游戏界面(); });
   }
 }
 

@@ -579,6 +579,18 @@ TEST_F(SceneControllerTest, TheLoadingPanelsActionStartsTheRunOnce) {
   EXPECT_EQ(log->Count(LogLevel::Info, "游戏模式:道"), 1);
 }
 
+TEST_F(SceneControllerTest, ThePanelHoldsNoActionOnceTheGameSceneIsGone) {
+  BuildShell();
+  Build();
+  BuildController();
+  ASSERT_TRUE(static_cast<bool>(plane->加载完成Fun));
+  engine::Destroy(controller->gameObject());
+  world->Step(1.0f / 60);
+  EXPECT_FALSE(static_cast<bool>(plane->加载完成Fun));
+  plane->加载完成();
+  EXPECT_TRUE(GameProcess::游戏未开始());
+}
+
 TEST_F(SceneControllerTest, ARunLostBeforeThePanelClosedStaysOver) {
   GameProcess::目标块数 = 2;
   BuildShell();
