@@ -22,7 +22,7 @@ namespace {
 // would otherwise overwrite it with the defaults. The copy gets a name of its own: an earlier
 // copy, or anything planted at that name, is never written over.
 bool KeepDamagedCopy(const SaveData& obj, const FileRead& read) {
-  const std::string copyPath = obj.文件保存路径() + ".damaged";
+  const std::string copyPath = obj.文件保存路径() + std::string(AtomicFile::kDamagedSuffix);
   std::string error;
   if (std::optional<std::string> copy = AtomicFile::KeepCopy(read.source, copyPath, &error)) {
     engine::Log::Warning(obj.文件名() + " 损坏的存档已另存为: " + *copy);
