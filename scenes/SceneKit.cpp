@@ -14,12 +14,16 @@ using engine::Rect;
 
 GameObject* Box(const std::string& name, GameObject* parent, Rect r) {
   GameObject* go = ui::CreateUIObject(name, parent);
+  Place(go, r);
+  return go;
+}
+
+void Place(GameObject* go, Rect r) {
   ui::RectTransform* rt = ui::RectOf(go);
   rt->SetAnchors({0, 1}, {0, 1});
   rt->pivot = {0, 1};
   rt->sizeDelta = {r.width, r.height};
   rt->SetAnchoredPosition({r.x, -r.y});
-  return go;
 }
 
 GameObject* Stretch(const std::string& name, GameObject* parent) {

@@ -15,6 +15,8 @@ namespace kit {
 
 // An empty UI object on `r`.
 engine::GameObject* Box(const std::string& name, engine::GameObject* parent, engine::Rect r);
+// Puts `go`, made elsewhere (a part a template built), on `r` of its parent the way Box does.
+void Place(engine::GameObject* go, engine::Rect r);
 // An empty UI object filling its parent.
 engine::GameObject* Stretch(const std::string& name, engine::GameObject* parent);
 // A plain image on `go`; it takes no taps unless `raycast`.

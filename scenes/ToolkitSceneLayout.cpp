@@ -356,16 +356,14 @@ ui::Button* AddButton(GameObject* page, const char* name, const std::string& lab
 
 Attritem* AddAttribute(GameObject* parent, const char* name, const std::string& caption, Vec2 pos, bool ratio,
                        Color barColor) {
-  GameObject* row = ui::CreateUIObject(name, parent);
-  ui::RectOf(row)->sizeDelta = {900, 60};
-  ui::RectOf(row)->SetAnchoredPosition(pos);
+  constexpr Vec2 kRow{900, 60};
+  GameObject* row = kit::Box(name, parent, Centred(kPageSize, pos, kRow));
   auto* item = row->AddComponent<Attritem>();
-  item->text = Ref<ui::Text>(CentredLabel(row, {900, 60}, "Name", caption, 32, theme::kInk, {-340, 0}, {220, 60}));
-  item->ValueText = Ref<ui::Text>(CentredLabel(row, {900, 60}, "Value", "", 32, theme::kInk, {360, 0}, {180, 60}));
-  GameObject* bar = ui::CreateUIObject("Bar", row);
-  ui::RectOf(bar)->sizeDelta = {460, 24};
-  ui::RectOf(bar)->SetAnchoredPosition({20, 0});
+  item->text = Ref<ui::Text>(CentredLabel(row, kRow, "Name", caption, 32, theme::kInk, {-340, 0}, {220, 60}));
+  item->ValueText = Ref<ui::Text>(CentredLabel(row, kRow, "Value", "", 32, theme::kInk, {360, 0}, {180, 60}));
+  GameObject* bar = kit::Box("Bar", row, Centred(kRow, {20, 0}, {460, 24}));
   Picture(bar, theme::kPaperDeep, RoundedSprite());
+  // The slider sizes its fill by moving the fill's right anchor with the value.
   GameObject* fill = ui::CreateUIObject("Fill", bar);
   ui::RectOf(fill)->SetAnchors({0, 0}, {0, 1});
   ui::RectOf(fill)->sizeDelta = {0, 0};
@@ -381,15 +379,11 @@ Attritem* AddAttribute(GameObject* parent, const char* name, const std::string& 
   return item;
 }
 
-// A text whose box is anchored to the page's top edge.
+// The page's own text, moved to a line along its top.
 ui::Text* PageNote(engine::Transform* page, const std::string& note) {
   GameObject* content = page->gameObject()->FindChild("Content");
   if (!content) return nullptr;
-  auto* rt = ui::RectOf(content);
-  rt->SetAnchors({0, 1}, {1, 1});
-  rt->pivot = {0.5f, 1};
-  rt->sizeDelta = {-40, 60};
-  rt->SetAnchoredPosition({0, -10});
+  kit::Place(content, Rect(20, 10, kPageSize.x - 40, 60));
   auto* text = content->GetComponent<ui::Text>();
   text->text = note;
   text->fontSize = 28;
@@ -415,8 +409,8 @@ engine::Template LevelUpEffect() {
     GameObject* go = ui::CreateUIObject("LevelUp", parent);
     ui::RectOf(go)->sizeDelta = {110, 110};
     go->AddComponent<ui::CanvasGroup>();
-    GameObject* bloom = ui::CreateUIObject("Bloom", go);
-    ui::RectOf(bloom)->sizeDelta = {150, 150};
+    // The bloom spills past the word by 20 pixels on every side.
+    GameObject* bloom = kit::Box("Bloom", go, Rect(-20, -20, 150, 150));
     Picture(bloom, Color::white(), theme::InkBloomSprite(0));
     kit::Label("Word", go, Rect(0, 0, 110, 110), "升", 72, theme::kVermilion);
     auto* player = go->AddComponent<engine::anim::Animation>();
@@ -515,8 +509,7 @@ void BuildToolkitSceneLayout(const ToolkitSceneOptions& o) {
   mapCanvas->worldCamera = Ref<engine::Camera>(camera);
   ui::RectOf(mapGo)->sizeDelta = {2 * kMapHalfW * kCanvasPerUnit, 2 * kMapHalfH * kCanvasPerUnit};
   mapGo->transform()->localScale = {1 / kCanvasPerUnit, 1 / kCanvasPerUnit, 1};
-  GameObject* ground = ui::CreateUIObject("Ground", mapGo);
-  ui::RectOf(ground)->StretchToParent();
+  GameObject* ground = kit::Stretch("Ground", mapGo);
   Picture(ground, Color::white(), MapSprite());
   struct Place {
     const char* name;
@@ -589,37 +582,26 @@ void BuildToolkitSceneLayout(const ToolkitSceneOptions& o) {
   ui::Text* readout = CentredLabel(root, {1080, 1920}, "CameraReadout", "", 28, theme::kInk, {220, 960 - 250},
                                    {640, 90}, ui::TextAnchor::UpperRight);
 
-  GameObject* fpsGo = ui::CreateUIObject("FPS", root);
-  auto* fpsRt = ui::RectOf(fpsGo);
-  fpsRt->SetAnchors({1, 1}, {1, 1});
-  fpsRt->pivot = {1, 1};
-  fpsRt->SetAnchoredPosition({-20, -20});
-  fpsRt->sizeDelta = {400, 170};
-  auto* fpsText = fpsGo->AddComponent<ui::Text>();
-  fpsText->fontSize = 30;
-  fpsText->alignment = ui::TextAnchor::UpperRight;
-  fpsText->raycastTarget = false;
-  auto* fps = fpsGo->AddComponent<FPSController>();
+  // Its words and colour are the frame-rate controller's.
+  ui::Text* fpsText = kit::Wrapping(
+      kit::Label("FPS", root, Rect(660, 20, 400, 170), "", 30, Color::white(), ui::TextAnchor::UpperRight));
+  auto* fps = fpsText->gameObject()->AddComponent<FPSController>();
   fps->fpsText = Ref<ui::Text>(fpsText);
   fps->showMinMax = true;
 
-  GameObject* touchGo = ui::CreateUIObject("TouchInfo", root);
-  ui::RectOf(touchGo)->sizeDelta = {0, 0};
+  // The touch display puts its panel on the canvas's corner itself: its own object has no size.
+  GameObject* touchGo = kit::Box("TouchInfo", root, Rect(540, 960, 0, 0));
   auto* touches = touchGo->AddComponent<TouchInfoDisplay>();
   touches->showTouchHistory = true;
   touches->maxHistoryCount = 5;
 
-  GameObject* tabRow = ui::CreateUIObject("Tabs", root);
-  ui::RectOf(tabRow)->sizeDelta = {1040, 96};
-  ui::RectOf(tabRow)->SetAnchoredPosition({0, -438});
+  GameObject* tabRow = kit::Box("Tabs", root, Rect(20, 1350, 1040, 96));
   auto* row = tabRow->AddComponent<ui::HorizontalLayoutGroup>();
   row->spacing = 20;
   row->childAlignment = ui::TextAnchor::MiddleCenter;
   row->childForceExpandWidth = true;
   tabRow->AddComponent<ui::ToggleGroup>();
-  GameObject* pageArea = ui::CreateUIObject("Pages", root);
-  ui::RectOf(pageArea)->sizeDelta = {1040, 430};
-  ui::RectOf(pageArea)->SetAnchoredPosition({0, -715});
+  GameObject* pageArea = kit::Box("Pages", root, Rect(20, 1460, kPageSize.x, kPageSize.y));
   auto* bar = root->AddComponent<ID_Tab>();
   bar->ToggleTemplate = TabToggleTemplate();
   bar->ScrollViewTemplate = TabPageTemplate();
