@@ -59,7 +59,7 @@ GameObject* BuildPopTip(GameObject* parent) {
 
   GameObject* card = kit::Panel("Card", root, Rect(110, 610, 860, 620), theme::kCard, true)->gameObject();
   kit::RuleLine(card, Rect(50, 138.5f, 760, 3), theme::kRule);
-  kit::Panel("Seal", card, Rect(782, 42, 36, 36), theme::kVermilion);
+  kit::Seal(card, Rect(782, 42, 36, 36));
   pop->Title = kit::Wrapping(kit::Label("Title", card, Rect(50, 28, 760, 100), "", 60, theme::kInk));
   ui::Text* info = kit::Wrapping(kit::Label("Info", card, Rect(50, 145, 760, 250), "", 44, theme::kInkSoft));
   info->supportRichText = true;

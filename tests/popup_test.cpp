@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Resources.h"
+#include "scenes/Theme.h"
 #include "scenes/UiTemplates.h"
 #include "support/UiWorld.h"
 #include "ui/PopTipSystem.h"
@@ -46,6 +47,14 @@ TEST_F(PopupTest, ShowsTitleAndRichBodyUnderItsParentAtOnce) {
   EXPECT_EQ(pop->Title->text, "体力不足");
   EXPECT_TRUE(pop->Info->supportRichText);
   EXPECT_FALSE(pop->Toggle->gameObject()->activeSelf());
+}
+
+// The card wears the game's one seal, the picture the lobby shows, not a square of its colour.
+TEST_F(PopupTest, TheCardWearsTheGamesSeal) {
+  PopTip* pop = Plain({});
+  GameObject* seal = pop->gameObject()->FindChild("Card/Seal");
+  ASSERT_NE(seal, nullptr);
+  EXPECT_EQ(seal->GetComponent<engine::ui::Image>()->sprite, theme::SealSprite());
 }
 
 TEST_F(PopupTest, FirstPressClosesLaterPressesInTheSameFrameDoNothing) {
