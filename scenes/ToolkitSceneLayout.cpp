@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -10,12 +11,15 @@
 
 #include <fmt/format.h>
 
+#include "audio/AudioFile.h"
 #include "camera/MoveController.h"
 #include "camera/SimpleCameraDrag.h"
 #include "camera/SmoothCameraFOVZoom.h"
 #include "debug/DevOverlays.h"
 #include "debug/FPSController.h"
 #include "debug/TouchInfoDisplay.h"
+#include "data/AtomicFile.h"
+#include "data/XOREncryptor.h"
 #include "engine/anim/Animation.h"
 #include "engine/camera/Camera.h"
 #include "engine/core/Application.h"
@@ -43,14 +47,6 @@
 #include "ui/RouteArrow.h"
 #include "util/Calc.h"
 #include "util/NumberFormat.h"
-
-// The XOR encryptor is built beside the data records; the file page runs it once it is there.
-#if __has_include("data/XOREncryptor.h")
-#include "data/XOREncryptor.h"
-#define TOOLKIT_HAS_XOR 1
-#else
-#define TOOLKIT_HAS_XOR 0
-#endif
 
 namespace scenes {
 namespace ui = engine::ui;
@@ -226,13 +222,8 @@ class XorRoundTrip : public engine::Component {
 
   void Run() {
     if (running_) return;
-#if TOOLKIT_HAS_XOR
     running_ = true;
     StartRoutine(Go());
-#else
-    // Hook: the round trip runs here once data/XOREncryptor.h exists.
-    if (result) result->text = "XOR 加密器尚未接入";
-#endif
   }
 
   void Start() override {
@@ -244,7 +235,6 @@ class XorRoundTrip : public engine::Component {
   }
 
  private:
-#if TOOLKIT_HAS_XOR
   static std::vector<char> Read(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -258,11 +248,18 @@ class XorRoundTrip : public engine::Component {
     const std::string original = (dir / "样本.bin").string(), scrambled = (dir / "样本.xor").string(),
                       back = (dir / "样本.back").string();
     {
-      // A chunk and a bit, so the whole-file pass spans two frames.
-      std::ofstream out(original, std::ios::binary | std::ios::trunc);
-      for (uint32_t i = 0; i < 2'500'000 / 4; ++i) {
+      // A chunk and a bit, so the whole-file pass spans two frames. Written as the records are,
+      // so a link planted at the sample's name is replaced, not written through.
+      std::string sample(2'500'000, '\0');
+      for (uint32_t i = 0; i < sample.size() / 4; ++i) {
         const uint32_t v = i * 2654435761u;
-        out.write(reinterpret_cast<const char*>(&v), sizeof v);
+        std::memcpy(sample.data() + std::size_t{i} * 4, &v, sizeof v);
+      }
+      std::string error;
+      if (!AtomicFile::Write(original, sample, &error)) {
+        if (result) result->text = "样本无法写入: " + error;
+        running_ = false;
+        co_return;
       }
     }
     const auto source = Read(original);
@@ -286,7 +283,6 @@ class XorRoundTrip : public engine::Component {
       result->text = fmt::format("整个文件: {}\n前 1KB: {}", whole ? "往返一致" : "失败", head ? "往返一致" : "失败");
     running_ = false;
   }
-#endif
   bool running_ = false;
   std::shared_ptr<LogEcho> echo_;
 };
@@ -731,7 +727,11 @@ void AddDevTools(GameObject* global) {
   GameObject* go = GameObject::Create("DevTools", global);
   auto* dev = go->AddComponent<DevOverlays>();
   dev->打开工具场景 = [] {
-    if (LoadPlane* plane = LoadPlane::Instance()) plane->加载场景(kToolkitSceneName);
+    LoadPlane* plane = LoadPlane::Instance();
+    if (plane && !plane->可以加载(kToolkitSceneName)) return;
+    // As every other scene change: the lobby's music and a run's sounds do not play on into it.
+    AudioFile::停止音乐音效();
+    if (plane) plane->加载场景(kToolkitSceneName);
     else engine::SceneManager::LoadSceneAsync(kToolkitSceneName);
   };
 }

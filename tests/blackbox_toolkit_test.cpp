@@ -99,6 +99,33 @@ TEST(BlackboxToolkit, ADragMovesTheCameraWithinTheMapAndItReturnsToItsTarget) {
   fs::remove_all(dir);
 }
 
+// The file page's round trip, with a link planted where its sample goes: the sample is written as
+// the records are, so the file the link leads to stays as it was.
+TEST(BlackboxToolkit, TheFilePageRoundTripsItsSampleAndWritesThroughNoLink) {
+  const std::string dir = testsupport::MakeTempDir();
+  fs::create_directories(dir + "/data/Toolkit");
+  testsupport::WriteFile(dir + "/outside.bin", "keep");
+  fs::create_symlink(dir + "/outside.bin", dir + "/data/Toolkit/样本.bin");
+  // The 文件 tab, then its round-trip button.
+  testsupport::WriteFile(dir + "/file.txt", "0.5 click 554 1398\n1.0 click 540 1585\n");
+  const auto run =
+      testsupport::RunTiles({"--headless", "--data-dir", dir + "/data", "--scene", "ToolkitScene", "--script",
+                             dir + "/file.txt", "--seconds", "4", "--dump-ui", "end:" + dir + "/end.json"});
+  ASSERT_EQ(run.status, 0) << run.output;
+  std::string result, progress;
+  for (const auto& e : nlohmann::json::parse(testsupport::ReadFile(dir + "/end.json"), nullptr, false)) {
+    const std::string path = e.value("path", "");
+    if (path.ends_with("文件_ScrollView/Result")) result = e.value("text", "");
+    if (path.ends_with("文件_ScrollView/Progress")) progress = e.value("text", "");
+  }
+  EXPECT_EQ(result, "整个文件: 往返一致\n前 1KB: 往返一致");
+  EXPECT_EQ(progress, "1kb加密进度: 100.0%");
+  EXPECT_TRUE(testsupport::ReadFile(dir + "/outside.bin") == "keep") << "the sample went through the link";
+  EXPECT_FALSE(fs::is_symlink(dir + "/data/Toolkit/样本.bin"));
+  EXPECT_EQ(fs::file_size(dir + "/data/Toolkit/样本.bin"), 2'500'000u);
+  fs::remove_all(dir);
+}
+
 TEST(BlackboxToolkit, DevelopmentKeysShowTheFrameRateOverAnySceneAndOpenTheToolkit) {
 #ifndef TILES_DEVELOPMENT
   GTEST_SKIP() << "a release build has no development keys";
