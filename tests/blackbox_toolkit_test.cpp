@@ -108,9 +108,9 @@ TEST(BlackboxToolkit, TheFilePageRoundTripsItsSampleAndWritesThroughNoLink) {
   fs::create_symlink(dir + "/outside.bin", dir + "/data/Toolkit/样本.bin");
   // The 文件 tab, then its round-trip button.
   testsupport::WriteFile(dir + "/file.txt", "0.5 click 554 1398\n1.0 click 540 1585\n");
-  const auto run =
-      testsupport::RunTiles({"--headless", "--data-dir", dir + "/data", "--scene", "ToolkitScene", "--script",
-                             dir + "/file.txt", "--seconds", "4", "--dump-ui", "end:" + dir + "/end.json"});
+  const auto run = testsupport::RunTiles({"--headless", "--data-dir", dir + "/data", "--scene", "ToolkitScene",
+                                          "--script", dir + "/file.txt", "--seconds", "4", "--dump-ui",
+                                          "end:" + dir + "/end.json"});
   ASSERT_EQ(run.status, 0) << run.output;
   std::string result, progress;
   for (const auto& e : nlohmann::json::parse(testsupport::ReadFile(dir + "/end.json"), nullptr, false)) {
