@@ -581,6 +581,11 @@ void BuildToolkitSceneLayout(const ToolkitSceneOptions& o) {
   // Its words and colour are the frame-rate controller's.
   ui::Text* fpsText = kit::Wrapping(
       kit::Label("FPS", root, Rect(660, 20, 400, 170), "", 30, Color::white(), ui::TextAnchor::UpperRight));
+  // Held 20 px in from the top-right corner: the canvas's width follows the screen's shape.
+  ui::RectTransform* fpsRect = ui::RectOf(fpsText);
+  fpsRect->SetAnchors({1, 1}, {1, 1});
+  fpsRect->pivot = {1, 1};
+  fpsRect->SetAnchoredPosition({-20, -20});
   auto* fps = fpsText->gameObject()->AddComponent<FPSController>();
   fps->fpsText = Ref<ui::Text>(fpsText);
   fps->showMinMax = true;

@@ -211,7 +211,9 @@ TEST_F(BubbleTest, FadesInOnceLaidOutAndGoesFiveSecondsAfterTheLastText) {
   EXPECT_EQ(beforeDestroy, 1);
 }
 
-TEST_F(BubbleTest, BubblesOfSpeakersOutOfViewStayOnTheViewsBorder) {
+// Only its point, the offset dropped: keeping the whole bubble in view is its owner's margin
+// (the toolkit scene's speaker, tests/toolkitscene_test.cpp).
+TEST_F(BubbleTest, ALimitedBubblesPointLandsOnTheViewsBorder) {
   struct Case {
     const char* what;
     Vec3 speaker;
