@@ -11,7 +11,6 @@
 
 #include <fmt/format.h>
 
-#include "audio/AudioFile.h"
 #include "camera/MoveController.h"
 #include "camera/SimpleCameraDrag.h"
 #include "camera/SmoothCameraFOVZoom.h"
@@ -39,7 +38,6 @@
 #include "scenes/Theme.h"
 #include "scenes/ToolkitTemplates.h"
 #include "shell/Global.h"
-#include "shell/LoadPlane.h"
 #include "ui/BindObj.h"
 #include "ui/ChatBubble.h"
 #include "ui/EffectManager.h"
@@ -731,12 +729,9 @@ void AddDevTools(GameObject* global) {
   if (ConfiguredBuildEnvironment() == ::打包环境::正式) return;
   GameObject* go = GameObject::Create("DevTools", global);
   auto* dev = go->AddComponent<DevOverlays>();
+  // As every other scene change: the lobby's music and a run's sounds do not play on into it.
   dev->打开工具场景 = [] {
-    LoadPlane* plane = LoadPlane::Instance();
-    if (plane && !plane->可以加载(kToolkitSceneName)) return;
-    // As every other scene change: the lobby's music and a run's sounds do not play on into it.
-    AudioFile::停止音乐音效();
-    if (plane) plane->加载场景(kToolkitSceneName);
+    if (Global* g = Global::Instance()) g->加载场景(kToolkitSceneName);
     else engine::SceneManager::LoadSceneAsync(kToolkitSceneName);
   };
 }

@@ -31,6 +31,9 @@ class Global : public Singleton<Global> {
   // Load the lobby / the game behind the loading panel. Made once, never replaced.
   static const std::function<void()> 加载主场景;
   static const std::function<void()> 加载游戏场景;
+  // Any scene behind the panel, the music and effects stopped first; the two above and the
+  // development keys come this way.
+  void 加载场景(const std::string& sceneName);
   // A scene is loading behind the panel: a request now would be ignored.
   static bool 正在加载();
 
@@ -49,7 +52,6 @@ class Global : public Singleton<Global> {
   void OnDestroy() override;
 
  private:
-  void 加载场景(const std::string& sceneName);
   bool handedRoutes = false;
 };
 
