@@ -6,9 +6,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/RectTransform.h"
-#include "gameplay/GameProcess.h"
-#include "gameplay/Grid.h"
-#include "gameplay/GridController.h"
+#include "game/gameplay/GameProcess.h"
+#include "game/gameplay/Grid.h"
+#include "game/gameplay/GridController.h"
 
 namespace app {
 

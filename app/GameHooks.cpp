@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "engine/audio/AudioEngine.h"
-#include "gameplay/GameProcess.h"
+#include "game/gameplay/GameProcess.h"
 
 namespace app {
 

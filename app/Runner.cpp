@@ -26,8 +26,8 @@
 #include "engine/render/OffscreenRenderer.h"
 #include "engine/render/WindowRenderer.h"
 #include "engine/text/Font.h"
-#include "scenes/Scenes.h"
-#include "util/StringExtensions.h"
+#include "game/scenes/Scenes.h"
+#include "game/util/StringExtensions.h"
 
 namespace app {
 namespace {

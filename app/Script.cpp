@@ -8,8 +8,8 @@
 #include <fmt/format.h>
 
 #include "app/Options.h"
-#include "data/AtomicFile.h"
-#include "util/StringExtensions.h"
+#include "game/data/AtomicFile.h"
+#include "game/util/StringExtensions.h"
 
 namespace app {
 

@@ -6,9 +6,9 @@
 
 #include <fmt/format.h>
 
-#include "data/AtomicFile.h"
 #include "engine/core/Log.h"
 #include "engine/json/Json.h"
+#include "game/data/AtomicFile.h"
 
 namespace app {
 namespace {

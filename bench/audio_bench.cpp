@@ -6,7 +6,7 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/audio/AudioMix.h"
+#include "engine/audio/internal/AudioMix.h"
 
 using namespace engine;
 

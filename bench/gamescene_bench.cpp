@@ -20,11 +20,11 @@
 #include "engine/text/Font.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/UI.h"
-#include "gameplay/GameKeys.h"
-#include "gameplay/GameProcess.h"
-#include "gameplay/Grid.h"
-#include "gameplay/GridController.h"
-#include "scenes/Scenes.h"
+#include "game/gameplay/GameKeys.h"
+#include "game/gameplay/GameProcess.h"
+#include "game/gameplay/Grid.h"
+#include "game/gameplay/GridController.h"
+#include "game/scenes/Scenes.h"
 
 namespace {
 

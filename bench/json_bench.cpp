@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "data/PlayersSaveData.h"
 #include "engine/json/Json.h"
+#include "game/data/PlayersSaveData.h"
 
 namespace {
 

@@ -18,7 +18,6 @@
 #include <unistd.h>
 
 #include "app/Frame.h"
-#include "data/PlayersDataController.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -29,11 +28,12 @@
 #include "engine/render/OffscreenRenderer.h"
 #include "engine/text/Font.h"
 #include "engine/ui/UI.h"
-#include "lobby/MainScene.h"
-#include "lobby/Plan_DAO.h"
-#include "scenes/MainSceneLayout.h"
-#include "shell/Global.h"
-#include "ui/OptionsSwipeSelector.h"
+#include "game/data/PlayersDataController.h"
+#include "game/lobby/MainScene.h"
+#include "game/lobby/Plan_DAO.h"
+#include "game/scenes/MainSceneLayout.h"
+#include "game/shell/Global.h"
+#include "game/ui/OptionsSwipeSelector.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <string>
 
-#include "data/PlayersSaveData.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "game/data/PlayersSaveData.h"
 
 namespace {
 

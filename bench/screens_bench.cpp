@@ -37,11 +37,11 @@
 #include "engine/render/OffscreenRenderer.h"
 #include "engine/text/Font.h"
 #include "engine/ui/UI.h"
-#include "gameplay/GameProcess.h"
-#include "gameplay/GameSettlement.h"
-#include "gameplay/Grid.h"
-#include "gameplay/GridController.h"
-#include "scenes/Scenes.h"
+#include "game/gameplay/GameProcess.h"
+#include "game/gameplay/GameSettlement.h"
+#include "game/gameplay/Grid.h"
+#include "game/gameplay/GridController.h"
+#include "game/scenes/Scenes.h"
 
 namespace {
 

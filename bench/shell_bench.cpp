@@ -17,10 +17,10 @@
 #include "engine/render/OffscreenRenderer.h"
 #include "engine/text/Font.h"
 #include "engine/ui/UI.h"
-#include "scenes/Scenes.h"
-#include "shell/Global.h"
-#include "shell/LoadPlane.h"
-#include "ui/PopTip.h"
+#include "game/scenes/Scenes.h"
+#include "game/shell/Global.h"
+#include "game/shell/LoadPlane.h"
+#include "game/ui/PopTip.h"
 
 namespace {
 

@@ -13,10 +13,10 @@
 #include "engine/core/World.h"
 #include "engine/render/OffscreenRenderer.h"
 #include "engine/text/Font.h"
-#include "scenes/Scenes.h"
-#include "scenes/ToolkitSceneLayout.h"
-#include "shell/GameDataSystem.h"
-#include "ui/ChatBubble.h"
+#include "game/scenes/Scenes.h"
+#include "game/scenes/ToolkitSceneLayout.h"
+#include "game/shell/GameDataSystem.h"
+#include "game/ui/ChatBubble.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <memory>
 #include <vector>
 
-#include "debug/WatchController.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "game/debug/WatchController.h"
 
 using namespace engine;
 

@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "data/XOREncryptor.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "game/data/XOREncryptor.h"
 
 extern char** environ;
 

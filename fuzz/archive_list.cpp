@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "data/ArchiveList.h"
-#include "data/Asset.h"
 #include "engine/json/Json.h"
+#include "game/data/ArchiveList.h"
+#include "game/data/Asset.h"
 #include "support/FuzzData.h"
 
 namespace {

@@ -6,11 +6,11 @@
 #include <filesystem>
 #include <string>
 
-#include "data/Asset.h"
-#include "data/PlayersSaveData.h"
-#include "data/SettingData.h"
 #include "engine/core/Log.h"
 #include "engine/json/Json.h"
+#include "game/data/Asset.h"
+#include "game/data/PlayersSaveData.h"
+#include "game/data/SettingData.h"
 #include "support/FuzzData.h"
 
 namespace {

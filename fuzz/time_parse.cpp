@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string>
 
-#include "data/PlayersSaveData.h"
-#include "data/Players_EnergySystem.h"
-#include "data/SaveClock.h"
+#include "game/data/PlayersSaveData.h"
+#include "game/data/Players_EnergySystem.h"
+#include "game/data/SaveClock.h"
 #include "support/FuzzData.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
-#include "engine/audio/AudioMix.h"
+#include "engine/audio/internal/AudioMix.h"
 #include "engine/core/World.h"
 
 namespace engine {

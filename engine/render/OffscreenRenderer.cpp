@@ -6,7 +6,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "engine/render/SdlDrawer.h"
+#include "engine/render/internal/SdlDrawer.h"
 
 namespace engine::render {
 

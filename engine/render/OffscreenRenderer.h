@@ -7,7 +7,7 @@
 #include "engine/core/Math.h"
 #include "engine/pixel/Texture.h"
 #include "engine/render/DrawList.h"
-#include "engine/render/SdlDrawer.h"
+#include "engine/render/internal/SdlDrawer.h"
 
 struct SDL_Surface;
 struct SDL_Renderer;

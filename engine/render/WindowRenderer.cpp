@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "engine/core/QualitySettings.h"
-#include "engine/render/SdlDrawer.h"
+#include "engine/render/internal/SdlDrawer.h"
 
 namespace engine::render {
 

@@ -6,7 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Utf8.h"
-#include "engine/text/RichText.h"
+#include "engine/text/internal/RichText.h"
 
 namespace engine::text {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
-#include "engine/tween/TweenEntry.h"
 #include "engine/tween/Tweens.h"
+#include "engine/tween/internal/TweenEntry.h"
 
 namespace engine {
 

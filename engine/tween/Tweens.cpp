@@ -8,7 +8,7 @@
 
 #include "engine/core/Guarded.h"
 #include "engine/core/Log.h"
-#include "engine/tween/TweenEntry.h"
+#include "engine/tween/internal/TweenEntry.h"
 
 namespace engine {
 

@@ -9,9 +9,9 @@
 #include <iterator>
 #include <system_error>
 
-#include "data/DataRoutes.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "game/data/DataRoutes.h"
 
 namespace fuzzdata {
 

@@ -10,9 +10,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/ui/UI.h"
-#include "shell/GameDataSystem.h"
-#include "shell/Global.h"
-#include "shell/LoadPlane.h"
+#include "game/shell/GameDataSystem.h"
+#include "game/shell/Global.h"
+#include "game/shell/LoadPlane.h"
 
 namespace testsupport {
 

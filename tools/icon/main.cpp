@@ -13,7 +13,7 @@
 #include "engine/render/OffscreenRenderer.h"
 #include "engine/text/Font.h"
 #include "engine/text/TextLayout.h"
-#include "scenes/Theme.h"
+#include "game/scenes/Theme.h"
 
 namespace {
 

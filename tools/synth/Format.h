@@ -1,6 +1,6 @@
 #pragma once
 // What the synthesiser writes: the game's own list of sounds, as 16-bit PCM at one sample rate.
-#include "audio/SoundSet.h"
+#include "game/audio/SoundSet.h"
 
 namespace synth {
 

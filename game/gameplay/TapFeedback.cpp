@@ -1,0 +1,69 @@
+#include "game/gameplay/TapFeedback.h"
+
+#include "engine/tween/Tweens.h"
+#include "engine/ui/UI.h"
+#include "engine/ui/UiTweens.h"
+#include "game/gameplay/Grid.h"
+#include "game/gameplay/GridController.h"
+
+namespace ui = engine::ui;
+
+namespace {
+
+// Lays `overlay` over `tile`: their parents share one rectangle.
+bool CoverTile(engine::GameObject* overlay, const Grid* tile) {
+  ui::RectTransform* to = ui::RectOf(overlay);
+  const ui::RectTransform* from = ui::RectOf(tile);
+  if (!to || !from) return false;
+  to->SetAnchors(from->anchorMin, from->anchorMax);
+  to->pivot = from->pivot;
+  to->sizeDelta = from->sizeDelta;
+  to->SetAnchoredPosition(from->anchoredPosition());
+  return true;
+}
+
+}  // namespace
+
+void TapFeedback::Start() {
+  if (!grid) return;
+  engine::Ref<TapFeedback> self(this);
+  grid->黑块点中 = [self](int row, int col) {
+    if (self) self->闪(row, col);
+  };
+  grid->白块误触 = [self](int row, int col) {
+    if (self) self->标记误触(row, col);
+  };
+}
+
+void TapFeedback::OnDestroy() {
+  if (!grid) return;
+  grid->黑块点中 = nullptr;
+  grid->白块误触 = nullptr;
+}
+
+void TapFeedback::闪(int row, int col) {
+  if (!grid || col < 0 || col >= static_cast<int>(闪光.size())) return;
+  engine::GameObject* flash = 闪光[static_cast<std::size_t>(col)].get();
+  const Grid* tile = grid->cell(row, col);
+  if (!flash || !tile || !CoverTile(flash, tile)) return;
+  auto* group = flash->GetComponent<ui::CanvasGroup>();
+  if (!group) return;
+  // A new tap on the same column starts the flash again; the others fade on undisturbed.
+  engine::KillTweens(group);
+  group->alpha = 1;
+  group->blocksRaycasts = false;
+  flash->SetActive(true);
+  engine::Ref<engine::GameObject> ref(flash);
+  // Once faded the flash is inactive again: nothing of it is left to draw or to animate.
+  engine::TweenFade(group, 0, 闪光时长).SetEase(engine::Ease::OutQuad).OnComplete([ref] {
+    if (ref) ref->SetActive(false);
+  });
+}
+
+void TapFeedback::标记误触(int row, int col) {
+  engine::GameObject* mark = 误触标记.get();
+  if (!grid || !mark || mark->activeSelf()) return;
+  const Grid* tile = grid->cell(row, col);
+  if (!tile || !CoverTile(mark, tile)) return;
+  mark->SetActive(true);
+}

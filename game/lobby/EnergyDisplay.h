@@ -1,0 +1,41 @@
+#pragma once
+// What shows the lobby's energy besides its number: the row of stars, built with the energy
+// maximum and set on every change, so a paid run darkens a star and regained points light them
+// again; and, while the energy is spent, a reminder at the top-up button (a swinging pointer and
+// a pulsing line). It follows the player's record through the field watcher.
+#include <cstdint>
+#include <memory>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+#include "engine/core/Resources.h"
+#include "game/data/Players_Energy.h"
+#include "game/debug/WatchController.h"
+#include "game/lobby/StarController.h"
+
+class EnergyDisplay : public engine::Component {
+ public:
+  engine::Ref<StarController> Stars;
+  // Built under 提示位置 while the energy is 0, destroyed once it is not.
+  engine::Template 耗尽提示;
+  engine::Ref<engine::GameObject> 提示位置;
+
+  // The reminder is showing.
+  bool 提示中() const { return static_cast<bool>(hint_); }
+
+  void Start() override;
+  void OnDestroy() override;
+
+ private:
+  void 体力改变(int32_t val);
+  void 上限改变(int32_t val);
+  void Build(int32_t max);
+  void Settled();
+  void Remind();
+
+  std::shared_ptr<Players_Energy> energy_;  // the record's energy, holding the record
+  WatchKey now_, max_;
+  bool settled_ = false;
+  engine::Ref<engine::GameObject> hint_;
+};

@@ -1,0 +1,9 @@
+#include "game/lobby/Plan_DU.h"
+
+#include "game/lobby/MainScene.h"
+#include "game/util/LayoutExtensions.h"
+
+void Plan_DU::Start() {
+  if (返回) 返回->ClickFun = MainScene::回到大厅;
+  if (LayoutGroup) LayoutExtensions::Update(LayoutGroup.get());
+}

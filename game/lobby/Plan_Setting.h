@@ -1,0 +1,26 @@
+#pragma once
+// The settings page: music, sound effects and the custom game, each an on/off switch whose every
+// click changes the settings record and writes it at once.
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/ui/Layout.h"
+#include "game/lobby/OnOff.h"
+#include "game/ui/EffectManager.h"
+
+class SettingData;
+
+class Plan_Setting : public engine::Component {
+ public:
+  engine::Ref<BtnEffectManager> 返回;
+  engine::Ref<OnOff> 音乐开关;
+  engine::Ref<OnOff> 音效开关;
+  engine::Ref<OnOff> 自定义开关;
+  engine::Ref<engine::ui::LayoutGroup> LayoutGroup;
+
+  ::SettingData* SettingData() const;
+
+  void Start() override;
+  void 音乐静音();
+  void 音效静音();
+  void 自定义游戏();
+};

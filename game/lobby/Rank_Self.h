@@ -1,0 +1,28 @@
+#pragma once
+// The player's best record of each mode, one row per mode, filled once before the first frame.
+// Rows of modes without a record keep the scene's text.
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "game/data/GameRecord.h"
+#include "game/lobby/RecordItem.h"
+
+class PlayersSaveData;
+
+class Rank_Self : public engine::Component {
+ public:
+  engine::Ref<RecordItem> 道记录;
+  engine::Ref<RecordItem> 悟记录;
+  engine::Ref<RecordItem> 空记录;
+
+  ::PlayersSaveData* PlayersSaveData() const;
+
+  void Start() override;
+
+  // "{块数}块 {时间:F2}秒 {分数}分".
+  static std::string 记录文本(const GameRecord& record);
+};
+
+// A wider ranking; nothing yet.
+class Rank_All : public engine::Component {};

@@ -1,0 +1,37 @@
+#include "game/lobby/TextShow.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/UiTweens.h"
+
+void TextShow::Awake() {
+  _canvasGroup = engine::Ref<engine::ui::CanvasGroup>(GetComponent<engine::ui::CanvasGroup>());
+  if (!_canvasGroup)
+    _canvasGroup = engine::Ref<engine::ui::CanvasGroup>(gameObject()->AddComponent<engine::ui::CanvasGroup>());
+}
+
+void TextShow::Start() {
+  _canvasGroup->alpha = 0;
+  // The first fade starts from nothing; the loop after it starts from full, so a restarted
+  // cycle never drops back to the 0 the first fade began at.
+  engine::Ref<TextShow> self(this);
+  engine::TweenFade(_canvasGroup.get(), 1, fadeDuration)
+      .SetEase(engine::Ease::InOutSine)
+      .SetTarget(this)
+      .OnComplete([self] {
+        if (self) self->Breathe();
+      });
+}
+
+void TextShow::Breathe() {
+  if (!_canvasGroup) return;
+  engine::NewSequence()
+      .AppendInterval(showHoldDuration)
+      .Append(engine::TweenFade(_canvasGroup.get(), 0.2f, fadeDuration).SetEase(engine::Ease::InOutSine))
+      .AppendInterval(hideHoldDuration)
+      .Append(engine::TweenFade(_canvasGroup.get(), 1, fadeDuration).SetEase(engine::Ease::InOutSine))
+      .SetLoops(-1)
+      .SetTarget(this);
+}
+
+void TextShow::OnDestroy() { engine::KillTweens(this); }

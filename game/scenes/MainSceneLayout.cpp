@@ -1,0 +1,466 @@
+#include "game/scenes/MainSceneLayout.h"
+
+#include <fmt/format.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/UI.h"
+#include "game/data/PlayersDataController.h"
+#include "game/lobby/ChangeButton.h"
+#include "game/lobby/Currency.h"
+#include "game/lobby/EnergyDisplay.h"
+#include "game/lobby/GameSetting.h"
+#include "game/lobby/LobbyKeys.h"
+#include "game/lobby/MainScene.h"
+#include "game/lobby/Mark.h"
+#include "game/lobby/NewRecordNotice.h"
+#include "game/lobby/OnOff.h"
+#include "game/lobby/Plan_DAO.h"
+#include "game/lobby/Plan_DU.h"
+#include "game/lobby/Plan_Setting.h"
+#include "game/lobby/Plan_WU.h"
+#include "game/lobby/Rank_Self.h"
+#include "game/lobby/RecordItem.h"
+#include "game/lobby/StarController.h"
+#include "game/lobby/TextShow.h"
+#include "game/lobby/UIPanel.h"
+#include "game/lobby/UI_RedDot.h"
+#include "game/scenes/InkArt.h"
+#include "game/scenes/SceneKit.h"
+#include "game/scenes/Theme.h"
+#include "game/scenes/UiTemplates.h"
+#include "game/shell/Panel.h"
+#include "game/ui/EffectManager.h"
+#include "game/ui/OptionsSwipeSelector.h"
+#include "game/ui/UIView.h"
+#include "game/ui/UIViewController.h"
+
+namespace scenes {
+namespace ui = engine::ui;
+using engine::Color;
+using engine::GameObject;
+using engine::Rect;
+using engine::Ref;
+using engine::Vec2;
+
+namespace {
+
+// The card's face rectangle of every page, and the ink frame around it.
+constexpr Rect kPageCard(90, 470, 900, 980);
+constexpr float kFrame = 6;
+
+// The pivot moves to the middle, the rectangle stays: buttons then grow and punch about their
+// centre, and slide as a whole.
+GameObject* Centred(GameObject* go) {
+  ui::RectTransform* rt = ui::RectOf(go);
+  const Vec2 size = rt->sizeDelta;
+  const Vec2 p = rt->anchoredPosition();
+  rt->pivot = {0.5f, 0.5f};
+  rt->SetAnchoredPosition({p.x + size.x / 2, p.y - size.y / 2});
+  return go;
+}
+
+template <class T>
+T* EffectButton(ui::Button* b) {
+  Centred(b->gameObject());
+  return b->gameObject()->AddComponent<T>();
+}
+
+ViewChild Slide(GameObject* go, HideDirection d, float show = 0.35f, std::vector<ViewChild> next = {}) {
+  ViewChild c;
+  c.elementObject = go;
+  c.Direction = d;
+  c.ShowDuration = show;
+  c.NextChilds = std::move(next);
+  return c;
+}
+
+std::string BestText(游戏mode mode) {
+  auto* c = PlayersDataController::Instance();
+  if (!c || !c->PlayersSaveData) return "尚无记录";
+  for (const auto& r : c->PlayersSaveData->最佳游戏记录)
+    if (r.mode == mode) {
+      if (mode == 游戏mode::道) return fmt::format("最佳 {:.2f}s", r.时间);
+      return fmt::format("最佳 {} 块", r.块数);
+    }
+  return "尚无记录";
+}
+
+// One mode: an ink block with the mode's word, its rule and the best record beneath.
+UI_Button* ModeCard(GameObject* parent, 游戏mode mode, const std::string& rule, float top) {
+  const std::string word = engine::EnumName(mode);
+  ui::Button* button = kit::Button(word, parent, Rect(160, top, 760, 250), theme::kInk);
+  GameObject* go = button->gameObject();
+  kit::Label("Word", go, Rect(20, 15, 220, 220), word, 150, theme::kPaper);
+  kit::Label("Rule", go, Rect(260, 52, 460, 70), rule, 46, theme::kPaper, ui::TextAnchor::MiddleLeft);
+  kit::Label("Best", go, Rect(260, 137, 460, 60), BestText(mode), 36, theme::kInkFaint, ui::TextAnchor::MiddleLeft);
+  return EffectButton<UI_Button>(button);
+}
+
+// A full-screen page of the view controller, hidden until it is switched to, with its card.
+struct Page {
+  UIView* view = nullptr;
+  GameObject* card = nullptr;
+};
+Page MakePage(GameObject* root, const std::string& name, const std::string& title) {
+  Page p;
+  GameObject* page = kit::Stretch(name, root);
+  p.view = page->AddComponent<UIView>();
+  p.view->InitShow = false;
+  GameObject* frame = kit::Panel("Card", page,
+                                 Rect(kPageCard.x - kFrame, kPageCard.y - kFrame, kPageCard.width + 2 * kFrame,
+                                      kPageCard.height + 2 * kFrame),
+                                 theme::kInk, true)
+                          ->gameObject();
+  p.card =
+      kit::Panel("Face", frame, Rect(kFrame, kFrame, kPageCard.width, kPageCard.height), theme::kCard)->gameObject();
+  kit::Label("Title", p.card, Rect(0, 50, kPageCard.width, 120), title, 80, theme::kInk);
+  kit::RuleLine(p.card, Rect(150, 185, kPageCard.width - 300, 3), theme::kRule);
+  p.view->Childs = {Slide(Centred(frame), HideDirection::下)};
+  return p;
+}
+
+BtnEffectManager* PageButton(GameObject* card, const std::string& name, Rect r, const std::string& caption,
+                             bool primary) {
+  ui::Button* b = kit::TextButton(name, card, r, caption, 48, primary ? theme::kInk : theme::kButtonWash,
+                                  primary ? theme::kPaper : theme::kInk);
+  return EffectButton<BtnEffectManager>(b);
+}
+
+// A strip of option labels the finger drags; the chosen one stands in the middle, in ink.
+OptionsSwipeSelector* Selector(GameObject* card, float top) {
+  GameObject* area = kit::Box("块选择", card, Rect(90, top, 720, 220));
+  kit::Fill(area, theme::kPaperDeep, true);  // the touch area
+  area->AddComponent<ui::RectMask2D>();
+  kit::Panel("Mark", area, Rect(285, 180, 150, 6), theme::kVermilion);
+  auto* sel = area->AddComponent<OptionsSwipeSelector>();
+  GameObject* strip = ui::CreateUIObject("Content", area);  // centred: the geometry is about the middle
+  sel->content = ui::RectOf(strip);
+  sel->optionSpacingFollowsRootRect = false;
+  sel->optionSpacingPixels = 240;
+  sel->rebuildItemsOnPlay = false;  // the page gives its options in its own first frame
+  sel->labelNormalColor = theme::kInkFaint;
+  sel->labelSelectedColor = theme::kInk;
+  sel->optionItemTemplate = engine::Template([](GameObject* parent) {
+    GameObject* item = ui::CreateUIObject("Label", parent);
+    ui::RectOf(item)->sizeDelta = {240, 200};
+    auto* t = item->AddComponent<ui::Text>();
+    t->fontSize = 84;
+    t->alignment = ui::TextAnchor::MiddleCenter;
+    t->raycastTarget = false;
+    t->horizontalOverflow = ui::HorizontalWrapMode::Overflow;
+    return item;
+  });
+  return sel;
+}
+
+template <class Plan>
+Plan* OptionsPage(GameObject* root, const std::string& name, const std::string& title, const std::string& hint) {
+  Page p = MakePage(root, name, title);
+  auto* plan = p.view->gameObject()->AddComponent<Plan>();
+  kit::Label("Hint", p.card, Rect(0, 215, kPageCard.width, 70), hint, 40, theme::kInkSoft);
+  plan->块选择 = Selector(p.card, 340);
+  plan->返回 = PageButton(p.card, "返回", Rect(120, 700, 300, 120), "返回", false);
+  plan->开始游戏 = PageButton(p.card, "开始游戏", Rect(480, 700, 300, 120), "开始", true);
+  return plan;
+}
+
+Plan_DU* RecordsPage(GameObject* root) {
+  Page p = MakePage(root, "Plan_DU", "度 · 往昔之迹");
+  auto* plan = p.view->gameObject()->AddComponent<Plan_DU>();
+  GameObject* list = kit::Box("Records", p.card, Rect(70, 240, 760, 480));
+  auto* group = list->AddComponent<ui::VerticalLayoutGroup>();
+  group->spacing = 30;
+  group->childControlWidth = group->childControlHeight = false;
+  group->childForceExpandWidth = group->childForceExpandHeight = false;
+  plan->LayoutGroup = group;
+  auto* rank = list->AddComponent<Rank_Self>();
+  struct Row {
+    const char* word;
+    const char* unit;
+    Ref<RecordItem>* field;
+  };
+  const Row rows[] = {{"道", "最速", &rank->道记录}, {"空", "最远", &rank->空记录}, {"悟", "最多", &rank->悟记录}};
+  for (const Row& r : rows) {
+    GameObject* row = kit::Panel(std::string(r.word) + "记录", list, Rect(0, 0, 760, 140), theme::kPaper)->gameObject();
+    auto* item = row->AddComponent<RecordItem>();
+    item->str1 = kit::Label("str1", row, Rect(20, 0, 120, 140), r.word, 84, theme::kInk);
+    item->str2 = kit::Label("str2", row, Rect(150, 0, 120, 140), r.unit, 36, theme::kInkFaint);
+    item->str3 = kit::Label("str3", row, Rect(290, 0, 450, 140), "尚无记录", 42, theme::kInkSoft,
+                            ui::TextAnchor::MiddleLeft);
+    *r.field = item;
+  }
+  plan->返回 = PageButton(p.card, "返回", Rect(300, 780, 300, 120), "返回", false);
+  return plan;
+}
+
+// A switch: a wash track with the knob of ink and the two words beside it.
+OnOff* Switch(GameObject* row, const std::string& name) {
+  ui::Button* track = kit::Button(name, row, Rect(500, 20, 240, 90), theme::kButtonWash);
+  auto* sw = track->gameObject()->AddComponent<OnOff>();
+  sw->Btn = track;
+  GameObject* knob = ui::CreateUIObject("Knob", track->gameObject());  // centred: it slides about the middle
+  ui::RectOf(knob)->sizeDelta = {100, 74};
+  ui::RectOf(knob)->SetAnchoredPosition({58, 0});
+  kit::Fill(knob, theme::kInk);
+  sw->切换物体 = knob;
+  auto word = [&](const char* name, const char* text, float x) {
+    GameObject* go = ui::CreateUIObject(name, track->gameObject());
+    ui::RectOf(go)->sizeDelta = {110, 90};
+    ui::RectOf(go)->SetAnchoredPosition({x, 0});
+    auto* t = go->AddComponent<ui::Text>();
+    t->text = text;
+    t->fontSize = 38;
+    t->color = theme::kInk;
+    t->alignment = ui::TextAnchor::MiddleCenter;
+    t->raycastTarget = false;
+    return t;
+  };
+  sw->开 = word("开", "开", 58);  // beside the knob on its "on" side
+  sw->关 = word("关", "关", -58);
+  sw->关->color.a = 0;
+  return sw;
+}
+
+Plan_Setting* SettingsPage(GameObject* root) {
+  Page p = MakePage(root, "Plan_Setting", "设置");
+  auto* plan = p.view->gameObject()->AddComponent<Plan_Setting>();
+  GameObject* list = kit::Box("Switches", p.card, Rect(70, 240, 760, 480));
+  auto* group = list->AddComponent<ui::VerticalLayoutGroup>();
+  group->spacing = 24;
+  group->childControlWidth = group->childControlHeight = false;
+  group->childForceExpandWidth = group->childForceExpandHeight = false;
+  plan->LayoutGroup = group;
+  auto row = [&](const char* name, const char* caption) {
+    GameObject* r = kit::Box(name, list, Rect(0, 0, 760, 130));
+    kit::Label("Caption", r, Rect(20, 0, 460, 130), caption, 50, theme::kInk, ui::TextAnchor::MiddleLeft);
+    return Switch(r, "Switch");
+  };
+  plan->音乐开关 = row("音乐", "音乐");
+  plan->音效开关 = row("音效", "音效");
+  plan->自定义开关 = row("自定义游戏", "自定义游戏");
+  kit::Label("Hint", p.card, Rect(0, 690, kPageCard.width, 60), "自定义游戏开启后，道与悟先择块数与时限", 34,
+             theme::kInkFaint);
+  plan->返回 = PageButton(p.card, "返回", Rect(300, 780, 300, 120), "返回", false);
+  return plan;
+}
+
+// The energy as a row of stars beside its number: it sizes itself to the stars it holds.
+StarController* EnergyStars(GameObject* bar, Rect r) {
+  GameObject* go = kit::Box("Stars", bar, r);
+  auto* group = go->AddComponent<ui::HorizontalLayoutGroup>();
+  group->spacing = 10;
+  group->childAlignment = ui::TextAnchor::MiddleLeft;
+  group->childControlWidth = group->childControlHeight = false;
+  group->childForceExpandWidth = group->childForceExpandHeight = false;
+  go->AddComponent<ui::ContentSizeFitter>()->horizontalFit = ui::ContentSizeFitter::FitMode::PreferredSize;
+  auto* stars = go->AddComponent<StarController>();
+  stars->StarTemplate = StarTemplate(56);
+  return stars;
+}
+
+// While the energy is spent: a brush pointer swinging under the top-up button and a line that
+// says what it is for, pulsing.
+engine::Template SpentReminder() {
+  return engine::Template([](GameObject* bar) {
+    GameObject* go = kit::Box("耗尽提示", bar, Rect(0, 0, 1080, 200));
+    GameObject* arrow = kit::Box("Pointer", go, Rect(665, 122, 70, 70));
+    ui::RectTransform* rt = ui::RectOf(arrow);
+    rt->pivot = {0.5f, 1};  // it swings from its tip, which touches the button
+    rt->SetAnchoredPosition({rt->anchoredPosition().x + 35, rt->anchoredPosition().y});
+    auto* image = arrow->AddComponent<ui::Image>();
+    image->sprite = theme::BrushArrowSprite();
+    image->raycastTarget = false;
+    arrow->AddComponent<Mark>();
+    kit::Label("Hint", go, Rect(200, 150, 455, 46), "体力已尽，看广告可补满", 30, theme::kVermilion,
+               ui::TextAnchor::MiddleRight)
+        ->gameObject()
+        ->AddComponent<TextShow>();
+    return go;
+  });
+}
+
+// One counter of the bar: its picture, its number and, when it has one, its add button.
+CurrencyItem* Counter(GameObject* bar, const std::string& name, Rect r, std::shared_ptr<engine::render::Sprite> icon,
+                      bool addButton) {
+  GameObject* go = kit::Box(name, bar, r);
+  auto* item = go->AddComponent<CurrencyItem>();
+  GameObject* picture = kit::Box("Icon", go, Rect(0, 14, 72, 72));
+  auto* image = picture->AddComponent<ui::Image>();
+  image->sprite = std::move(icon);
+  image->raycastTarget = false;
+  item->ValueText = kit::Label("Value", go, Rect(84, 0, r.width - 84 - (addButton ? 76 : 0), 100), "0", 44, theme::kInk,
+                               ui::TextAnchor::MiddleLeft);
+  if (addButton) {
+    ui::Button* add = kit::TextButton("Add", go, Rect(r.width - 66, 20, 60, 60), "+", 44, theme::kButtonWash,
+                                      theme::kInk);
+    EffectButton<BtnEffectManager>(add);
+    item->AddButton = add;
+  }
+  return item;
+}
+
+// The coins and the diamonds, following the player's record.
+Currency* CurrencyBar(GameObject* hall, Rect r) {
+  GameObject* go = Centred(kit::Box("Currency", hall, r));
+  // The counters first, so the bar finds them when it wakes.
+  CurrencyItem* gold = Counter(go, "Gold", Rect(0, 0, 480, 100), theme::CoinSprite(), true);
+  CurrencyItem* diamond = Counter(go, "Diamond", Rect(520, 0, 380, 100), theme::GemSprite(), false);
+  auto* bar = go->AddComponent<Currency>();
+  bar->Gold = gold;
+  bar->Diamond = diamond;
+  return bar;
+}
+
+// A two-state sound switch: the word in ink while the sound plays, struck through while muted.
+ChangeButton* SoundSwitch(GameObject* drawer, const std::string& name, const std::string& word, float top) {
+  ui::Button* b = kit::Button(name, drawer, Rect(10, top, 90, 100), theme::kButtonWash);
+  GameObject* go = b->gameObject();
+  GameObject* off = kit::Stretch("未激活", go);
+  kit::Label("Word", off, Rect(0, 0, 90, 100), word, 52, theme::kInk);
+  GameObject* on = kit::Stretch("激活", go);
+  kit::Label("Word", on, Rect(0, 0, 90, 100), word, 52, theme::kInkFaint);
+  GameObject* stroke = kit::Panel("Stroke", on, Rect(8, 47, 74, 6), theme::kVermilion)->gameObject();
+  stroke->transform()->localEulerZ = -30;
+  auto* sw = EffectButton<ChangeButton>(b);
+  sw->未激活状态 = off;
+  sw->激活状态 = on;
+  return sw;
+}
+
+// The quick sound drawer: its button sits in the bottom corner; the drawer slides in from the
+// right edge above it with the music and effect switches.
+GameSetting* SoundDrawer(GameObject* hall) {
+  GameObject* go = kit::Stretch("GameSetting", hall);
+  auto* drawer = go->AddComponent<GameSetting>();
+  drawer->设置 = EffectButton<UI_Button>(
+      kit::TextButton("声", go, Rect(965, 1740, 100, 100), "声", 48, theme::kButtonWash, theme::kInk));
+  GameObject* vertical = kit::Panel("Vertical", go, Rect(970, 1490, 110, 240), theme::kCard, true)->gameObject();
+  ui::RectTransform* rt = ui::RectOf(vertical);
+  // Anchored on the right edge: x 0 rests flush with it, x = its width lies just beyond.
+  rt->anchorMin = rt->anchorMax = {1, 1};
+  rt->pivot = {1, 1};
+  rt->SetAnchoredPosition({0, -1490});
+  vertical->AddComponent<ui::CanvasGroup>();
+  kit::RuleLine(vertical, Rect(0, 0, 3, 240), theme::kRule);
+  drawer->音乐 = SoundSwitch(vertical, "音乐", "乐", 10);
+  drawer->音效 = SoundSwitch(vertical, "音效", "效", 130);
+  drawer->Vertical = rt;
+  return drawer;
+}
+
+// A notification dot in the corner of a button, hidden until something is new.
+UI_RedDot* RedDot(GameObject* parent, Rect r) {
+  GameObject* go = kit::Box("红点", parent, r);
+  auto* image = go->AddComponent<ui::Image>();
+  image->sprite = theme::DotSprite();
+  image->raycastTarget = false;
+  go->AddComponent<ui::CanvasGroup>();
+  auto* dot = go->AddComponent<UI_RedDot>();
+  go->AddComponent<NewRecordNotice>()->红点 = dot;
+  return dot;
+}
+
+// The records page as a panel with the dot: once it has been shown the dot goes, and its records
+// are no longer news.
+void NoticeOnOpening(GameObject* page, UI_RedDot* dot) {
+  auto* panel = page->AddComponent<Panel>();
+  panel->隐藏模式 = true;  // the view controller shows and hides the page; the panel never destroys it
+  auto* wrapper = page->AddComponent<UIPanel>();
+  wrapper->Panel = panel;
+  wrapper->红点 = dot;
+  Ref<Panel> shown(panel);
+  page->GetComponent<UIView>()->ShowAnimationEndFun = [shown] {
+    if (!shown) return;
+    shown->显示面板();
+    NewRecordNotice::已查看();
+  };
+}
+
+}  // namespace
+
+void BuildMainSceneLayout() {
+  ui::Canvas* canvas = ui::CreateCanvas("Canvas", {1080, 1920}, 0.5f);
+  GameObject* root = canvas->gameObject();
+  auto* lobby = root->AddComponent<MainScene>();
+  lobby->SceneType = SceneType::主界面;
+  kit::PaperBackground(root);
+
+  // View 0: the lobby itself.
+  GameObject* hall = kit::Stretch("Lobby", root);
+  auto* hallView = hall->AddComponent<UIView>();
+
+  GameObject* bar = Centred(kit::Box("TopBar", hall, Rect(0, 40, 1080, 150)));
+  kit::Label("EnergyCaption", bar, Rect(40, 30, 100, 90), "体力", 44, theme::kInkSoft);
+  lobby->体力显示 = kit::Label("Energy", bar, Rect(140, 15, 100, 120), "", 88, theme::kInk);
+  lobby->体力值 = EnergyStars(bar, Rect(245, 22, 330, 60));
+  lobby->体力恢复倒计时 = kit::Label("Countdown", bar, Rect(245, 92, 330, 46), "", 32, theme::kInkFaint,
+                                     ui::TextAnchor::MiddleLeft);
+  lobby->Button_每日奖励 = EffectButton<BtnEffectManager>(
+      kit::TextButton("补体力", bar, Rect(600, 30, 200, 90), "补体力", 42, theme::kVermilion, theme::kPaper));
+  auto* energy = lobby->体力值->gameObject()->AddComponent<EnergyDisplay>();
+  energy->Stars = lobby->体力值;
+  energy->提示位置 = bar;
+  energy->耗尽提示 = SpentReminder();
+  lobby->设置界面 = EffectButton<BtnEffectManager>(
+      kit::TextButton("设置", bar, Rect(880, 30, 150, 90), "设置", 42, theme::kButtonWash, theme::kInk));
+
+  kit::Label("Title", hall, Rect(40, 240, 1000, 160), "道 · 空 · 悟", 110, theme::kInk);
+  kit::Seal(hall, Rect(850, 262, 96, 96));
+  kit::Label("Motto", hall, Rect(40, 400, 1000, 80), "择一而行", 48, theme::kInkSoft);
+
+  // The 道 card is centred at (540, 700): scripts and players alike find it there.
+  lobby->道 = ModeCard(hall, 游戏mode::道, "三十块，速者居先", 575);
+  lobby->空 = ModeCard(hall, 游戏mode::空, "无穷之行，一失即止", 875);
+  lobby->悟 = ModeCard(hall, 游戏mode::悟, "八秒之内，多点见功", 1175);
+
+  ui::Button* records = kit::Button("度", hall, Rect(160, 1465, 760, 130), theme::kButtonWash);
+  kit::Label("Word", records->gameObject(), Rect(20, 5, 120, 120), "度", 84, theme::kInk);
+  kit::Label("Caption", records->gameObject(), Rect(160, 30, 560, 70), "往昔之迹，各道之最", 42, theme::kInkSoft,
+             ui::TextAnchor::MiddleLeft);
+  lobby->度 = EffectButton<UI_Button>(records);
+  UI_RedDot* dot = RedDot(records->gameObject(), Rect(722, 10, 28, 28));
+
+  kit::Label("Rule", hall, Rect(40, 1625, 1000, 70), "四列五行，每行一黑，点黑勿白", 36, theme::kInkFaint);
+
+  Currency* purse = CurrencyBar(hall, Rect(40, 1725, 900, 100));
+  GameSetting* sound = SoundDrawer(hall);
+
+  hallView->Childs = {
+      Slide(bar, HideDirection::上),
+      Slide(lobby->道->gameObject(), HideDirection::左, 0.2f,
+            {Slide(lobby->空->gameObject(), HideDirection::左, 0.2f,
+                   {Slide(lobby->悟->gameObject(), HideDirection::左, 0.2f)})}),
+      Slide(records->gameObject(), HideDirection::下),
+      Slide(purse->gameObject(), HideDirection::下),
+      Slide(sound->设置->gameObject(), HideDirection::右),
+  };
+
+  // Views 1 to 4, in the order the lobby switches to them.
+  auto* dao = OptionsPage<Plan_DAO>(root, "Plan_DAO", "道 · 择块数", "左右滑动，择定块数");
+  auto* wu = OptionsPage<Plan_WU>(root, "Plan_WU", "悟 · 定时限", "左右滑动，定下时限");
+  auto* du = RecordsPage(root);
+  NoticeOnOpening(du->gameObject(), dot);
+  auto* setting = SettingsPage(root);
+
+  auto* views = root->AddComponent<UIViewController>();
+  views->views = {Ref<UIView>(hallView), dao->GetComponent<UIView>(), wu->GetComponent<UIView>(),
+                  du->GetComponent<UIView>(), setting->GetComponent<UIView>()};
+  lobby->UIViewController = views;
+
+  // The keyboard's focus: a seal-red ring a little outside the focused card.
+  auto* keys = root->AddComponent<LobbyKeys>();
+  keys->模式卡 = {lobby->道, lobby->空, lobby->悟};
+  GameObject* ring = ui::CreateUIObject("FocusRing", lobby->道->gameObject());
+  ui::RectOf(ring)->StretchToParent();
+  ui::RectOf(ring)->sizeDelta = {28, 28};
+  kit::EdgeFrame(ring, 7, theme::kVermilion);
+  ring->SetActive(false);
+  keys->焦点框 = ring;
+  keys->视图 = views;
+  keys->声音抽屉 = sound;
+}
+
+}  // namespace scenes

@@ -1,9 +1,0 @@
-#include "lobby/Plan_DU.h"
-
-#include "lobby/MainScene.h"
-#include "util/LayoutExtensions.h"
-
-void Plan_DU::Start() {
-  if (返回) 返回->ClickFun = MainScene::回到大厅;
-  if (LayoutGroup) LayoutExtensions::Update(LayoutGroup.get());
-}
