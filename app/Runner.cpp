@@ -231,6 +231,8 @@ int Run(const Options& o) {
       return 2;
     }
   }
+  // The desktop player's own choices (keys, calmer motion, the ghost) hold from the first frame.
+  DesktopSettings::Load();
   // An installed game reads its sounds from beside its own place: say where, or where it looked.
   if (const std::string assets = engine::Application::assetsPath(); engine::Application::HoldsAssets(assets)) {
     engine::Log::Info("Assets: " + assets);
