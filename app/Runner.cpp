@@ -26,6 +26,7 @@
 #include "engine/render/OffscreenRenderer.h"
 #include "engine/render/WindowRenderer.h"
 #include "engine/text/Font.h"
+#include "game/data/DesktopSettings.h"
 #include "game/scenes/Scenes.h"
 #include "game/util/StringExtensions.h"
 
