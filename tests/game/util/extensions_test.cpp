@@ -25,6 +25,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/text/Font.h"
 #include "engine/ui/UI.h"
+#include "game/common/GameTypes.h"
 #include "game/util/BoolExtensions.h"
 #include "game/util/BoxAreaExtensions.h"
 #include "game/util/CanvasExtensions.h"
@@ -187,6 +188,10 @@ TEST(EnumExtensionsTest, DescriptionCountAndNext) {
   EXPECT_EQ(EnumExtensions::GetDescription(Fruit::Pear), "梨");
   EXPECT_EQ(EnumExtensions::GetDescription(Fruit::Fig), "Fig");  // no description: the name
   EXPECT_EQ(EnumExtensions::GetDescription(static_cast<Fruit>(9)), "9");
+  // The modes declare none: each is described by its own name, as the lobby and the HUD show it.
+  EXPECT_EQ(EnumExtensions::GetDescription(游戏mode::道), "道");
+  EXPECT_EQ(EnumExtensions::GetDescription(游戏mode::空), "空");
+  EXPECT_EQ(EnumExtensions::GetDescription(游戏mode::悟), "悟");
   EXPECT_EQ(EnumExtensions::GetCount(Fruit::Fig), 3);
 
   // Ascending numbers, not declaration order: Apple(1) → Fig(3) → Pear(5) → Apple.
