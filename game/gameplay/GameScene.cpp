@@ -1,9 +1,9 @@
 #include "game/gameplay/GameScene.h"
 
-#include "engine/ui/Selectable.h"
 #include "game/gameplay/GameProcess.h"
 #include "game/shell/Global.h"
 #include "game/shell/LoadPlane.h"
+#include "game/ui/EffectManager.h"
 
 void GameScene::Awake() {
   if (LoadPlane* plane = LoadPlane::Instance()) {
@@ -14,12 +14,9 @@ void GameScene::Awake() {
 
 void GameScene::Start() {
   SceneSystem<GameScene>::Start();
-  if (返回按钮) {
-    返回按钮->onClick.RemoveAllListeners();
-    返回按钮->onClick.AddListener([self = engine::Ref<GameScene>(this)] {
-      if (self) self->返回大厅();
-    });
-  }
+  if (返回按钮) 返回按钮->ClickFun = [self = engine::Ref<GameScene>(this)] {
+    if (self) self->返回大厅();
+  };
 }
 
 void GameScene::进入游戏界面() {

@@ -4,14 +4,13 @@
 #include "engine/core/Object.h"
 #include "game/shell/SceneSystem.h"
 
-namespace engine::ui {
-class Button;
-}
+class BtnEffectManager;
 
 class GameScene : public SceneSystem<GameScene> {
  public:
-  // The back button. Its click action becomes 返回大厅 before the first frame.
-  engine::Ref<engine::ui::Button> 返回按钮;
+  // The back button, an effect button: it grows under the mouse, punches and clicks. Its click
+  // action becomes 返回大厅 before the first frame.
+  engine::Ref<BtnEffectManager> 返回按钮;
 
   // The loading panel's completion action: starts the run.
   void 进入游戏界面();

@@ -20,6 +20,7 @@
 #include "game/scenes/Scenes.h"
 #include "game/scenes/Theme.h"
 #include "game/shell/Global.h"
+#include "game/ui/EffectManager.h"
 #include "game/util/ComponentExtensions.h"
 
 namespace scenes {
@@ -83,6 +84,12 @@ struct Header {
 Header BuildHeader(GameObject* canvas) {
   Header h;
   h.back = TextButton("BackButton", canvas, Rect(40, 60, 180, 84), "‹ 返回", 38, kButtonWash, kInk);
+  // An effect button, as every button of the lobby: pivoted in its middle, so it grows under the
+  // mouse and punches about its centre; the rectangle stays where it was.
+  ui::RectTransform* backRect = ui::RectOf(h.back);
+  backRect->pivot = {0.5f, 0.5f};
+  backRect->SetAnchoredPosition({40 + 180 / 2.f, -(60 + 84 / 2.f)});
+  h.back->gameObject()->AddComponent<BtnEffectManager>();
 
   ui::Image* seal = kit::Seal(canvas, Rect(474, 44, 132, 132));
   h.title = Label("Title", seal->gameObject(), Rect(0, 0, 132, 132), "道", 92, kPaper);
@@ -291,7 +298,7 @@ void BuildGameSceneLayout() {
   auto* controller = GameObject::Create("GameScene")->AddComponent<GameScene>();
   controller->SceneType = SceneType::游戏界面;
   controller->UICanvas = engine::Ref<ui::Canvas>(canvas);
-  controller->返回按钮 = engine::Ref<ui::Button>(header.back);
+  controller->返回按钮 = engine::Ref<BtnEffectManager>(header.back->GetComponent<BtnEffectManager>());
 
   auto* keys = controller->gameObject()->AddComponent<GameKeys>();
   keys->grid = engine::Ref<GridController>(grid);

@@ -27,6 +27,7 @@
 #include "game/gameplay/TapsPlot.h"
 #include "game/shell/Global.h"
 #include "game/shell/LoadPlane.h"
+#include "game/ui/EffectManager.h"
 
 namespace ui = engine::ui;
 using engine::LogLevel;
@@ -559,8 +560,9 @@ struct SceneControllerTest : RunTest {
     auto* go = engine::GameObject::Create("GameScene");
     controller = go->AddComponent<GameScene>();
     controller->SceneType = SceneType::游戏界面;
-    back = ui::CreateUIObject("Back", canvas)->AddComponent<ui::Button>();
-    controller->返回按钮 = engine::Ref<ui::Button>(back);
+    engine::GameObject* button = ui::CreateUIObject("Back", canvas);
+    back = button->AddComponent<ui::Button>();
+    controller->返回按钮 = engine::Ref<BtnEffectManager>(button->AddComponent<BtnEffectManager>());
     world->EndBuild();
   }
 };
@@ -619,7 +621,7 @@ TEST_F(SceneControllerTest, BackButtonLoadsTheLobbyAndAbandonsTheRun) {
   BuildController();
   world->Step(1.0f / 60);  // the controller's first frame sets the click action
   plane->加载完成();
-  EXPECT_EQ(back->onClick.GetListenerCount(), 1u);
+  EXPECT_EQ(back->onClick.GetListenerCount(), 1u);  // the effect button's own, which runs its action
   back->Press();
   for (int i = 0; i < 10 && !lobbyBuilt; ++i) world->Step(1.0f / 60);
   EXPECT_TRUE(lobbyBuilt);
