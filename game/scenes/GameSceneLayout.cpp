@@ -270,17 +270,19 @@ engine::Template GridTileTemplate() {
 }
 
 void BuildGameSceneLayout() {
-  ui::Canvas* canvas = ui::CreateCanvas("Canvas", {1080, 1920}, 0.5f);
+  ui::Canvas* canvas = kit::ScreenCanvas("Canvas");
   // The global object brings the event system; a scene started on its own brings its own.
   if (!ui::EventSystem::CurrentOrNull()) ui::CreateEventSystem();
   GameObject* root = canvas->gameObject();
   // The rice paper shows only around the grid: a software-drawn frame then scales far fewer
   // textured pixels than a sheet under the whole screen.
-  kit::PaperAround(root, Rect(kGridArea.x - kGridBorder, kGridArea.y - kGridBorder, kGridArea.width + 2 * kGridBorder,
-                              kGridArea.height + 2 * kGridBorder));
+  GameObject* paper =
+      kit::PaperAround(root, Rect(kGridArea.x - kGridBorder, kGridArea.y - kGridBorder,
+                                  kGridArea.width + 2 * kGridBorder, kGridArea.height + 2 * kGridBorder));
 
   const Header header = BuildHeader(root);
   GridController* grid = BuildGrid(root);
+  kit::HoleFollows(paper, root->FindChild("GridFrame"));
   GameObject* flashes = Box("TapFlashes", root, kGridArea);
   const Settlement settled = BuildSettlement(root);
   GameSettlement* settlement = settled.panel;

@@ -337,12 +337,17 @@ GameSetting* SoundDrawer(GameObject* hall) {
   auto* drawer = go->AddComponent<GameSetting>();
   drawer->设置 = EffectButton<UI_Button>(
       kit::TextButton("声", go, Rect(965, 1740, 100, 100), "声", 48, theme::kButtonWash, theme::kInk));
+  // Both belong to the bottom-right corner, whatever the screen's shape: the button 15 in from the
+  // right edge and 80 up from the bottom, the drawer above it.
+  ui::RectTransform* button = ui::RectOf(drawer->设置.get());
+  button->anchorMin = button->anchorMax = {1, 0};
+  button->SetAnchoredPosition({1015 - kit::kDesign.x, kit::kDesign.y - 1790});
   GameObject* vertical = kit::Panel("Vertical", go, Rect(970, 1490, 110, 240), theme::kCard, true)->gameObject();
   ui::RectTransform* rt = ui::RectOf(vertical);
   // Anchored on the right edge: x 0 rests flush with it, x = its width lies just beyond.
-  rt->anchorMin = rt->anchorMax = {1, 1};
+  rt->anchorMin = rt->anchorMax = {1, 0};
   rt->pivot = {1, 1};
-  rt->SetAnchoredPosition({0, -1490});
+  rt->SetAnchoredPosition({0, kit::kDesign.y - 1490});
   vertical->AddComponent<ui::CanvasGroup>();
   kit::RuleLine(vertical, Rect(0, 0, 3, 240), theme::kRule);
   drawer->音乐 = SoundSwitch(vertical, "音乐", "乐", 10);
@@ -382,7 +387,7 @@ void NoticeOnOpening(GameObject* page, UI_RedDot* dot) {
 }  // namespace
 
 void BuildMainSceneLayout() {
-  ui::Canvas* canvas = ui::CreateCanvas("Canvas", {1080, 1920}, 0.5f);
+  ui::Canvas* canvas = kit::ScreenCanvas("Canvas");
   GameObject* root = canvas->gameObject();
   auto* lobby = root->AddComponent<MainScene>();
   lobby->SceneType = SceneType::主界面;

@@ -7,11 +7,21 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 
 namespace kit {
+
+// The size every layout is drawn for.
+constexpr engine::Vec2 kDesign{1080, 1920};
+
+// A screen's canvas that fits whatever screen it shows on: scaled so that the whole design fits
+// the screen's safe area, with its frame "SafeArea" clear of the unsafe strips (and no wider than
+// 3:4 on a landscape window), in which its objects are laid out (shell/SafeLayout). Made before
+// anything else of the screen, so it has everything in place before any view reads a position.
+engine::ui::Canvas* ScreenCanvas(const std::string& name, engine::GameObject* parent = nullptr);
 
 // An empty UI object on `r`.
 engine::GameObject* Box(const std::string& name, engine::GameObject* parent, engine::Rect r);
@@ -39,11 +49,17 @@ engine::ui::Button* TextButton(const std::string& name, engine::GameObject* pare
                                const std::string& caption, int size, engine::Color wash, engine::Color ink,
                                engine::ui::Text** captionOut = nullptr);
 
+// Keeps `image` (a picture filling its parent) over the whole parent on screens of another shape,
+// at its own proportions, cut at the sides or the top and bottom rather than stretched.
+void CoverParent(engine::ui::Image* image);
 // The rice paper over the whole parent ("Background").
 engine::ui::Image* PaperBackground(engine::GameObject* parent);
 // The rice paper around a hole ("Paper", four strips cut from the one sheet): the parts of the
 // screen the hole covers are never drawn twice.
-engine::GameObject* PaperAround(engine::GameObject* parent, engine::Rect hole, engine::Vec2 screen = {1080, 1920});
+engine::GameObject* PaperAround(engine::GameObject* parent, engine::Rect hole, engine::Vec2 screen = kDesign);
+// Keeps the hole of `paper` (a PaperAround) on `hole`'s rectangle, and the sheet over the whole
+// parent, wherever the screen's shape puts them.
+void HoleFollows(engine::GameObject* paper, engine::GameObject* hole);
 // The vermilion seal ("Seal") on `r`.
 engine::ui::Image* Seal(engine::GameObject* parent, engine::Rect r);
 // A frame of four strips ("Top", "Bottom", "Left", "Right") along the inner edges of `go`, `width`

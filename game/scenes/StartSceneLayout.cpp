@@ -18,7 +18,6 @@
 #include "game/shell/GameDataSystem.h"
 #include "game/shell/Global.h"
 #include "game/shell/LoadPlane.h"
-#include "game/shell/SafeArea.h"
 #include "game/shell/StartScene.h"
 #include "game/shell/TouchSystem.h"
 #include "game/ui/Ellipsis.h"
@@ -49,7 +48,7 @@ GameObject* Layer(const char* name, GameObject* parent) {
 
 // The overlay of the global object: the popup layer, the stacked tips and the floating tips.
 void BuildOverlay(GameObject* global, Global* g) {
-  ui::Canvas* canvas = ui::CreateCanvas("UI", {1080, 1920}, 0.5f, global);
+  ui::Canvas* canvas = kit::ScreenCanvas("UI", global);
   canvas->sortingOrder = kPopupLayerOrder;
   GameObject* root = canvas->gameObject();
   g->弹窗层 = kit::Stretch("Popups", root);
@@ -68,12 +67,13 @@ void BuildOverlay(GameObject* global, Global* g) {
 // The loading panel, an object of its own: hiding it leaves everything else on the global object
 // running. Its backdrop takes every tap while it shows.
 LoadPlane* BuildLoadPlane(GameObject* global) {
-  ui::Canvas* canvas = ui::CreateCanvas("LoadPlane", {1080, 1920}, 0.5f, global);
+  ui::Canvas* canvas = kit::ScreenCanvas("LoadPlane", global);
   canvas->sortingOrder = kLoadPlaneOrder;
   GameObject* root = canvas->gameObject();
   auto* plane = root->AddComponent<LoadPlane>();
   kit::Fill(kit::Stretch("Backdrop", root), theme::kPaper, true);
   ui::Image* picture = kit::Fill(kit::Stretch("Image_加载图", root), Color::white());
+  kit::CoverParent(picture);
   plane->Image_加载图 = picture;
 
   kit::Panel("Band", root, Rect(0, 1440, 1080, 300), Color{theme::kPaper.r, theme::kPaper.g, theme::kPaper.b, 0.82f});
@@ -146,11 +146,11 @@ void BuildGlobal(const std::shared_ptr<BasicConfig>& config) {
 // The splash, silent: the health notice every game here opens with, then the studio's seal and
 // the game's own, then the lobby.
 void BuildSplash(const BasicConfig& config) {
-  ui::Canvas* canvas = ui::CreateCanvas("Canvas", {1080, 1920}, 0.5f);
+  ui::Canvas* canvas = kit::ScreenCanvas("Canvas");
   GameObject* root = canvas->gameObject();
   kit::PaperBackground(root);
+  // The canvas's own frame keeps what is in here clear of the unsafe strips.
   GameObject* safe = kit::Stretch("Safe", root);
-  safe->AddComponent<SafeArea>();
   auto* splash = root->AddComponent<LoginScene>();
 
   GameObject* notice = kit::Box("Notice", safe, Rect(90, 640, 900, 640));

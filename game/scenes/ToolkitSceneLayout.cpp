@@ -17,6 +17,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/ui/GUI.h"
 #include "engine/ui/UI.h"
@@ -38,6 +39,7 @@
 #include "game/scenes/Theme.h"
 #include "game/scenes/ToolkitTemplates.h"
 #include "game/shell/Global.h"
+#include "game/shell/ScreenShape.h"
 #include "game/ui/BindObj.h"
 #include "game/ui/ChatBubble.h"
 #include "game/ui/EffectManager.h"
@@ -196,6 +198,144 @@ class CameraReadout : public engine::Component {
     }
     if (bubbleRow && speaker) bubbleRow->SetValue(speaker->alive());
   }
+};
+
+// The markers and chat bubbles of the map, in the part of the screen that shows it: above the tab
+// panel, inside the safe area, and never on one another. Each frame, after the followers have
+// written where they stand and before anything is drawn, whatever sticks out is brought in and
+// whatever overlaps is pushed apart, on the screen, then written back at its own depth.
+class MarksApart : public engine::Component {
+ public:
+  Ref<engine::Camera> camera;
+  Ref<GameObject> markers;  // every child a marker
+  Ref<GameObject> bubbles;  // every child a bubble
+  std::vector<Ref<ui::RectTransform>> panel;  // what covers the map (screen-space)
+  float margin = 8;                            // screen pixels kept from the region's edges
+  float gap = 6;                               // and between two marks
+
+  void Start() override {
+    hook_ = engine::World::Current().AddPhaseHook(
+        engine::FramePhase::Layout, [self = Ref<MarksApart>(this)] { if (self) self->Settle(); }, -90);
+  }
+  void OnDestroy() override {
+    if (engine::World* w = engine::World::CurrentOrNull(); w && hook_) w->RemovePhaseHook(hook_);
+  }
+
+  // The part of the screen the map is seen in, in screen pixels (y up).
+  Rect Region() const {
+    const ScreenShape screen = ScreenShape::Current();
+    Rect r = screen.safe;
+    for (const auto& p : panel) {
+      if (!p || !p->gameObject()->activeInHierarchy()) continue;
+      const float top = p->WorldRect().yMax();
+      if (top > r.y && top < r.yMax()) r = Rect(r.x, top, r.width, r.yMax() - top);
+    }
+    return Rect(r.x + margin, r.y + margin, std::max(r.width - 2 * margin, 1.f), std::max(r.height - 2 * margin, 1.f));
+  }
+
+  void Settle() {
+    if (!camera) return;
+    std::vector<Mark> marks;
+    Collect(markers.get(), marks);
+    Collect(bubbles.get(), marks);
+    if (marks.empty()) return;
+    const Rect region = Region();
+    for (Mark& m : marks) Inside(m.at, region);
+    // Pairs pushed apart along the axis they overlap least on, each half the way, until none
+    // overlap; the region has room for many times as many.
+    for (int round = 0; round < 48; ++round) {
+      bool moved = false;
+      for (std::size_t i = 0; i < marks.size(); ++i)
+        for (std::size_t j = i + 1; j < marks.size(); ++j) moved |= Apart(marks[i].at, marks[j].at, region);
+      if (!moved) break;
+    }
+    for (Mark& m : marks) {
+      const Vec2 d = m.at.min() - m.from.min();
+      if (std::fabs(d.x) < 1e-3f && std::fabs(d.y) < 1e-3f) continue;
+      engine::Transform* t = m.rect->transform();
+      const Vec3 s = camera->WorldToScreenPoint(t->position());
+      t->SetPosition(camera->ScreenToWorldPoint({s.x + d.x, s.y + d.y, s.z}));
+    }
+  }
+
+  // Whether any two marks overlap, or one leaves the region (for the tests).
+  std::string Fault() const {
+    std::vector<Mark> marks;
+    Collect(markers.get(), marks);
+    Collect(bubbles.get(), marks);
+    const Rect region = Region();
+    for (std::size_t i = 0; i < marks.size(); ++i) {
+      const Rect& a = marks[i].at;
+      if (a.x < region.x - 0.5f || a.y < region.y - 0.5f || a.xMax() > region.xMax() + 0.5f ||
+          a.yMax() > region.yMax() + 0.5f)
+        return fmt::format("{} outside", marks[i].rect->gameObject()->name);
+      for (std::size_t j = i + 1; j < marks.size(); ++j) {
+        const Rect& b = marks[j].at;
+        if (std::min(a.xMax(), b.xMax()) - std::max(a.x, b.x) > 0.5f &&
+            std::min(a.yMax(), b.yMax()) - std::max(a.y, b.y) > 0.5f)
+          return fmt::format("{} on {}", marks[i].rect->gameObject()->name, marks[j].rect->gameObject()->name);
+      }
+    }
+    return {};
+  }
+
+ private:
+  struct Mark {
+    ui::RectTransform* rect = nullptr;
+    Rect from, at;  // on the screen, as written and as settled
+  };
+
+  void Collect(GameObject* parent, std::vector<Mark>& out) const {
+    if (!parent) return;
+    for (auto& child : parent->children()) {
+      if (!child->activeInHierarchy() || engine::ui::CanvasGroup::EffectiveAlpha(child.get()) <= 0) continue;
+      ui::RectTransform* rt = ui::RectOf(child.get());
+      if (!rt) continue;
+      Vec2 corners[4];
+      rt->GetWorldCorners(corners);
+      const float z = rt->position().z;
+      Vec2 lo{1e9f, 1e9f}, hi{-1e9f, -1e9f};
+      bool seen = true;
+      for (const Vec2& c : corners) {
+        const Vec3 p = camera->WorldToScreenPoint({c.x, c.y, z});
+        if (!(p.z > 0) || !std::isfinite(p.x) || !std::isfinite(p.y)) seen = false;
+        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+      }
+      if (!seen) continue;
+      const Rect r(lo.x, lo.y, hi.x - lo.x, hi.y - lo.y);
+      out.push_back({rt, r, r});
+    }
+  }
+
+  static void Inside(Rect& r, const Rect& region) {
+    // One larger than the region stands in its middle.
+    r.x = r.width >= region.width ? region.center().x - r.width / 2 : std::clamp(r.x, region.x, region.xMax() - r.width);
+    r.y = r.height >= region.height ? region.center().y - r.height / 2
+                                    : std::clamp(r.y, region.y, region.yMax() - r.height);
+  }
+
+  bool Apart(Rect& a, Rect& b, const Rect& region) const {
+    const float ox = std::min(a.xMax(), b.xMax()) - std::max(a.x, b.x) + gap;
+    const float oy = std::min(a.yMax(), b.yMax()) - std::max(a.y, b.y) + gap;
+    if (ox <= gap / 2 || oy <= gap / 2) return false;
+    const Vec2 ca = a.center(), cb = b.center();
+    // The way a goes; b goes the other way. Along the axis of the smaller overlap.
+    Vec2 away = ox < oy ? Vec2(ca.x < cb.x || (ca.x == cb.x && ca.y < cb.y) ? -ox : ox, 0)
+                        : Vec2(0, ca.y < cb.y || (ca.y == cb.y && ca.x < cb.x) ? -oy : oy);
+    const Vec2 before = a.min();
+    a.x += away.x / 2;
+    a.y += away.y / 2;
+    Inside(a, region);
+    // What the region's edge kept a from taking, b takes.
+    const Vec2 left = away - (a.min() - before);
+    b.x -= left.x;
+    b.y -= left.y;
+    Inside(b, region);
+    return true;
+  }
+
+  int hook_ = 0;
 };
 
 // Repeats a log line's text on the screen while it is the newest of its kind.
@@ -571,10 +711,15 @@ void BuildToolkitSceneLayout(const ToolkitSceneOptions& o) {
   follow->Bind(walker);
 
   // The screen: readout, diagnostics and the tab bar.
-  ui::Canvas* canvas = ui::CreateCanvas("ToolkitCanvas", {1080, 1920}, 0.5f);
+  ui::Canvas* canvas = kit::ScreenCanvas("ToolkitCanvas");
   GameObject* root = canvas->gameObject();
-  ui::Text* readout = CentredLabel(root, {1080, 1920}, "CameraReadout", "", 28, theme::kInk, {220, 960 - 250},
-                                   {640, 90}, ui::TextAnchor::UpperRight);
+  ui::Text* readout = kit::Label("CameraReadout", root, Rect(420, 205, 640, 90), "", 28, theme::kInk,
+                                 ui::TextAnchor::UpperRight);
+  // Held by the top-right corner, 20 in from the side, under the frame-rate lines.
+  ui::RectTransform* readoutRect = ui::RectOf(readout);
+  readoutRect->SetAnchors({1, 1}, {1, 1});
+  readoutRect->pivot = {1, 1};
+  readoutRect->SetAnchoredPosition({-20, -205});
 
   // Its words and colour are the frame-rate controller's.
   ui::Text* fpsText = kit::Wrapping(
@@ -704,6 +849,12 @@ void BuildToolkitSceneLayout(const ToolkitSceneOptions& o) {
   auto* bubbleRow = AddAttribute(diagPage->gameObject(), "BubbleRow", "气泡", {0, -120}, false, theme::kInk);
 
   bar->Dic[0].tab->Show();
+
+  auto* apart = GameObject::Create("MarksApart")->AddComponent<MarksApart>();
+  apart->camera = Ref<engine::Camera>(camera);
+  apart->markers = Ref<GameObject>(markers);
+  apart->bubbles = Ref<GameObject>(bubbles);
+  apart->panel = {Ref<ui::RectTransform>(ui::RectOf(tabRow)), Ref<ui::RectTransform>(ui::RectOf(pageArea))};
 
   // Last, so that it reads the camera after everything else of the frame moved it.
   GameObject* readoutGo = GameObject::Create("Readout");

@@ -1,6 +1,7 @@
 #include "game/shell/Config.h"
 
 #include <algorithm>
+#include <cmath>
 #include <regex>
 #include <string>
 
@@ -40,26 +41,48 @@ std::pair<int32_t, int32_t> Config::ExtractResolution(ResolutionType r) {
   return {1920, 1080};
 }
 
+namespace {
+// Beyond these shapes (width ÷ height) the portrait design is only a strip of the screen.
+constexpr float kNarrowest = 0.25f, kWidest = 4.f;
+}  // namespace
+
 void Config::Awake() {
   instance = engine::Ref<Config>(this);
   engine::Log::Info(std::string(engine::EnumName(DesignResolution)));
   缩放画布();
 }
 
+void Config::Update() {
+  if (!跟随屏幕 || ScreenShape::Current() == scaledFor_) return;
+  ScreenShape::WarnOnce(fmt::format("屏幕在场景显示时改变({})，界面随之重排", ScreenShape::Current().Describe()));
+  缩放画布();
+}
+
 void Config::缩放画布() {
-  auto* scaler = FirstInLoadedScenes<engine::ui::CanvasScaler>();
+  auto* scaler = 画布 ? 画布.get() : FirstInLoadedScenes<engine::ui::CanvasScaler>();
   const auto [dw, dh] = DesignSize();
-  const auto [rw, rh] = RealSize();
+  scaledFor_ = ScreenShape::Current();
+  const engine::Rect safe = scaledFor_.safe;
+  const auto [rw, rh] = 跟随屏幕 ? std::pair{int32_t(std::lround(safe.width)), int32_t(std::lround(safe.height))}
+                                 : RealSize();
   engine::Log::Info(fmt::format("设计分辨率{}x{},当前分辨率{}x{}", dw, dh, rw, rh));
-  const float sx = float(rw) / float(dw);
-  const float sy = float(rh) / float(dh);
-  const float target = FloatExtensions::Round(std::min(sx, sy), 2);
+  const float sx = 跟随屏幕 ? safe.width / float(dw) : float(rw) / float(dw);
+  const float sy = 跟随屏幕 ? safe.height / float(dh) : float(rh) / float(dh);
+  float target = FloatExtensions::Round(std::min(sx, sy), 2);
+  if (跟随屏幕) {
+    const float aspect = safe.height > 0 ? safe.width / safe.height : 0;
+    if (!(aspect >= kNarrowest && aspect <= kWidest))
+      ScreenShape::WarnOnce(fmt::format("屏幕({})过于狭长，界面缩在其中一块", scaledFor_.Describe()));
+    // A screen a few pixels across rounds to nothing: its exact scale still shows the design.
+    if (!(target > 0)) target = std::min(sx, sy);
+    if (!(target > 0) || !std::isfinite(target)) return;
+  }
   if (!scaler) {
     engine::Log::Warning("场景中没有画布缩放组件，无法缩放画布");
     return;
   }
   engine::Log::Info(
       fmt::format("{},当前的缩放比例:{},目标比例:{}", scaler->gameObject()->name, scaler->scaleFactor, target));
-  // The canvas is only ever scaled down.
-  if (target <= 1) scaler->scaleFactor = target;
+  // The canvas is only ever scaled down, unless the scene asks for a larger screen's scale too.
+  if (target <= 1 || 允许放大) scaler->scaleFactor = target;
 }

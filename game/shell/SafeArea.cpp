@@ -1,16 +1,30 @@
 #include "game/shell/SafeArea.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Application.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/UI.h"
+
+namespace {
+float CanvasScaleOf(const engine::Component* c) {
+  const auto* canvas = c->GetComponentInParent<engine::ui::Canvas>();
+  const float s = canvas ? canvas->rootCanvas()->scaleFactor() : 1.f;
+  return s > 0 && std::isfinite(s) ? s : 1.f;
+}
+}  // namespace
 
 void SafeArea::Awake() {
   if (!rect) rect = engine::ui::RectOf(this);
+  // A measured rectangle is right from the first layout: what is placed in it reads it then.
+  if (按画布换算) Apply();
 }
 
 void SafeArea::Start() {
-  if (rect) {
+  if (按画布换算) {
+    if (!applied_) Apply();
+  } else if (rect) {
     const float H = float(engine::Screen::height());
     engine::Rect safe = engine::Screen::safeArea();
     // A safe area reaching past the screen is taken as far as the screen goes.
@@ -22,4 +36,38 @@ void SafeArea::Start() {
     rect->localPosition = {0, (bottom - top) * 0.5f, 0};
   }
   StartEndFun.Called(Listen::Param{});
+}
+
+void SafeArea::LateUpdate() { ApplyIfChanged(); }
+
+void SafeArea::ApplyIfChanged() {
+  if (按画布换算 && (!applied_ || ScreenShape::Current() != appliedFor_ || CanvasScaleOf(this) != appliedScale_))
+    Apply();
+}
+
+void SafeArea::Apply() {
+  if (!rect) rect = engine::ui::RectOf(this);
+  if (!rect) return;
+  applied_ = true;
+  appliedFor_ = ScreenShape::Current();
+  appliedScale_ = CanvasScaleOf(this);
+  const float k = 1 / appliedScale_;
+  float left = appliedFor_.left() * k, right = appliedFor_.right() * k;
+  float top = appliedFor_.top() * k, bottom = appliedFor_.bottom() * k;
+  // Held to its shapes: what the bound takes off is shared by both sides, centred in the safe part.
+  const float w = appliedFor_.safe.width * k, h = appliedFor_.safe.height * k;
+  if (最大宽高比 > 0 && w > h * 最大宽高比) {
+    const float cut = (w - h * 最大宽高比) / 2;
+    left += cut;
+    right += cut;
+  }
+  if (最小宽高比 > 0 && h * 最小宽高比 > w) {
+    const float cut = (h - w / 最小宽高比) / 2;
+    top += cut;
+    bottom += cut;
+  }
+  rect->SetAnchors({0, 0}, {1, 1});
+  rect->pivot = {0.5f, 0.5f};
+  rect->sizeDelta = {-(left + right), -(top + bottom)};
+  rect->localPosition = {(left - right) * 0.5f, (bottom - top) * 0.5f, rect->localPosition.z};
 }

@@ -1,11 +1,17 @@
 #pragma once
 // Keeps a rectangle stretched over its parent clear of the screen's unsafe top and bottom strips
 // (notches, rounded corners). The insets count half: the screen's own bars already take some.
+//
+// The game's own scenes measure instead (按画布换算): the insets, all four of them, are the
+// screen's pixels in the canvas's units, and the rectangle may be held to a range of shapes,
+// centred in what is safe, so a portrait layout never spreads over a landscape window. Such a
+// rectangle follows the screen while it shows.
 #include <functional>
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/ui/RectTransform.h"
+#include "game/shell/ScreenShape.h"
 #include "game/util/Listen.h"
 
 class SafeArea : public engine::Component {
@@ -13,7 +19,22 @@ class SafeArea : public engine::Component {
   engine::Ref<engine::ui::RectTransform> rect;
   // Called after the adjustment.
   Listen StartEndFun;
+  // The insets in the canvas's units, the sides included, instead of halved screen pixels.
+  bool 按画布换算 = false;
+  // Width ÷ height the rectangle keeps to (0: no bound); with 按画布换算 only.
+  float 最小宽高比 = 0;
+  float 最大宽高比 = 0;
 
   void Awake() override;
   void Start() override;
+  void LateUpdate() override;
+  // Adjusts the rectangle to the screen as it now is.
+  void Apply();
+  // The same, when the screen, its safe area or the canvas's scale changed since (measured only).
+  void ApplyIfChanged();
+
+ private:
+  ScreenShape appliedFor_;
+  float appliedScale_ = 0;
+  bool applied_ = false;
 };
