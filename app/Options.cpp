@@ -243,10 +243,9 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
       }
     } else if (a == "--safe-area") {
       if (auto v = value()) {
+        // A width or height of 0 is no safe area: the run goes on with the whole screen and a warning.
         auto r = ParseInts(*v, ',', 4, 0, 16384);
-        if (!r || (*r)[2] < 1 || (*r)[3] < 1)
-          err = fmt::format("--safe-area: '{}' is not X,Y,W,H in whole pixels with a width and height of 1 or more",
-                            *v);
+        if (!r) err = fmt::format("--safe-area: '{}' is not X,Y,W,H in whole pixels from 0 to 16384", *v);
         else o.safeArea = engine::Rect(float((*r)[0]), float((*r)[1]), float((*r)[2]), float((*r)[3]));
       }
     } else {

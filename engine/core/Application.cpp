@@ -8,6 +8,10 @@
 #include <fstream>
 #include <vector>
 
+#include <fmt/format.h>
+
+#include "engine/core/Log.h"
+
 namespace engine {
 namespace {
 
@@ -152,6 +156,14 @@ void Screen::Set(int w, int h, float dpi, int refresh) {
   s.dpi = dpi;
   s.refresh = refresh;
 }
-void Screen::SetSafeArea(Rect r) { S().safeArea = r; }
+void Screen::SetSafeArea(Rect r) {
+  // A rectangle given with no area is no safe area a screen can be laid out in: the whole screen
+  // is taken, and the one who gave it is told so.
+  const bool none = r.x == 0 && r.y == 0 && r.width == 0 && r.height == 0;
+  if (!none && !(r.width > 0 && r.height > 0))
+    Log::Warning(fmt::format("Screen: the safe area {},{},{},{} has no area; the whole screen counts as safe", r.x, r.y,
+                             r.width, r.height));
+  S().safeArea = r;
+}
 
 }  // namespace engine

@@ -51,7 +51,8 @@ struct Screen {
   static int refreshRate();
   static Rect safeArea();  // pixels, origin bottom-left as the platforms report it
   static void Set(int width, int height, float dpi = 96.f, int refreshRate = 60);
-  static void SetSafeArea(Rect r);  // a zero-sized rect means "the whole screen"
+  // A zero rect means "the whole screen"; so does any other without area, with a warning.
+  static void SetSafeArea(Rect r);
 };
 
 }  // namespace engine

@@ -14,9 +14,10 @@ void GameScene::Awake() {
 
 void GameScene::Start() {
   SceneSystem<GameScene>::Start();
-  if (返回按钮) 返回按钮->ClickFun = [self = engine::Ref<GameScene>(this)] {
-    if (self) self->返回大厅();
-  };
+  if (返回按钮)
+    返回按钮->ClickFun = [self = engine::Ref<GameScene>(this)] {
+      if (self) self->返回大厅();
+    };
 }
 
 void GameScene::进入游戏界面() {

@@ -276,9 +276,9 @@ void BuildGameSceneLayout() {
   GameObject* root = canvas->gameObject();
   // The rice paper shows only around the grid: a software-drawn frame then scales far fewer
   // textured pixels than a sheet under the whole screen.
-  GameObject* paper =
-      kit::PaperAround(root, Rect(kGridArea.x - kGridBorder, kGridArea.y - kGridBorder,
-                                  kGridArea.width + 2 * kGridBorder, kGridArea.height + 2 * kGridBorder));
+  GameObject* paper = kit::PaperAround(
+      root, Rect(kGridArea.x - kGridBorder, kGridArea.y - kGridBorder, kGridArea.width + 2 * kGridBorder,
+                 kGridArea.height + 2 * kGridBorder));
 
   const Header header = BuildHeader(root);
   GridController* grid = BuildGrid(root);

@@ -207,15 +207,19 @@ class CameraReadout : public engine::Component {
 class MarksApart : public engine::Component {
  public:
   Ref<engine::Camera> camera;
-  Ref<GameObject> markers;  // every child a marker
-  Ref<GameObject> bubbles;  // every child a bubble
+  Ref<GameObject> markers;                    // every child a marker
+  Ref<GameObject> bubbles;                    // every child a bubble
   std::vector<Ref<ui::RectTransform>> panel;  // what covers the map (screen-space)
-  float margin = 8;                            // screen pixels kept from the region's edges
-  float gap = 6;                               // and between two marks
+  float margin = 8;                           // screen pixels kept from the region's edges
+  float gap = 6;                              // and between two marks
 
   void Start() override {
     hook_ = engine::World::Current().AddPhaseHook(
-        engine::FramePhase::Layout, [self = Ref<MarksApart>(this)] { if (self) self->Settle(); }, -90);
+        engine::FramePhase::Layout,
+        [self = Ref<MarksApart>(this)] {
+          if (self) self->Settle();
+        },
+        -90);
   }
   void OnDestroy() override {
     if (engine::World* w = engine::World::CurrentOrNull(); w && hook_) w->RemovePhaseHook(hook_);
@@ -310,7 +314,8 @@ class MarksApart : public engine::Component {
 
   static void Inside(Rect& r, const Rect& region) {
     // One larger than the region stands in its middle.
-    r.x = r.width >= region.width ? region.center().x - r.width / 2 : std::clamp(r.x, region.x, region.xMax() - r.width);
+    r.x = r.width >= region.width ? region.center().x - r.width / 2
+                                  : std::clamp(r.x, region.x, region.xMax() - r.width);
     r.y = r.height >= region.height ? region.center().y - r.height / 2
                                     : std::clamp(r.y, region.y, region.yMax() - r.height);
   }

@@ -165,6 +165,8 @@ engine::Template TabToggleTemplate() {
     ui::RectOf(check)->StretchToParent();
     ui::Image* on = AddImage(check, theme::kVermilion, RoundedSprite());
     ui::Text* label = kit::Wrapping(kit::Label("Label", root, Rect(0, 0, 220, 96), "", 40, theme::kInk));
+    // The bar sizes its tabs: the caption stays centred on whatever width its tab is given.
+    ui::RectOf(label)->StretchToParent();
     GameObject* mark = ui::CreateUIObject("Underline", root);
     ui::RectOf(mark)->SetAnchors({0.2f, 0}, {0.8f, 0});
     ui::RectOf(mark)->sizeDelta = {0, 8};

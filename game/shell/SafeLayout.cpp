@@ -82,8 +82,7 @@ const SafeLayout::Placed& SafeLayout::PlacedOf(ui::RectTransform* rt, Vec2 desig
 void SafeLayout::LayOut(ui::RectTransform* parent, Vec2 design, Rect safe, int depth) {
   if (depth > kDeepest || !(design.x > 0) || !(design.y > 0)) return;
   const Rect box = parent->rect();
-  if (!Finite(box) || !Finite(safe) || !(box.width > 0) || !(box.height > 0) || !(safe.width > 0) ||
-      !(safe.height > 0))
+  if (!Finite(box) || !Finite(safe) || !(box.width > 0) || !(box.height > 0) || !(safe.width > 0) || !(safe.height > 0))
     return;
   // A frame that is the whole rectangle within rounding is the whole rectangle: at the design's
   // size the numbers stay exactly the scene's.

@@ -102,14 +102,29 @@ TEST(BlackboxShell, ScreenFactsReachTheSplash) {
   ASSERT_EQ(run.status, 0) << run.output;
   const std::string line = run.At(0.5, "Canvas/Safe/ClientInfo")["text"];
   EXPECT_NE(line.find("_1600x720_60hz_"), std::string::npos) << line;
-  // The safe area lost 80 pixels at the top: half of that comes off the splash's content (in canvas
-  // units, as the insets are applied), all of it at the top edge.
-  const json& safe = run.At(0.5, "Canvas/Safe")["rect"];
-  const json& whole = run.At(0.5, "Canvas")["rect"];
-  const double lost = whole[3].get<double>() - safe[3].get<double>();
-  EXPECT_GT(lost, 20);
-  EXPECT_LE(lost, 40);
-  EXPECT_NEAR(safe[1].get<double>() - whole[1].get<double>(), lost, 0.5);
+  // The safe area lost 80 pixels at the top: all of them come off the splash's frame, at the top
+  // edge, and what the splash shows stands inside it. (Halved, as the insets once were, they left
+  // the top of the content under the notch.) The portrait keeps to 3:4 in the wide screen's middle.
+  const json& frame = run.At(0.5, "Canvas/SafeArea")["rect"];
+  EXPECT_NEAR(frame[1].get<double>(), 80, 0.5);
+  EXPECT_NEAR(frame[1].get<double>() + frame[3].get<double>(), 720, 0.5);
+  EXPECT_NEAR(frame[2].get<double>(), 640 * 0.75, 0.5);
+  EXPECT_NEAR(frame[0].get<double>() + frame[2].get<double>() / 2, 800, 0.5);
+  const json& client = run.At(0.5, "Canvas/Safe/ClientInfo")["rect"];
+  EXPECT_GE(client[1].get<double>(), frame[1].get<double>());
+  EXPECT_LE(client[1].get<double>() + client[3].get<double>(), 720.5);
+}
+
+TEST(BlackboxShell, ASafeAreaWithoutHeightIsTheWholeScreenWithOneWarning) {
+  const ShellRun run = Play({"--dt", "0.1", "--seconds", "0.6", "--safe-area", "0,960,1080,0"}, {0.5});
+  ASSERT_EQ(run.status, 0) << run.output;
+  std::size_t warnings = 0;
+  for (std::size_t at = run.log.find("W Screen: the safe area"); at != std::string::npos;
+       at = run.log.find("W Screen: the safe area", at + 1))
+    ++warnings;
+  EXPECT_EQ(warnings, 1u) << run.log;
+  const json& frame = run.At(0.5, "Canvas/SafeArea")["rect"];
+  EXPECT_EQ(frame, json::array({0, 0, 1080, 1920}));
 }
 
 }  // namespace

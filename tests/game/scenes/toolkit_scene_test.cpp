@@ -1,5 +1,6 @@
 // The development toolkit scene as the game builds it: its chat bubbles seen whole wherever their
-// speakers are, and its frame-rate readout on the canvas's top-right corner on screens of any shape.
+// speakers are, its frame-rate readout on the canvas's top-right corner on screens of any shape,
+// and its markers and bubbles apart from one another and clear of the tab panel on all of them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -44,6 +45,7 @@ struct ToolkitSceneTest : ::testing::Test {
   void TearDown() override {
     Close();
     Screen::Set(1080, 1920);
+    Screen::SetSafeArea({});
     std::filesystem::remove_all(dir);
     Log::SetConsoleEnabled(true);
   }
@@ -52,9 +54,10 @@ struct ToolkitSceneTest : ::testing::Test {
     world.reset();
   }
   // As `--scene ToolkitScene` starts: the first scene, then the toolkit over it.
-  void Open(int width, int height) {
+  void Open(int width, int height, Rect safe = {}) {
     Close();
     Screen::Set(width, height);
+    Screen::SetSafeArea(safe);
     world = std::make_unique<World>();
     ASSERT_TRUE(world->LoadSceneNow(scenes::FirstScene()));
     ASSERT_TRUE(world->LoadSceneNow(scenes::kToolkitSceneName));
@@ -91,6 +94,26 @@ Overhang OffScreen(const ChatBubble& b, const engine::Camera& cam) {
   o.where = fmt::format("\"{}\" on screen from ({:.1f}, {:.1f}) to ({:.1f}, {:.1f}) of {}×{}",
                         b.MesText ? b.MesText->text : "", lo.x, lo.y, hi.x, hi.y, w, h);
   return o;
+}
+
+// Where an object of the map is drawn on the screen, in pixels (y up).
+Rect OnScreen(const GameObject& go, const engine::Camera& cam) {
+  Vec2 corners[4];
+  ui::RectOf(&go)->GetWorldCorners(corners);
+  const float z = go.transform()->position().z;
+  Vec2 lo{1e9f, 1e9f}, hi{-1e9f, -1e9f};
+  for (const Vec2& c : corners) {
+    const Vec3 s = cam.WorldToScreenPoint({c.x, c.y, z});
+    lo = {std::min(lo.x, s.x), std::min(lo.y, s.y)};
+    hi = {std::max(hi.x, s.x), std::max(hi.y, s.y)};
+  }
+  return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
+
+float Overlap(const Rect& a, const Rect& b) {
+  const float w = std::min(a.xMax(), b.xMax()) - std::max(a.x, b.x);
+  const float h = std::min(a.yMax(), b.yMax()) - std::max(a.y, b.y);
+  return w > 0 && h > 0 ? std::min(w, h) : 0;
 }
 
 bool OutOfView(const engine::Camera& cam, Vec3 p) {
@@ -171,6 +194,60 @@ TEST_F(ToolkitSceneTest, TheFrameRateStandsInTheTopRightCornerOfEveryScreen) {
   EXPECT_NEAR(fps->rect.y, 20, 0.01f);
   EXPECT_NEAR(fps->rect.width, 400, 0.01f);
   EXPECT_NEAR(fps->rect.height, 170, 0.01f);
+}
+
+TEST_F(ToolkitSceneTest, MarkersAndBubblesKeepApartAndClearOfTheTabPanelOnEveryScreen) {
+  struct Case {
+    int width, height;
+  } cases[] = {{720, 1280}, {1080, 1920}, {1080, 2400}, {1440, 3200}, {1200, 1920}, {1536, 2048}, {1920, 1080}};
+  for (const auto& c : cases)
+    for (bool strips : {false, true}) {
+      SCOPED_TRACE(fmt::format("{}×{}{}", c.width, c.height, strips ? " with strips" : ""));
+      const Rect safe = strips ? Rect(0, 60, float(c.width), float(c.height) - 160)
+                               : Rect(0, 0, float(c.width), float(c.height));
+      Open(c.width, c.height, strips ? safe : Rect{});
+      if (HasFatalFailure()) return;
+      engine::Camera* cam = Camera();
+      GameObject* markers = GameObject::Find("/Map/Markers");
+      GameObject* bubbles = GameObject::Find("/Map/Bubbles");
+      ASSERT_TRUE(markers && bubbles);
+      std::vector<ui::RectTransform*> panel{ui::RectOf(GameObject::Find("/ToolkitCanvas/Tabs")),
+                                            ui::RectOf(GameObject::Find("/ToolkitCanvas/Pages"))};
+      std::string fault;
+      int bubblesSeen = 0;
+      for (int frame = 0; frame < 6 * 60 && fault.empty(); ++frame) {
+        world->Step(kFrame);
+        std::vector<std::pair<std::string, Rect>> marks;
+        for (auto& m : markers->children()) marks.emplace_back(m->name, OnScreen(*m, *cam));
+        for (ChatBubble* b : bubbles->GetComponentsInChildren<ChatBubble>())
+          if (b->CanvasGroup->alpha > 0) {
+            marks.emplace_back(b->MesText ? b->MesText->text : "bubble", OnScreen(*b->gameObject(), *cam));
+            ++bubblesSeen;
+          }
+        for (std::size_t i = 0; i < marks.size() && fault.empty(); ++i) {
+          const Rect& a = marks[i].second;
+          if (a.x < safe.x - 0.5f || a.y < safe.y - 0.5f || a.xMax() > safe.xMax() + 0.5f ||
+              a.yMax() > safe.yMax() + 0.5f)
+            fault = fmt::format("frame {}: {} leaves the safe area", frame, marks[i].first);
+          for (const ui::RectTransform* p : panel)
+            if (Overlap(a, p->WorldRect()) > 0.5f)
+              fault = fmt::format("frame {}: {} on the tab panel's {}", frame, marks[i].first, p->gameObject()->name);
+          for (std::size_t j = i + 1; j < marks.size(); ++j)
+            if (Overlap(a, marks[j].second) > 0.5f)
+              fault = fmt::format("frame {}: {} on {}", frame, marks[i].first, marks[j].first);
+        }
+      }
+      EXPECT_EQ(fault, "");
+      EXPECT_GT(bubblesSeen, 0);
+      // The map, its names and the walker's route, is drawn before the panel: always under it.
+      const auto dump = ui::DumpUI();
+      std::size_t lastMap = 0, firstPanel = dump.size();
+      for (std::size_t i = 0; i < dump.size(); ++i) {
+        if (dump[i].path.starts_with("Map/")) lastMap = i;
+        if (dump[i].path.starts_with("ToolkitCanvas/Tabs") && firstPanel == dump.size()) firstPanel = i;
+      }
+      EXPECT_LT(lastMap, firstPanel);
+    }
 }
 
 }  // namespace
