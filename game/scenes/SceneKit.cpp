@@ -26,18 +26,18 @@ ui::Canvas* ScreenCanvas(const std::string& name, GameObject* parent) {
   scaler->uiScaleMode = ui::CanvasScaler::ScaleMode::ConstantPixelSize;
   auto* config = go->AddComponent<Config>();
   config->DesignResolution = config->RealResolution = ResolutionType::Size_1080x1920;
-  config->跟随屏幕 = true;
-  config->允许放大 = true;
-  config->画布 = engine::Ref<ui::CanvasScaler>(scaler);
+  config->followScreen = true;
+  config->allowUpscale = true;
+  config->scaler = engine::Ref<ui::CanvasScaler>(scaler);
   auto* layout = go->AddComponent<SafeLayout>();
   layout->design = kDesign;
   GameObject* frame = Stretch("SafeArea", go);
   auto* area = frame->AddComponent<SafeArea>();
-  area->按画布换算 = true;
+  area->inCanvasUnits = true;
   // From the tallest phones to a tablet held upright; a window wider than that shows the
   // portrait in its middle, paper on both sides.
-  area->最小宽高比 = 0.4f;
-  area->最大宽高比 = 0.75f;
+  area->minAspect = 0.4f;
+  area->maxAspect = 0.75f;
   layout->frame = engine::Ref<ui::RectTransform>(ui::RectOf(frame));
   return canvas;
 }

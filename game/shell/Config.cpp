@@ -49,27 +49,27 @@ constexpr float kNarrowest = 0.25f, kWidest = 4.f;
 void Config::Awake() {
   instance = engine::Ref<Config>(this);
   engine::Log::Info(std::string(engine::EnumName(DesignResolution)));
-  缩放画布();
+  ScaleCanvas();
 }
 
 void Config::Update() {
-  if (!跟随屏幕 || ScreenShape::Current() == scaledFor_) return;
+  if (!followScreen || ScreenShape::Current() == scaledFor_) return;
   ScreenShape::WarnOnce(fmt::format("屏幕在场景显示时改变({})，界面随之重排", ScreenShape::Current().Describe()));
-  缩放画布();
+  ScaleCanvas();
 }
 
-void Config::缩放画布() {
-  auto* scaler = 画布 ? 画布.get() : FirstInLoadedScenes<engine::ui::CanvasScaler>();
+void Config::ScaleCanvas() {
+  engine::ui::CanvasScaler* canvasScaler = scaler ? scaler.get() : FirstInLoadedScenes<engine::ui::CanvasScaler>();
   const auto [dw, dh] = DesignSize();
   scaledFor_ = ScreenShape::Current();
   const engine::Rect safe = scaledFor_.safe;
-  const auto [rw, rh] = 跟随屏幕 ? std::pair{int32_t(std::lround(safe.width)), int32_t(std::lround(safe.height))}
+  const auto [rw, rh] = followScreen ? std::pair{int32_t(std::lround(safe.width)), int32_t(std::lround(safe.height))}
                                  : RealSize();
   engine::Log::Info(fmt::format("设计分辨率{}x{},当前分辨率{}x{}", dw, dh, rw, rh));
-  const float sx = 跟随屏幕 ? safe.width / float(dw) : float(rw) / float(dw);
-  const float sy = 跟随屏幕 ? safe.height / float(dh) : float(rh) / float(dh);
+  const float sx = followScreen ? safe.width / float(dw) : float(rw) / float(dw);
+  const float sy = followScreen ? safe.height / float(dh) : float(rh) / float(dh);
   float target = FloatExtensions::Round(std::min(sx, sy), 2);
-  if (跟随屏幕) {
+  if (followScreen) {
     const float aspect = safe.height > 0 ? safe.width / safe.height : 0;
     if (!(aspect >= kNarrowest && aspect <= kWidest))
       ScreenShape::WarnOnce(fmt::format("屏幕({})过于狭长，界面缩在其中一块", scaledFor_.Describe()));
@@ -77,12 +77,12 @@ void Config::缩放画布() {
     if (!(target > 0)) target = std::min(sx, sy);
     if (!(target > 0) || !std::isfinite(target)) return;
   }
-  if (!scaler) {
-    engine::Log::Warning("场景中没有画布缩放组件，无法缩放画布");
+  if (!canvasScaler) {
+    engine::Log::Warning("场景中没有画布缩放组件，无法ScaleCanvas");
     return;
   }
   engine::Log::Info(
-      fmt::format("{},当前的缩放比例:{},目标比例:{}", scaler->gameObject()->name, scaler->scaleFactor, target));
+      fmt::format("{},当前的缩放比例:{},目标比例:{}", canvasScaler->gameObject()->name, canvasScaler->scaleFactor, target));
   // The canvas is only ever scaled down, unless the scene asks for a larger screen's scale too.
-  if (target <= 1 || 允许放大) scaler->scaleFactor = target;
+  if (target <= 1 || allowUpscale) canvasScaler->scaleFactor = target;
 }

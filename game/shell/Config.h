@@ -37,11 +37,11 @@ class Config : public engine::Component {
   int32_t GameFrame = 120;  // carried for the scenes; nothing reads it
   // The target is the screen's safe area, measured, instead of RealResolution; a change of the
   // screen or its safe area while the scene shows scales the canvas again (with a warning).
-  bool 跟随屏幕 = false;
+  bool followScreen = false;
   // A target scale above 1 is applied too.
-  bool 允许放大 = false;
+  bool allowUpscale = false;
   // The scaler to scale; when unset, the first one in the loaded scenes.
-  engine::Ref<engine::ui::CanvasScaler> 画布;
+  engine::Ref<engine::ui::CanvasScaler> scaler;
 
   // The registered Config, else the first one in the loaded scenes (then remembered).
   static Config* Instance();
@@ -54,7 +54,7 @@ class Config : public engine::Component {
   void Awake() override;
   void Update() override;
   // Scales the scene's canvas again (after the resolutions were changed).
-  void 缩放画布();
+  void ScaleCanvas();
 
  private:
   static inline engine::Ref<Config> instance;

@@ -18,11 +18,11 @@ float CanvasScaleOf(const engine::Component* c) {
 void SafeArea::Awake() {
   if (!rect) rect = engine::ui::RectOf(this);
   // A measured rectangle is right from the first layout: what is placed in it reads it then.
-  if (按画布换算) Apply();
+  if (inCanvasUnits) Apply();
 }
 
 void SafeArea::Start() {
-  if (按画布换算) {
+  if (inCanvasUnits) {
     if (!applied_) Apply();
   } else if (rect) {
     const float H = float(engine::Screen::height());
@@ -41,7 +41,7 @@ void SafeArea::Start() {
 void SafeArea::LateUpdate() { ApplyIfChanged(); }
 
 void SafeArea::ApplyIfChanged() {
-  if (按画布换算 && (!applied_ || ScreenShape::Current() != appliedFor_ || CanvasScaleOf(this) != appliedScale_))
+  if (inCanvasUnits && (!applied_ || ScreenShape::Current() != appliedFor_ || CanvasScaleOf(this) != appliedScale_))
     Apply();
 }
 
@@ -56,13 +56,13 @@ void SafeArea::Apply() {
   float top = appliedFor_.top() * k, bottom = appliedFor_.bottom() * k;
   // Held to its shapes: what the bound takes off is shared by both sides, centred in the safe part.
   const float w = appliedFor_.safe.width * k, h = appliedFor_.safe.height * k;
-  if (最大宽高比 > 0 && w > h * 最大宽高比) {
-    const float cut = (w - h * 最大宽高比) / 2;
+  if (maxAspect > 0 && w > h * maxAspect) {
+    const float cut = (w - h * maxAspect) / 2;
     left += cut;
     right += cut;
   }
-  if (最小宽高比 > 0 && h * 最小宽高比 > w) {
-    const float cut = (h - w / 最小宽高比) / 2;
+  if (minAspect > 0 && h * minAspect > w) {
+    const float cut = (h - w / minAspect) / 2;
     top += cut;
     bottom += cut;
   }

@@ -2,7 +2,7 @@
 // Keeps a rectangle stretched over its parent clear of the screen's unsafe top and bottom strips
 // (notches, rounded corners). The insets count half: the screen's own bars already take some.
 //
-// The game's own scenes measure instead (按画布换算): the insets, all four of them, are the
+// The game's own scenes measure instead (inCanvasUnits): the insets, all four of them, are the
 // screen's pixels in the canvas's units, and the rectangle may be held to a range of shapes,
 // centred in what is safe, so a portrait layout never spreads over a landscape window. Such a
 // rectangle follows the screen while it shows.
@@ -20,10 +20,10 @@ class SafeArea : public engine::Component {
   // Called after the adjustment.
   Listen StartEndFun;
   // The insets in the canvas's units, the sides included, instead of halved screen pixels.
-  bool 按画布换算 = false;
-  // Width ÷ height the rectangle keeps to (0: no bound); with 按画布换算 only.
-  float 最小宽高比 = 0;
-  float 最大宽高比 = 0;
+  bool inCanvasUnits = false;
+  // Width ÷ height the rectangle keeps to (0: no bound); with inCanvasUnits only.
+  float minAspect = 0;
+  float maxAspect = 0;
 
   void Awake() override;
   void Start() override;

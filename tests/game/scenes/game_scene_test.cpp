@@ -103,7 +103,7 @@ TEST_F(GameSceneTest, TheBackButtonGrowsPunchesClicksAndLeavesForTheLobby) {
   EXPECT_LT(*std::min_element(punch.begin(), punch.end()), 1.2f);
   EXPECT_EQ(heard.CountStarts({}, uiSource), 1);
   // The same click action as ever: the lobby loads behind the panel; the run is simply left.
-  EXPECT_TRUE(Global::正在加载());
+  EXPECT_TRUE(Global::IsLoading());
   Run(3.0f);
   EXPECT_EQ(engine::SceneManager::GetActiveScene()->name(), "MainScene");
 }
@@ -122,7 +122,7 @@ TEST_F(GameSceneTest, OnAPhoneTheBackButtonNeverGrowsButStillPunchesAndClicks) {
   ASSERT_FALSE(punch.empty());
   EXPECT_LT(*std::min_element(punch.begin(), punch.end()), 1.f);
   EXPECT_EQ(heard.CountStarts({}, AudioSystem::Instance()->UISource.get()), 1);
-  EXPECT_TRUE(Global::正在加载());
+  EXPECT_TRUE(Global::IsLoading());
 }
 
 }  // namespace

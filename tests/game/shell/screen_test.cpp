@@ -161,9 +161,9 @@ struct FittedTest : ScreenTest {
     world.BeginBuild();
     config = root()->AddComponent<Config>();
     config->DesignResolution = config->RealResolution = ResolutionType::Size_1080x1920;
-    config->跟随屏幕 = true;
-    config->允许放大 = true;
-    config->画布 = engine::Ref<engine::ui::CanvasScaler>(scaler());
+    config->followScreen = true;
+    config->allowUpscale = true;
+    config->scaler = engine::Ref<engine::ui::CanvasScaler>(scaler());
     world.EndBuild();
   }
 };
@@ -202,8 +202,8 @@ TEST_F(FittedTest, AScreenTooThinForTheDesignStillScalesAndSaysSoOnce) {
     EXPECT_FLOAT_EQ(scaler()->scaleFactor, std::min(w / 1080.f, h / 1920.f));
     // A second canvas on the same screen (the global object's) adds no second line.
     auto* second = root()->AddComponent<Config>();
-    second->跟随屏幕 = true;
-    second->缩放画布();
+    second->followScreen = true;
+    second->ScaleCanvas();
     Frame();
     int lines = 0;
     for (const auto& t : log->Texts(LogLevel::Warning)) lines += t.find("过于狭长") != std::string::npos;
@@ -249,9 +249,9 @@ TEST_F(ScreenTest, TheGamesSafeFrameTakesEveryInsetInCanvasUnitsWithinItsShapes)
     GameObject* go = engine::ui::CreateUIObject("SafeArea", root());
     engine::ui::RectOf(go)->StretchToParent();
     auto* area = go->AddComponent<SafeArea>();
-    area->按画布换算 = true;
-    area->最小宽高比 = 0.4f;
-    area->最大宽高比 = 0.75f;
+    area->inCanvasUnits = true;
+    area->minAspect = 0.4f;
+    area->maxAspect = 0.75f;
     Frame();
     const engine::Rect r = engine::ui::RectOf(go)->WorldRect();
     EXPECT_NEAR(r.x, c.frame.x, 0.05f);
