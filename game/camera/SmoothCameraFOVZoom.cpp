@@ -126,8 +126,7 @@ int SmoothCameraFOVZoom::计算最大视野(const 长方形& map) {
 void SmoothCameraFOVZoom::OnGUI() {
   namespace ui = engine::ui;
   const float fov = 目标相机 ? 目标相机->fieldOfView : 0.f;
-  // Below the corner the touch overlay's panel takes.
-  ui::GUILayout::BeginArea({10, 640, 420, 200});
+  ui::GUILayout::BeginArea(guiArea);
   ui::GUILayout::Label(fmt::format("当前视野: {:.1f}°", fov));
   ui::GUILayout::Label(fmt::format("目标视野: {:.1f}°", 目标视野));
   ui::GUILayout::Label(fmt::format("范围: {}° - {}°", 最小视野, 最大视野));

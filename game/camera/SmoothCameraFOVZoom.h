@@ -7,6 +7,7 @@
 #include "engine/camera/Camera.h"
 #include "engine/core/Component.h"
 #include "engine/core/Enum.h"
+#include "engine/core/Math.h"
 #include "engine/input/Input.h"
 #include "game/camera/SimpleCameraDrag.h"
 
@@ -41,6 +42,9 @@ class SmoothCameraFOVZoom : public engine::Component {
   void Start() override;
   void Update() override;
   void OnGUI() override;
+  // Where its three lines go in the GUI pass, in screen pixels from the top-left: below the corner
+  // the touch overlay's panel takes, unless the scene puts them elsewhere.
+  engine::Rect guiArea{10, 640, 420, 200};
 
  private:
   void 应用平滑视野();

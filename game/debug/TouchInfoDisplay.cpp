@@ -12,6 +12,7 @@
 #include "engine/ui/GUI.h"
 #include "engine/ui/UI.h"
 #include "game/shell/GlobalSystem.h"
+#include "game/shell/SafeLayout.h"
 
 namespace ui = engine::ui;
 using engine::TouchPhase;
@@ -80,6 +81,8 @@ void TouchInfoDisplay::CreateDefaultDisplay() {
   rt->pivot = {0, 1};
   rt->SetAnchoredPosition({10, -10});
   rt->sizeDelta = {400, 600};
+  // It belongs to the corner: on a screen laid out for its shape it stays there, inside the safe area.
+  SafeLayout::Pin(panelGo);
   panelGo->AddComponent<ui::Image>()->color = engine::Color(0, 0, 0, 0.8f);
   panel = engine::Ref<ui::RectTransform>(rt);
   ownsPanel_ = true;

@@ -183,8 +183,10 @@ class CameraReadout : public engine::Component {
   Ref<Attritem> fovRow;
   Ref<Attritem> bubbleRow;
   Ref<BubbleSpeaker> speaker;
+  Ref<TouchInfoDisplay> touches;
 
   void LateUpdate() override {
+    PlaceZoomLines();
     if (!text || !drag || !drag->mainCamera) return;
     const Vec3 cam = drag->mainCamera->position();
     const Vec3 goal = target ? drag->计算限制位置(target->transform()->position()) : Vec3{};
@@ -197,6 +199,19 @@ class CameraReadout : public engine::Component {
           span > 0 ? static_cast<int>(std::lround(100 * (drag->mainCamera->fieldOfView - zoom->最小视野) / span)) : 0);
     }
     if (bubbleRow && speaker) bubbleRow->SetValue(speaker->alive());
+  }
+
+ private:
+  // The zoom's lines of the GUI pass stand 30 pixels under the touch overlay's panel, wherever the
+  // screen's layout put the panel, and inside the safe area when it is hidden.
+  void PlaceZoomLines() {
+    if (!zoom) return;
+    const ScreenShape screen = ScreenShape::Current();
+    float top = screen.top() + 10;
+    if (touches && touches->panel && touches->panel->gameObject()->activeInHierarchy())
+      top = std::max(top, float(screen.height) - touches->panel->WorldRect().y + 30);
+    zoom->guiArea.x = screen.left() + 10;
+    zoom->guiArea.y = top;
   }
 };
 
@@ -871,6 +886,7 @@ void BuildToolkitSceneLayout(const ToolkitSceneOptions& o) {
   r->fovRow = Ref<Attritem>(fovRow);
   r->bubbleRow = Ref<Attritem>(bubbleRow);
   r->speaker = speakerRef;
+  r->touches = Ref<TouchInfoDisplay>(touches);
 }
 
 ::打包环境 ConfiguredBuildEnvironment() {

@@ -64,7 +64,7 @@ void Config::ScaleCanvas() {
   scaledFor_ = ScreenShape::Current();
   const engine::Rect safe = scaledFor_.safe;
   const auto [rw, rh] = followScreen ? std::pair{int32_t(std::lround(safe.width)), int32_t(std::lround(safe.height))}
-                                 : RealSize();
+                                     : RealSize();
   engine::Log::Info(fmt::format("设计分辨率{}x{},当前分辨率{}x{}", dw, dh, rw, rh));
   const float sx = followScreen ? safe.width / float(dw) : float(rw) / float(dw);
   const float sy = followScreen ? safe.height / float(dh) : float(rh) / float(dh);
@@ -81,8 +81,8 @@ void Config::ScaleCanvas() {
     engine::Log::Warning("场景中没有画布缩放组件，无法ScaleCanvas");
     return;
   }
-  engine::Log::Info(
-      fmt::format("{},当前的缩放比例:{},目标比例:{}", canvasScaler->gameObject()->name, canvasScaler->scaleFactor, target));
+  engine::Log::Info(fmt::format("{},当前的缩放比例:{},目标比例:{}", canvasScaler->gameObject()->name,
+                                canvasScaler->scaleFactor, target));
   // The canvas is only ever scaled down, unless the scene asks for a larger screen's scale too.
   if (target <= 1 || allowUpscale) canvasScaler->scaleFactor = target;
 }

@@ -37,6 +37,10 @@ void SafeLayout::Keep(engine::GameObject* go) {
   if (go && !go->GetComponent<KeptLayout>()) go->AddComponent<KeptLayout>();
 }
 
+void SafeLayout::Pin(engine::GameObject* go) {
+  if (go && !go->GetComponent<PinnedLayout>()) go->AddComponent<PinnedLayout>();
+}
+
 // Before any view on the screen wakes: a view reads where its objects rest, anchors included.
 void SafeLayout::Awake() { Layout(); }
 void SafeLayout::OnEnable() { Layout(); }
@@ -70,6 +74,7 @@ const SafeLayout::Placed& SafeLayout::PlacedOf(ui::RectTransform* rt, Vec2 desig
   else if (frame && rt == frame.get()) p.kind = Kind::Stretch;
   else if (whole) p.kind = Kind::Stretch;
   else if (!point) p.kind = Kind::Left;
+  else if (rt->gameObject()->GetComponent<PinnedLayout>()) p.kind = Kind::Pinned;
   else if (p.anchor == Vec2(0, 1)) {
     const float left = p.position.x - p.pivot.x * p.size.x;
     p.kind = Near(left, 0) && std::fabs(p.size.x - design.x) < 0.5f ? Kind::Band : Kind::Spread;

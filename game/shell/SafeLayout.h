@@ -6,8 +6,8 @@
 // - an object at the kit's top-left anchor keeps its size, and its centre stands at the same
 //   fraction of the frame's width and height as of the design's: extra room is shared out evenly
 //   between everything instead of gathering in one band;
-// - an object the scene anchored to another point (a corner, an edge, the middle) keeps its
-//   distance from that point of the frame;
+// - an object the scene anchored to another point (a corner, an edge, the middle), or pinned to
+//   its top-left corner (Pin), keeps its distance from that point of the frame;
 // - a band across the whole width of its parent (a bar) spans the frame's width, and its own
 //   objects spread along it the same way;
 // - an object stretched over the whole of its parent passes the same rules on to its objects;
@@ -32,6 +32,9 @@ class SafeLayout : public engine::Component {
 
   // Leaves `go` and everything in it as placed: it lays itself out.
   static void Keep(engine::GameObject* go);
+  // Holds `go` at its anchor's point of the frame even when that is the top-left corner, where an
+  // object would otherwise spread: a panel that belongs to the corner.
+  static void Pin(engine::GameObject* go);
 
   void Awake() override;
   void OnEnable() override;
@@ -53,5 +56,6 @@ class SafeLayout : public engine::Component {
   std::size_t seen_ = 0;
 };
 
-// The mark Keep leaves.
+// The marks Keep and Pin leave.
 class KeptLayout : public engine::Component {};
+class PinnedLayout : public engine::Component {};

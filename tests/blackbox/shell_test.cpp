@@ -127,4 +127,30 @@ TEST(BlackboxShell, ASafeAreaWithoutHeightIsTheWholeScreenWithOneWarning) {
   EXPECT_EQ(frame, json::array({0, 0, 1080, 1920}));
 }
 
+TEST(BlackboxShell, ScreensOfExtremeShapesShowEveryScenePlacedWithOneWarning) {
+  for (const char* screen : {"1x16384", "16384x1"})
+    for (const char* scene : {"StartScene", "MainScene", "GameScene", "ToolkitScene"}) {
+      SCOPED_TRACE(std::string(screen) + " " + scene);
+      const ShellRun run = Play({"--dt", "0.1", "--seconds", "1", "--screen", screen, "--scene", scene}, {0.9});
+      ASSERT_EQ(run.status, 0) << run.output;
+      std::size_t warnings = 0;
+      for (std::size_t at = run.log.find("过于狭长"); at != std::string::npos; at = run.log.find("过于狭长", at + 1))
+        ++warnings;
+      EXPECT_EQ(warnings, 1u) << run.log;
+      // The design, however small, stands whole in the middle of the screen, every number finite.
+      const json& dump = run.dumps.at(0.9);
+      ASSERT_FALSE(dump.empty());
+      const int w = std::stoi(screen), h = std::stoi(std::string(screen).substr(std::string(screen).find('x') + 1));
+      for (const auto& [path, e] : dump.items())
+        for (const auto& v : e["rect"]) ASSERT_TRUE(v.is_number()) << path;
+      const std::string canvas = std::string(scene) == "ToolkitScene" ? "ToolkitCanvas" : "Canvas";
+      const json& frame = run.At(0.9, canvas + "/SafeArea")["rect"];
+      EXPECT_GE(frame[0].get<double>(), -0.01);
+      EXPECT_GE(frame[1].get<double>(), -0.01);
+      EXPECT_LE(frame[0].get<double>() + frame[2].get<double>(), w + 0.01);
+      EXPECT_LE(frame[1].get<double>() + frame[3].get<double>(), h + 0.01);
+      EXPECT_GT(frame[2].get<double>() * frame[3].get<double>(), 0);
+    }
+}
+
 }  // namespace

@@ -20,6 +20,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
 #include "engine/text/Font.h"
+#include "engine/ui/GUI.h"
 #include "engine/ui/UIDump.h"
 #include "game/data/PlayersDataController.h"
 #include "game/gameplay/GameProcess.h"
@@ -252,6 +253,17 @@ TEST_F(ScreensTest, TheToolkitSceneFitsEveryScreen) {
     EXPECT_TRUE(Within(readout->rect, s.Safe()));
     EXPECT_GT(readout->rect.xMax(), s.width * 0.6f);  // at the top right
     EXPECT_LT(readout->rect.y, s.height * 0.3f);
+    // The zoom's lines of the GUI pass read under the touch overlay's panel, not over it.
+    const UIDumpEntry* touches = engine::ui::FindInDump(dump, "ToolkitCanvas/Touch Info Panel");
+    ASSERT_NE(touches, nullptr);
+    int zoomLines = 0;
+    for (const engine::ui::GUILabel& l : engine::ui::GUI::labels()) {
+      if (l.text.find("视野") == std::string::npos && l.text.find("范围") == std::string::npos) continue;
+      ++zoomLines;
+      EXPECT_GE(l.rect.y, touches->rect.yMax()) << l.text;
+      EXPECT_TRUE(Within(l.rect, s.Safe())) << l.text;
+    }
+    EXPECT_EQ(zoomLines, 3);
   }
 }
 
