@@ -7,13 +7,13 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UI.h"
 
-namespace {
-float CanvasScaleOf(const engine::Component* c) {
-  const auto* canvas = c->GetComponentInParent<engine::ui::Canvas>();
-  const float s = canvas ? canvas->rootCanvas()->scaleFactor() : 1.f;
+float SafeArea::CanvasScale() {
+  if (!canvas_)
+    if (auto* c = GetComponentInParent<engine::ui::Canvas>())
+      canvas_ = engine::Ref<engine::ui::Canvas>(c->rootCanvas());
+  const float s = canvas_ ? canvas_->scaleFactor() : 1.f;
   return s > 0 && std::isfinite(s) ? s : 1.f;
 }
-}  // namespace
 
 void SafeArea::Awake() {
   if (!rect) rect = engine::ui::RectOf(this);
@@ -41,8 +41,7 @@ void SafeArea::Start() {
 void SafeArea::LateUpdate() { ApplyIfChanged(); }
 
 void SafeArea::ApplyIfChanged() {
-  if (inCanvasUnits && (!applied_ || ScreenShape::Current() != appliedFor_ || CanvasScaleOf(this) != appliedScale_))
-    Apply();
+  if (inCanvasUnits && (!applied_ || ScreenShape::Current() != appliedFor_ || CanvasScale() != appliedScale_)) Apply();
 }
 
 void SafeArea::Apply() {
@@ -50,7 +49,7 @@ void SafeArea::Apply() {
   if (!rect) return;
   applied_ = true;
   appliedFor_ = ScreenShape::Current();
-  appliedScale_ = CanvasScaleOf(this);
+  appliedScale_ = CanvasScale();
   const float k = 1 / appliedScale_;
   float left = appliedFor_.left() * k, right = appliedFor_.right() * k;
   float top = appliedFor_.top() * k, bottom = appliedFor_.bottom() * k;

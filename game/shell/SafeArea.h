@@ -10,6 +10,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "game/shell/ScreenShape.h"
 #include "game/util/Listen.h"
@@ -34,6 +35,9 @@ class SafeArea : public engine::Component {
   void ApplyIfChanged();
 
  private:
+  // The scale of the canvas it is in (1 outside any).
+  float CanvasScale();
+  engine::Ref<engine::ui::Canvas> canvas_;
   ScreenShape appliedFor_;
   float appliedScale_ = 0;
   bool applied_ = false;

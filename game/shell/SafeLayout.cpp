@@ -53,10 +53,23 @@ void SafeLayout::Layout() {
   // The frame first: it follows the screen, and this frame's layout must see it as it now is.
   if (auto* area = f->GetComponent<SafeArea>()) area->ApplyIfChanged();
   const Rect safe = f == self ? self->rect() : Between(f, self, f->rect());
+  const Rect own = self->rect();
+  if (Unchanged(own, safe)) return;
   seen_ = 0;
+  walked_.clear();
   LayOut(self, design, safe, 0);
+  laidOut_ = true;
+  lastOwn_ = own;
+  lastSafe_ = safe;
   // Forget what is gone, now and then.
   if (placed_.size() > 2 * seen_ + 64) std::erase_if(placed_, [](const auto& p) { return !p.second.rect; });
+}
+
+bool SafeLayout::Unchanged(Rect own, Rect safe) const {
+  if (!laidOut_ || own != lastOwn_ || safe != lastSafe_) return false;
+  for (const auto& [rt, n] : walked_)
+    if (!rt || rt->childCount() != n) return false;
+  return true;
 }
 
 const SafeLayout::Placed& SafeLayout::PlacedOf(ui::RectTransform* rt, Vec2 design) {
@@ -96,6 +109,7 @@ void SafeLayout::LayOut(ui::RectTransform* parent, Vec2 design, Rect safe, int d
   const Vec2 scale{safe.width / design.x, safe.height / design.y};
   const std::size_t n = parent->childCount();
   seen_ += n;
+  walked_.emplace_back(engine::Ref<ui::RectTransform>(parent), n);
   for (std::size_t i = 0; i < n; ++i) {
     ui::RectTransform* rt = ui::AsRect(parent->GetChild(i));
     if (!rt) continue;

@@ -16,6 +16,8 @@
 // At the design's own size nothing moves at all.
 #include <cstddef>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
@@ -52,8 +54,14 @@ class SafeLayout : public engine::Component {
   const Placed& PlacedOf(engine::ui::RectTransform* rt, engine::Vec2 design);
   // Lays out the objects of `parent`, placed for `design`, in `safe` (in the parent's own space).
   void LayOut(engine::ui::RectTransform* parent, engine::Vec2 design, engine::Rect safe, int depth);
+  // Whether anything it lays out could have moved since the last time: the frame, the rectangle
+  // or the objects in what it walked. A screen at rest costs a few comparisons a frame.
+  bool Unchanged(engine::Rect own, engine::Rect safe) const;
   std::unordered_map<const engine::ui::RectTransform*, Placed> placed_;
   std::size_t seen_ = 0;
+  bool laidOut_ = false;
+  engine::Rect lastOwn_, lastSafe_;
+  std::vector<std::pair<engine::Ref<engine::ui::RectTransform>, std::size_t>> walked_;
 };
 
 // The marks Keep and Pin leave.
