@@ -21,6 +21,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/core/Utf8.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/render/OffscreenRenderer.h"
@@ -32,6 +33,12 @@
 
 namespace app {
 namespace {
+
+// Every line the runner writes itself is one line, whatever outside text it quotes.
+void Say(const std::string& text) {
+  const std::string line = "tiles: " + engine::OneLine(text) + "\n";
+  std::fwrite(line.data(), 1, line.size(), stderr);
+}
 
 volatile std::sig_atomic_t gStop = 0;
 void OnSignal(int) { gStop = 1; }
@@ -194,7 +201,7 @@ int Run(const Options& o) {
   if (o.logFile) {
     logSink = std::make_shared<engine::FileLogSink>(*o.logFile);
     if (!logSink->IsOpen()) {
-      std::fprintf(stderr, "tiles: cannot write the log file '%s'\n", o.logFile->c_str());
+      Say(fmt::format("cannot write the log file '{}'", StringExtensions::Excerpt(*o.logFile)));
       return 2;
     }
     engine::Log::AddSink(logSink);
@@ -210,7 +217,7 @@ int Run(const Options& o) {
   if (o.script) {
     script = LoadScript(*o.script);
     if (!script.error.empty()) {
-      std::fprintf(stderr, "tiles: %s\n", script.error.c_str());
+      Say(script.error);
       return 2;
     }
   }
@@ -218,7 +225,7 @@ int Run(const Options& o) {
   // Text needs a face that really has the game's characters; without one nothing can be shown.
   std::string fontError;
   if (!engine::text::Font::InitDefault(&fontError)) {
-    std::fprintf(stderr, "tiles: %s\n", fontError.c_str());
+    Say(fontError);
     return 1;
   }
 
@@ -228,7 +235,7 @@ int Run(const Options& o) {
     std::error_code ec;
     std::filesystem::create_directories(engine::Application::persistentDataPath(), ec);
     if (ec) {
-      std::fprintf(stderr, "tiles: cannot create the data folder '%s': %s\n", o.dataDir->c_str(), ec.message().c_str());
+      Say(fmt::format("cannot create the data folder '{}': {}", StringExtensions::Excerpt(*o.dataDir), ec.message()));
       return 2;
     }
   }
@@ -250,7 +257,7 @@ int Run(const Options& o) {
   if (o.scene && !engine::SceneManager::IsRegistered(*o.scene)) {
     std::string names;
     for (auto& n : engine::SceneManager::RegisteredNames()) names += (names.empty() ? "" : ", ") + n;
-    std::fprintf(stderr, "tiles: --scene: no scene named '%s' (scenes: %s)\n", o.scene->c_str(), names.c_str());
+    Say(fmt::format("--scene: no scene named '{}' (scenes: {})", StringExtensions::Excerpt(*o.scene, 60), names));
     return 2;
   }
   ApplyRunSetup(o);
@@ -267,7 +274,7 @@ int Run(const Options& o) {
     std::string err;
     display.offscreen = engine::render::OffscreenRenderer::Create(screenW, screenH, &err);
     if (!display.offscreen) {
-      std::fprintf(stderr, "tiles: cannot create the offscreen renderer: %s\n", err.c_str());
+      Say("cannot create the offscreen renderer: " + err);
       return 1;
     }
   } else {
@@ -280,7 +287,7 @@ int Run(const Options& o) {
     std::string err;
     display.window = engine::render::WindowRenderer::Create(wo, &err);
     if (!display.window) {
-      std::fprintf(stderr, "tiles: cannot open a window: %s (use --headless to run without a display)\n", err.c_str());
+      Say(fmt::format("cannot open a window: {} (use --headless to run without a display)", err));
       return 1;
     }
     int x = 0, y = 0, w = 0, h = 0;
@@ -399,7 +406,7 @@ int Run(const Options& o) {
 int Main(const std::vector<std::string>& args) {
   auto parsed = ParseOptions(args);
   if (!parsed.error.empty()) {
-    std::fprintf(stderr, "tiles: %s\n", parsed.error.c_str());
+    Say(parsed.error);
     return 2;
   }
   if (parsed.options.help) {

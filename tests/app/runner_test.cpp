@@ -135,12 +135,16 @@ TEST(RunnerScript, MalformedLineNamesItsNumber) {
     const auto p = app::ParseScript(text, "s.txt");
     EXPECT_NE(p.error.find("s.txt:" + std::to_string(line) + ":"), std::string::npos) << p.error;
   }
-  // A line, and a word of it, are quoted by their first 200 bytes at most, never cut inside a character.
+  // A line is quoted by its first 80 bytes at most and a word of it by 40, never cut inside a
+  // character, so the error stays a short line however long the script's line is.
   std::string word;
   for (int i = 0; i < 1000; ++i) word += "道";
   const std::string longLine = "0 " + word;
   const auto cut = app::ParseScript("0 click 1 2\n" + longLine + "\n", "s.txt");
-  EXPECT_EQ(cut.error, "s.txt:2: unknown event '" + word.substr(0, 198) + "...': '" + longLine.substr(0, 200) + "...'");
+  EXPECT_EQ(cut.error, "s.txt:2: unknown event '" + word.substr(0, 39) + "...': '" + longLine.substr(0, 80) + "...'");
+  // Control characters of the script reach the terminal as escapes, never as themselves.
+  const auto raw = app::ParseScript("0 \x1b]0;title\x07 1 2\r\n", "s\n.txt");
+  EXPECT_EQ(raw.error, "s\\n.txt:1: unknown event '\\x1b]0;title\\x07': '0 \\x1b]0;title\\x07 1 2'");
 
   const std::string dir = testsupport::MakeTempDir();
   testsupport::WriteFile(dir + "/s.txt", "0 click 1 2\n0.1 down one 2\n");
