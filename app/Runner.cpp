@@ -283,9 +283,8 @@ int Run(const Options& o) {
     wo.designWidth = screenW;
     wo.designHeight = screenH;
     keeper = std::make_unique<WindowKeeper>(engine::Application::persistentDataPath() + "/" + kWindowPlaceFile);
-    keeper->Restore(wo);
     std::string err;
-    display.window = engine::render::WindowRenderer::Create(wo, &err);
+    display.window = keeper->Open(wo, &err);
     if (!display.window) {
       Say(fmt::format("cannot open a window: {} (use --headless to run without a display)", err));
       return 1;
