@@ -163,7 +163,8 @@ bool PlayersDataController::栏位删除(int32_t index) {
 void PlayersDataController::清空无用存档(const std::vector<std::string>& names) {
   const std::string folder = ArchiveList::PlayerFolder();
   std::error_code ec;
-  if (!fs::is_directory(folder, ec)) return;
+  // Never the files behind a link leading out of the data folder.
+  if (!fs::is_directory(folder, ec) || !AtomicFile::StaysInside(folder)) return;
   std::vector<fs::path> files;
   for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
     std::error_code e;
