@@ -388,7 +388,7 @@ TEST_F(DataControllerTest, OfflineEnergyIsCreditedBeforeTheFirstFrame) {
 }
 
 // Kept across scene changes; a scene that brings its own controller does not replace it; the
-// shutdown at exit saves the player's record, clean or not, and leaves the settings alone.
+// shutdown at exit saves the player's record, clean or not, and the settings when they changed.
 TEST_F(DataControllerTest, SurvivesScenesAndSavesAtShutdown) {
   auto* c = Make();
   engine::SceneManager::DontDestroyOnLoad(c->gameObject());
@@ -413,7 +413,11 @@ TEST_F(DataControllerTest, SurvivesScenesAndSavesAtShutdown) {
   EXPECT_EQ(onDisk.上次离线时间, "03/07/2024 11:05:09");
   EXPECT_EQ(onDisk.LastSaveTime, "03/07/2024 19:05:09");
   EXPECT_EQ(onDisk.上次的空记录块数(), 50);
-  EXPECT_FALSE(Exists(SavePath("SettingData.json")));
+  // The settings changed since their last save go with the exit save too: a session shorter than
+  // the auto-save interval keeps them.
+  SettingData settings;
+  settings.Load();
+  EXPECT_TRUE(settings.音效静音);
 }
 
 TEST_F(DataControllerTest, ListenControllerHoldsItsListAndReachesTheRecord) {
