@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "game/data/Asset.h"
 #include "game/data/AtomicFile.h"
+#include "game/util/StringExtensions.h"
 
 bool SaveDataSystem::存档存在(const SaveData& obj) { return Asset::IsRecordFile(obj.文件保存路径()); }
 
@@ -40,7 +41,7 @@ FileRead ReadFile(const SaveData& obj) {
     return read;
   }
   if (!Asset::IsPlainFileName(name)) {
-    engine::Log::Error("存档文件名无效: " + name);
+    engine::Log::Error("存档文件名无效: " + StringExtensions::Excerpt(name));
     read.state = FileState::NoName;
     return read;
   }
@@ -108,7 +109,8 @@ bool WriteFile(const SaveData& obj, const std::optional<std::string>& 保存文�
   const std::string folder = obj.文件所处文件夹();
   const std::string name = 保存文件名 ? *保存文件名 : obj.文件名();
   if (!Asset::IsPlainFileName(name)) {
-    engine::Log::Error(fmt::format("{0} 保存数据失败: {1} (存档文件名无效)", obj.文件名(), name));
+    engine::Log::Error(fmt::format("{0} 保存数据失败: {1} (存档文件名无效)", StringExtensions::Excerpt(obj.文件名()),
+                                   StringExtensions::Excerpt(name)));
     return false;
   }
   const std::string path = folder + "/" + name;
