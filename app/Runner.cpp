@@ -1,6 +1,7 @@
 #include "app/Runner.h"
 
 #include <SDL.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <csignal>
@@ -41,7 +42,18 @@ void Say(const std::string& text) {
 }
 
 volatile std::sig_atomic_t gStop = 0;
-void OnSignal(int) { gStop = 1; }
+// The first signal ends the run at the end of its frame, exit save included. A frame that does
+// not end (or a player who does not wait) is answered by the second: the process ends at once.
+// Every save is a rename of a whole file, so what is on disk stays whole either way; only the
+// changes since the last save are lost.
+void OnSignal(int signal) {
+  if (gStop) {
+    constexpr char kLine[] = "tiles: a second stop signal: ending at once, without the exit save\n";
+    [[maybe_unused]] const ssize_t n = ::write(STDERR_FILENO, kLine, sizeof kLine - 1);
+    ::_exit(128 + signal);
+  }
+  gStop = 1;
+}
 
 void InstallSignals() {
   struct sigaction sa {};
