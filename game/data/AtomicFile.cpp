@@ -96,7 +96,9 @@ struct Opened {
 constexpr int kMaxLinkHops = 40;
 
 std::mutex gRefusedMutex;
-std::set<std::string> gRefused;  // the links refused so far, by their plain absolute path
+// The links refused so far, by their plain absolute path, with where each led: one planted again
+// at the same place but leading elsewhere is news.
+std::set<std::pair<std::string, std::string>> gRefused;
 
 // Whether the plain absolute `path` is `folder` or lies below it.
 bool Within(const fs::path& path, const fs::path& folder) {
@@ -124,7 +126,7 @@ bool PartsBelowData(const std::string& folder, std::string& root, std::vector<st
 void ReportRefused(const std::string& root, const std::string& linkPath, const std::string& target) {
   {
     std::lock_guard lock(gRefusedMutex);
-    if (!gRefused.insert(linkPath).second) return;
+    if (!gRefused.emplace(linkPath, target).second) return;
   }
   const std::string inside = fs::path(linkPath).lexically_relative(fs::path(root)).string();
   engine::Log::Error(fmt::format("数据文件夹中的 {} 是通向数据文件夹之外的链接 (-> {})，不跟随：游戏不在那里读写文件",
@@ -502,7 +504,7 @@ bool AtomicFile::StaysInside(const std::string& folder) { return OpenFolder(fold
 bool AtomicFile::IsBehindRefusedLink(const std::string& path) {
   const std::string plain = fs::path(path).lexically_normal().string();
   std::lock_guard lock(gRefusedMutex);
-  for (const std::string& link : gRefused)
+  for (const auto& [link, target] : gRefused)
     if (plain.compare(0, link.size(), link) == 0 && (plain.size() == link.size() || plain[link.size()] == '/'))
       return true;
   return false;
