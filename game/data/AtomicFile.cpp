@@ -94,6 +94,9 @@ struct Opened {
 // Links met on the way to a folder, and the folder they lead to, before a walk gives up: the
 // system's own limit.
 constexpr int kMaxLinkHops = 40;
+// Folders one walk may make: far more than any path of the game has, yet an end should something
+// keep taking each new folder away again.
+constexpr int kMaxFoldersMade = 1000;
 
 std::mutex gRefusedMutex;
 // The links refused so far, by their plain absolute path, with where each led: one planted again
@@ -104,7 +107,7 @@ std::set<std::pair<std::string, std::string>> gRefused;
 bool Within(const fs::path& path, const fs::path& folder) {
   auto p = path.begin();
   for (auto f = folder.begin(); f != folder.end(); ++f, ++p) {
-    if (f->empty()) continue;  // a trailing separator
+    if (f->empty()) break;  // a trailing separator: nothing follows
     if (p == path.end() || *p != *f) return false;
   }
   return true;
@@ -172,7 +175,7 @@ Opened WalkFolders(const std::string& root, std::vector<std::string> parts, bool
       continue;
     }
     const int err = errno;
-    if (err == ENOENT && create && ++makes < kMaxLinkHops) {
+    if (err == ENOENT && create && ++makes <= kMaxFoldersMade) {
       if (::mkdirat(at.fd(), part, 0755) == 0) {
         if (made) *made = true;
       } else if (errno != EEXIST) {  // EEXIST: made meanwhile, or a dangling link, which the next try sees
