@@ -67,7 +67,7 @@ bool Read(std::vector<std::string>& names) {
   // the link was met).
   if (AtomicFile::StaysInside(fs::path(path).parent_path().string()) && ::lstat(path.c_str(), &st) == 0) {
     if (std::optional<std::vector<std::string>> list = Asset::LoadJsonList<std::string>(
-            std::string(SaveData::SaveFilesName), "FileData.json", "")) {
+            std::string(SaveData::SaveFilesName), "FileData.json", "", SaveData::MaxFileBytes)) {
       names = std::move(*list);
       return true;
     }

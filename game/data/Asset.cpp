@@ -41,9 +41,9 @@ bool Asset::WriteText(const std::string& path, const std::string& text) {
   return false;
 }
 
-bool Asset::ReadExisting(const std::string& path, std::string& text) {
+bool Asset::ReadExisting(const std::string& path, std::string& text, std::size_t maxBytes) {
   std::string error;
-  switch (AtomicFile::Read(path, text, engine::json::kMaxTextBytes, &error)) {
+  switch (AtomicFile::Read(path, text, maxBytes, &error)) {
     case AtomicFile::ReadStatus::Ok: return true;
     case AtomicFile::ReadStatus::Missing: engine::Log::Warning("文件不存在"); return false;
     default:

@@ -602,3 +602,35 @@ std::optional<std::string> AtomicFile::KeepCopy(const std::string& from, const s
   SetError(error, fmt::format("every name for a copy of {} was taken", from));
   return std::nullopt;
 }
+
+std::optional<std::string> AtomicFile::MoveAside(const std::string& from, const std::string& copyPath,
+                                                 std::string* error) {
+  const Opened source = OpenFolder(FolderOf(from));
+  const Opened at = OpenFolder(FolderOf(copyPath));
+  if (!source.folder || !at.folder) {
+    SetError(error, fmt::format("cannot move {} aside: {}", from, WalkReason(source.folder ? at : source)));
+    return std::nullopt;
+  }
+  const std::string name = NameOf(from);
+  struct stat st {};
+  if (::fstatat(source.folder.fd(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) {
+    SetError(error, fmt::format("cannot move {} aside: not a regular file", from));
+    return std::nullopt;
+  }
+  for (int n = 0; n < kNameAttempts; ++n) {
+    const std::string candidate = CopyCandidate(copyPath, n);
+    // Never over a name that is taken: an earlier copy, or anything planted there.
+    if (::renameat2(source.folder.fd(), name.c_str(), at.folder.fd(), NameOf(candidate).c_str(), RENAME_NOREPLACE) ==
+        0) {
+      SyncFolder(at.folder);
+      if (FolderOf(from) != FolderOf(copyPath)) SyncFolder(source.folder);
+      return candidate;
+    }
+    if (errno != EEXIST) {
+      SetError(error, fmt::format("cannot move {} to {}: {}", from, candidate, Reason(errno)));
+      return std::nullopt;
+    }
+  }
+  SetError(error, fmt::format("every name for a copy of {} was taken", from));
+  return std::nullopt;
+}

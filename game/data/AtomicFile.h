@@ -65,6 +65,12 @@ class AtomicFile {
   static std::optional<std::string> KeepCopy(const std::string& from, const std::string& copyPath,
                                              std::string* error = nullptr);
 
+  // Moves the regular file at `from` to a fresh name, `copyPath` or `copyPath` + ".1", ".2", ...,
+  // never over one that is taken: for a file too large to be worth copying, which then no longer
+  // stands at `from`. Answers the new path; nothing (and `error`) when it could not be moved.
+  static std::optional<std::string> MoveAside(const std::string& from, const std::string& copyPath,
+                                              std::string* error = nullptr);
+
   // A damaged file is kept beside itself as "<name>.damaged" (through KeepCopy, so ".damaged.1",
   // ".damaged.2", ... when that is taken). The copy may be the player's only copy of their
   // progress: whatever clears out a folder spares every name this recognises.

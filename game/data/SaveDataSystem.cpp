@@ -21,7 +21,10 @@ namespace {
 bool KeepDamagedCopy(const SaveData& obj, const FileRead& read) {
   const std::string copyPath = obj.文件保存路径() + std::string(AtomicFile::kDamagedSuffix);
   std::string error;
-  if (std::optional<std::string> copy = AtomicFile::KeepCopy(read.source, copyPath, &error)) {
+  // A file past the bound may be of any size (a gigabyte planted there): copying it would cost as
+  // much disk and time again, so it is moved aside whole, as it is.
+  if (std::optional<std::string> copy = read.tooLarge ? AtomicFile::MoveAside(read.source, copyPath, &error)
+                                                      : AtomicFile::KeepCopy(read.source, copyPath, &error)) {
     engine::Log::Warning(obj.文件名() + " 损坏的存档已另存为: " + *copy);
     return true;
   }
@@ -47,7 +50,7 @@ FileRead ReadFile(const SaveData& obj) {
   }
   obj.Log("获取存档:" + path);
   read.source = path;
-  AtomicFile::ReadStatus status = AtomicFile::Read(path, read.text, engine::json::kMaxTextBytes, &read.error);
+  AtomicFile::ReadStatus status = AtomicFile::Read(path, read.text, SaveData::MaxFileBytes, &read.error);
   if (status == AtomicFile::ReadStatus::Link && AtomicFile::IsBehindRefusedLink(path)) {
     // A folder on the way leads out of the data folder: said once already, where it was met.
     read.state = FileState::Refused;
@@ -60,7 +63,7 @@ FileRead ReadFile(const SaveData& obj) {
     switch (Asset::FollowLink(path, target)) {
       case Asset::LinkTarget::Inside:
         read.source = target;
-        status = AtomicFile::Read(target, read.text, engine::json::kMaxTextBytes, &read.error);
+        status = AtomicFile::Read(target, read.text, SaveData::MaxFileBytes, &read.error);
         break;
       case Asset::LinkTarget::Outside:
         read.state = FileState::Refused;
@@ -78,7 +81,7 @@ FileRead ReadFile(const SaveData& obj) {
       obj.Log(name + " 没有存档文件");
       read.state = FileState::Missing;
       return read;
-    case AtomicFile::ReadStatus::TooLarge:
+    case AtomicFile::ReadStatus::TooLarge: read.tooLarge = true; break;
     case AtomicFile::ReadStatus::Failed: break;
   }
   read.state = FileState::Unreadable;

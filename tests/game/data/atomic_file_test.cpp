@@ -21,6 +21,7 @@
 #include "engine/core/Log.h"
 #include "game/data/AtomicFile.h"
 #include "game/data/PlayersSaveData.h"
+#include "game/data/SettingData.h"
 #include "support/SaveTestSupport.h"
 
 using savetest::Entries;
@@ -335,4 +336,29 @@ TEST_F(AtomicFileTest, ALinkThatStaysInsideIsFollowed) {
   EXPECT_TRUE(fs::is_empty(out.dir));
   EXPECT_EQ(Errors(log), 2);
   EXPECT_FALSE(fs::exists(out.dir + "/not-yet"));
+}
+
+// A damaged file past the records' bound (a gigabyte planted as the settings) is not copied: that
+// would cost as much disk and time again. It is moved aside whole under the copy's name, never
+// over a name that is taken, and the settings go on from their defaults.
+TEST_F(AtomicFileTest, AFileTooLargeToCopyIsMovedAsideWhole) {
+  engine::ScopedLogCapture log;
+  const std::string path = SavePath("SettingData.json");
+  WriteBytes(path, "{");
+  fs::resize_file(path, std::uintmax_t{1} << 30);  // sparse: nothing is really written
+  Outside out;
+  WriteBytes(out.dir + "/victim", "keep");
+  fs::create_symlink(out.dir + "/victim", path + ".damaged");
+  SettingData s;
+  s.MainVolume = 3;
+  s.Load();
+  EXPECT_EQ(s.MainVolume, 100);
+  EXPECT_TRUE(s.需要存档);
+  EXPECT_EQ(Entries(SavePath()), (std::vector<std::string>{"SettingData.json.damaged", "SettingData.json.damaged.1"}));
+  EXPECT_EQ(fs::file_size(path + ".damaged.1"), std::uintmax_t{1} << 30);
+  struct stat st {};
+  ASSERT_EQ(::stat((path + ".damaged.1").c_str(), &st), 0);
+  EXPECT_LT(st.st_blocks * 512, 1 << 20) << "the bytes were copied, not moved";
+  EXPECT_EQ(ReadBytes(out.dir + "/victim"), "keep");
+  EXPECT_TRUE(log->Contains(engine::LogLevel::Warning, "SettingData.json 损坏的存档已另存为: " + path + ".damaged.1"));
 }
