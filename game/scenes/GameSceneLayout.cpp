@@ -255,6 +255,9 @@ engine::Template GridTileTemplate() {
     auto* button = go->AddComponent<ui::Button>();
     // The tile's own colour is the whole message: no tint may grey a white tile or lighten a black one.
     button->transition = ui::Selectable::Transition::None;
+    // A tap lands as the finger or the mouse button goes down, as a key does: at ten taps a
+    // second the wait for the release is felt. The click path is the same, so the grid's rules hold.
+    button->clickOnPress = true;
     auto* tile = go->AddComponent<Grid>();
     tile->Image = engine::Ref<ui::Image>(img);
     tile->Button = engine::Ref<ui::Button>(button);
