@@ -2,12 +2,15 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/UI.h"
 #include "engine/ui/UiTweens.h"
+#include "engine/input/Input.h"
+#include "game/data/DesktopSettings.h"
 #include "game/gameplay/GameKeys.h"
 #include "game/gameplay/GameProcess.h"
 #include "game/gameplay/GameScene.h"
@@ -113,11 +116,33 @@ GridController* BuildGrid(GameObject* canvas) {
   grid->Grid_Template = GridTileTemplate();
   grid->horizontalSpacing = 8;
   grid->verticalSpacing = 8;
-  // At a desktop the keys are named too.
+  // At a desktop the keys are named too: the player's own where they chose them.
+  std::string keys;
+  for (const std::string& lane : DesktopSettings::Current().lanes)
+    keys += (keys.empty() ? "" : " ") + engine::KeyName(engine::KeyFromName(lane));
   Label("Hint", canvas, Rect(60, 1856, 960, 44),
-        PhoneBuild() ? "点最下一行的黑块 · 误触白块即止" : "点最下一行的黑块 · 误触白块即止 · 键盘 D F J K", 28,
+        PhoneBuild() ? "点最下一行的黑块 · 误触白块即止" : "点最下一行的黑块 · 误触白块即止 · 键盘 " + keys, 28,
         kInkGrey);
   return grid;
+}
+
+// Over the bottom row, in a rectangle of the grid's own size and place: each lane's key, faint
+// enough to leave the tile's colour the message, grey enough to be read on black and on white.
+// Hidden until a lane key is used.
+std::vector<engine::Ref<ui::Text>> LaneLetters(GameObject* layer, const GridController* grid) {
+  constexpr Color kLetter = Color::FromHex(0x7A7A7A);
+  const float gapX = grid->horizontalSpacing, gapY = grid->verticalSpacing;
+  const float w = (kGridArea.width - gapX * static_cast<float>(grid->columns - 1)) / static_cast<float>(grid->columns);
+  const float h = (kGridArea.height - gapY * static_cast<float>(grid->rows - 1)) / static_cast<float>(grid->rows);
+  const float bottom = (h + gapY) * static_cast<float>(grid->rows - 1);
+  std::vector<engine::Ref<ui::Text>> letters;
+  for (int col = 0; col < grid->columns; ++col) {
+    ui::Text* t = Label("LaneKey" + std::to_string(col), layer,
+                        Rect((w + gapX) * static_cast<float>(col), bottom + h - 64, w, 56), "", 36, kLetter);
+    t->gameObject()->SetActive(false);
+    letters.emplace_back(t);
+  }
+  return letters;
 }
 
 // The card comes up into its place and out of the veil, a short movement; the miss mark above
@@ -277,6 +302,7 @@ void BuildGameSceneLayout() {
 
   const Header header = BuildHeader(root);
   GridController* grid = BuildGrid(root);
+  GameObject* laneKeys = Box("LaneKeys", root, kGridArea);
   GameObject* flashes = Box("TapFlashes", root, kGridArea);
   const Settlement settled = BuildSettlement(root);
   GameSettlement* settlement = settled.panel;
@@ -300,6 +326,7 @@ void BuildGameSceneLayout() {
   keys->grid = engine::Ref<GridController>(grid);
   keys->返回按钮 = engine::Ref<ui::Button>(header.back);
   keys->再来一局按钮 = engine::Ref<ui::Button>(settled.again);
+  keys->键位字 = LaneLetters(laneKeys, grid);
 }
 
 }  // namespace scenes

@@ -21,6 +21,7 @@
 #include "engine/render/OffscreenRenderer.h"
 #include "engine/text/Font.h"
 #include "engine/ui/UI.h"
+#include "game/data/DesktopSettings.h"
 #include "game/gameplay/GameKeys.h"
 #include "game/gameplay/GameProcess.h"
 #include "game/gameplay/GameSettlement.h"
@@ -544,6 +545,42 @@ TEST_F(KeyRun, EveryLaneKeyTapsItsColumnAndShowsInItsOwnFrame) {
   EXPECT_TRUE(GameProcess::游戏结束了());
   EXPECT_FALSE(GameProcess::Instance()->游戏Win);
   EXPECT_EQ(Count(), taps);
+}
+
+// Keys of one's own: a rebound lane taps, the key it had before no longer does, a chosen key wins
+// over the second hand position, and the other keys of that position stay. The bottom row names
+// the lanes' keys once one was used, not before.
+TEST_F(KeyRun, TheLanesOwnKeysTapAndTheOldOnesNoLonger) {
+  DesktopSettings own;
+  own.lanes = {"a", "s", "left", "k"};
+  DesktopSettings::Set(own);
+  struct Reset {
+    ~Reset() { DesktopSettings::Reset(); }
+  } reset;
+  EXPECT_FALSE(InDump("Canvas/LaneKeys/LaneKey0"));
+  const struct {
+    const char* key;
+    int lane;  // −1: taps nothing
+  } cases[] = {{"A", 0}, {"D", -1}, {"S", 1}, {"F", -1}, {"Left", 2}, {"Down", 1}, {"Up", 2}, {"K", 3}};
+  int taps = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.key);
+    // The bottom row's black tile is in the key's lane, so a tap counts and a dead key is no miss.
+    std::vector<int32_t> black = grid->blackColumnPerRow();
+    black.back() = c.lane < 0 ? 0 : c.lane;
+    GridControllerTestAccess::SetBlack(*grid, black);
+    Press(c.key);
+    FrameAndRelease();
+    if (c.lane >= 0) ++taps;
+    EXPECT_EQ(Count(), taps);
+    EXPECT_FALSE(GameProcess::游戏结束了());
+  }
+  const char* names[] = {"A", "S", "Left", "K"};
+  for (int lane = 0; lane < 4; ++lane) {
+    const auto letter = Dumped("Canvas/LaneKeys/LaneKey" + std::to_string(lane));
+    EXPECT_EQ(letter.text.value_or(""), names[lane]);
+    EXPECT_EQ(letter.alpha, 1.f);
+  }
 }
 
 // Held keys, doubled keys, two lanes at once and keys that tap nothing.
