@@ -5,6 +5,7 @@
 #include "engine/ui/UiTweens.h"
 #include "game/gameplay/Grid.h"
 #include "game/gameplay/GridController.h"
+#include "game/ui/UIPlatform.h"
 
 namespace ui = engine::ui;
 
@@ -42,6 +43,8 @@ void TapFeedback::OnDestroy() {
 }
 
 void TapFeedback::闪(int row, int col) {
+  // Calm motion: no flashes; the moved rows are answer enough.
+  if (UIPlatform::减少动效()) return;
   if (!grid || col < 0 || col >= static_cast<int>(闪光.size())) return;
   engine::GameObject* flash = 闪光[static_cast<std::size_t>(col)].get();
   const Grid* tile = grid->cell(row, col);

@@ -23,6 +23,7 @@
 #include "game/scenes/Scenes.h"
 #include "game/scenes/Theme.h"
 #include "game/shell/Global.h"
+#include "game/ui/UIPlatform.h"
 #include "game/util/ComponentExtensions.h"
 
 namespace scenes {
@@ -162,7 +163,8 @@ class EnterWithMove : public engine::Component {
     }
     engine::KillTweens(rt);
     engine::KillTweens(group);
-    rt->SetAnchoredPosition({rest_.x, rest_.y - rise});
+    // With calm motion the card fades in at its place.
+    rt->SetAnchoredPosition({rest_.x, rest_.y - (UIPlatform::减少动效() ? 0 : rise)});
     group->alpha = 0;
     engine::TweenAnchorPos(rt, rest_, duration).SetEase(engine::Ease::OutCubic);
     engine::TweenFade(group, 1, duration).SetEase(engine::Ease::OutQuad);

@@ -12,6 +12,7 @@
 #include "game/lobby/Currency.h"
 #include "game/lobby/EnergyDisplay.h"
 #include "game/lobby/GameSetting.h"
+#include "game/lobby/LaneKeysSetting.h"
 #include "game/lobby/LobbyKeys.h"
 #include "game/lobby/MainScene.h"
 #include "game/lobby/Mark.h"
@@ -104,20 +105,19 @@ struct Page {
   UIView* view = nullptr;
   GameObject* card = nullptr;
 };
-Page MakePage(GameObject* root, const std::string& name, const std::string& title) {
+Page MakePage(GameObject* root, const std::string& name, const std::string& title, Rect face = kPageCard) {
   Page p;
   GameObject* page = kit::Stretch(name, root);
   p.view = page->AddComponent<UIView>();
   p.view->InitShow = false;
-  GameObject* frame = kit::Panel("Card", page,
-                                 Rect(kPageCard.x - kFrame, kPageCard.y - kFrame, kPageCard.width + 2 * kFrame,
-                                      kPageCard.height + 2 * kFrame),
-                                 theme::kInk, true)
-                          ->gameObject();
-  p.card =
-      kit::Panel("Face", frame, Rect(kFrame, kFrame, kPageCard.width, kPageCard.height), theme::kCard)->gameObject();
-  kit::Label("Title", p.card, Rect(0, 50, kPageCard.width, 120), title, 80, theme::kInk);
-  kit::RuleLine(p.card, Rect(150, 185, kPageCard.width - 300, 3), theme::kRule);
+  GameObject* frame =
+      kit::Panel("Card", page,
+                 Rect(face.x - kFrame, face.y - kFrame, face.width + 2 * kFrame, face.height + 2 * kFrame),
+                 theme::kInk, true)
+          ->gameObject();
+  p.card = kit::Panel("Face", frame, Rect(kFrame, kFrame, face.width, face.height), theme::kCard)->gameObject();
+  kit::Label("Title", p.card, Rect(0, 50, face.width, 120), title, 80, theme::kInk);
+  kit::RuleLine(p.card, Rect(150, 185, face.width - 300, 3), theme::kRule);
   p.view->Childs = {Slide(Centred(frame), HideDirection::下)};
   return p;
 }
@@ -224,8 +224,31 @@ OnOff* Switch(GameObject* row, const std::string& name) {
   return sw;
 }
 
+// The desktop's own block of the settings page, from `top` down: calm motion, and the lanes' keys
+// with the way back to the defaults.
+void DesktopBlock(GameObject* card, Plan_Setting* plan, float top) {
+  GameObject* calm = kit::Box("减少动效", card, Rect(70, top, 760, 130));
+  kit::Label("Caption", calm, Rect(20, 0, 460, 130), "减少动效", 50, theme::kInk, ui::TextAnchor::MiddleLeft);
+  plan->减少动效开关 = Switch(calm, "Switch");
+
+  GameObject* lanes = kit::Box("键位", card, Rect(70, top + 150, 760, 110));
+  kit::Label("Caption", lanes, Rect(20, 0, 200, 110), "键位", 50, theme::kInk, ui::TextAnchor::MiddleLeft);
+  auto* keys = lanes->AddComponent<LaneKeysSetting>();
+  for (int lane = 0; lane < 4; ++lane) {
+    ui::Text* word = nullptr;
+    ui::Button* b = kit::TextButton("Lane" + std::to_string(lane), lanes,
+                                    Rect(230 + 130.f * static_cast<float>(lane), 5, 110, 100), "", 40,
+                                    theme::kButtonWash, theme::kInk, &word);
+    keys->车道.emplace_back(EffectButton<BtnEffectManager>(b));
+    keys->键名.emplace_back(word);
+  }
+  keys->恢复默认 = PageButton(card, "恢复默认", Rect(300, top + 290, 300, 100), "恢复默认", false);
+  plan->键位 = keys;
+}
+
 Plan_Setting* SettingsPage(GameObject* root) {
-  Page p = MakePage(root, "Plan_Setting", "设置");
+  // Taller than the other pages' cards: it holds the desktop's own settings as well.
+  Page p = MakePage(root, "Plan_Setting", "设置", Rect(90, 250, 900, 1420));
   auto* plan = p.view->gameObject()->AddComponent<Plan_Setting>();
   GameObject* list = kit::Box("Switches", p.card, Rect(70, 240, 760, 480));
   auto* group = list->AddComponent<ui::VerticalLayoutGroup>();
@@ -243,7 +266,8 @@ Plan_Setting* SettingsPage(GameObject* root) {
   plan->自定义开关 = row("自定义游戏", "自定义游戏");
   kit::Label("Hint", p.card, Rect(0, 690, kPageCard.width, 60), "自定义游戏开启后，道与悟先择块数与时限", 34,
              theme::kInkFaint);
-  plan->返回 = PageButton(p.card, "返回", Rect(300, 780, 300, 120), "返回", false);
+  DesktopBlock(p.card, plan, 780);
+  plan->返回 = PageButton(p.card, "返回", Rect(300, 1220, 300, 120), "返回", false);
   return plan;
 }
 
