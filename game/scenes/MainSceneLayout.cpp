@@ -474,17 +474,40 @@ void BuildMainSceneLayout() {
                   du->GetComponent<UIView>(), setting->GetComponent<UIView>()};
   lobby->UIViewController = views;
 
-  // The keyboard's focus: a seal-red ring a little outside the focused card.
+  // The keyboard's focus: a seal-red ring a little outside the focused control, over every control
+  // of the lobby and its pages in the order they are read.
   auto* keys = root->AddComponent<LobbyKeys>();
-  keys->模式卡 = {lobby->道, lobby->空, lobby->悟};
-  GameObject* ring = ui::CreateUIObject("FocusRing", lobby->道->gameObject());
-  ui::RectOf(ring)->StretchToParent();
-  ui::RectOf(ring)->sizeDelta = {28, 28};
-  kit::EdgeFrame(ring, 7, theme::kVermilion);
-  ring->SetActive(false);
-  keys->焦点框 = ring;
+  keys->焦点框模板 = engine::Template([](GameObject* parent) {
+    GameObject* ring = ui::CreateUIObject("FocusRing", parent);
+    ui::RectOf(ring)->StretchToParent();
+    ui::RectOf(ring)->sizeDelta = {28, 28};
+    kit::EdgeFrame(ring, 7, theme::kVermilion);
+    ring->SetActive(false);
+    return ring;
+  });
+  keys->焦点框 = engine::Instantiate(keys->焦点框模板, lobby->道->gameObject());
+  auto go = [](const engine::Component* c) { return Ref<GameObject>(c ? c->gameObject() : nullptr); };
+  auto track = [](const OnOff* sw) { return Ref<GameObject>(sw && sw->Btn ? sw->Btn->gameObject() : nullptr); };
+  std::vector<Ref<GameObject>> settings = {track(setting->音乐开关.get()), track(setting->音效开关.get()),
+                                           track(setting->自定义开关.get()), track(setting->减少动效开关.get())};
+  for (const auto& lane : setting->键位->车道) settings.push_back(go(lane.get()));
+  settings.push_back(go(setting->键位->恢复默认.get()));
+  settings.push_back(go(setting->返回.get()));
+  keys->控件 = {
+      {go(lobby->Button_每日奖励.get()), go(lobby->设置界面.get()), go(lobby->道.get()), go(lobby->空.get()),
+       go(lobby->悟.get()), go(lobby->度.get()), Ref<GameObject>(purse->Gold->AddButton->gameObject()),
+       go(sound->设置.get())},
+      {go(dao->块选择.get()), go(dao->返回.get()), go(dao->开始游戏.get())},
+      {go(wu->块选择.get()), go(wu->返回.get()), go(wu->开始游戏.get())},
+      {go(du->返回.get())},
+      settings,
+  };
+  // The lobby's first choice is the 道 card.
+  keys->默认焦点 = {2, 0, 0, 0, 0};
+  keys->抽屉控件 = {go(sound->音乐.get()), go(sound->音效.get())};
   keys->视图 = views;
   keys->声音抽屉 = sound;
+  keys->键位 = setting->键位;
 }
 
 }  // namespace scenes
