@@ -8,6 +8,7 @@
 #include "engine/ui/UI.h"
 #include "game/data/DesktopSettings.h"
 #include "game/gameplay/Grid.h"
+#include "game/gameplay/GameProcess.h"
 #include "game/gameplay/GridController.h"
 #include "game/ui/PopTip.h"
 #include "game/ui/PopTipSystem.h"
@@ -51,6 +52,11 @@ void GameKeys::ShowLaneLetters() {
 void GameKeys::Update() {
   ui::EventSystem* events = ui::EventSystem::CurrentOrNull();
   if (!events) return;
+  // The lanes' names serve the run; under the veil of its end they would only be noise.
+  if (字母已显示_ && GameProcess::游戏结束了()) {
+    for (const auto& t : 键位字)
+      if (t && t->gameObject()->activeSelf()) t->gameObject()->SetActive(false);
+  }
   // The video stand-in's keys are its own.
   if (engine::ads::AdSdk::TakesKeys()) return;
   static const engine::KeyCode kEnter[] = {engine::KeyFromName("Return"), engine::KeyFromName("Keypad Enter")};

@@ -247,8 +247,9 @@ void DesktopBlock(GameObject* card, Plan_Setting* plan, float top) {
 }
 
 Plan_Setting* SettingsPage(GameObject* root) {
-  // Taller than the other pages' cards: it holds the desktop's own settings as well.
-  Page p = MakePage(root, "Plan_Setting", "设置", Rect(90, 250, 900, 1420));
+  // Taller than the other pages' cards, downwards (what stood on it stays where it stood): it
+  // holds the desktop's own settings as well.
+  Page p = MakePage(root, "Plan_Setting", "设置", Rect(90, 470, 900, 1400));
   auto* plan = p.view->gameObject()->AddComponent<Plan_Setting>();
   GameObject* list = kit::Box("Switches", p.card, Rect(70, 240, 760, 480));
   auto* group = list->AddComponent<ui::VerticalLayoutGroup>();
