@@ -45,7 +45,7 @@ constexpr Color kCard = theme::kCard;
 constexpr Color kQuoteWash = Color::FromHex(0xEDE3CE);
 constexpr Color kInk = theme::kInk;
 constexpr Color kInkSoft = Color::FromHex(0x3A342E);
-constexpr Color kInkGrey = Color::FromHex(0x6E655B);
+constexpr Color kInkGrey = theme::kInkQuiet;
 constexpr Color kGridGap = Color::FromHex(0x3C3833);
 constexpr Color kRule = theme::kRule;
 constexpr Color kSeal = theme::kVermilion;
@@ -131,7 +131,8 @@ GridController* BuildGrid(GameObject* canvas) {
 // enough to leave the tile's colour the message, grey enough to be read on black and on white.
 // Hidden until a lane key is used.
 std::vector<engine::Ref<ui::Text>> LaneLetters(GameObject* layer, const GridController* grid) {
-  constexpr Color kLetter = Color::FromHex(0x7A7A7A);
+  // The one grey at 4.5:1 against both black and white.
+  constexpr Color kLetter = Color::FromHex(0x767676);
   const float gapX = grid->horizontalSpacing, gapY = grid->verticalSpacing;
   const float w = (kGridArea.width - gapX * static_cast<float>(grid->columns - 1)) / static_cast<float>(grid->columns);
   const float h = (kGridArea.height - gapY * static_cast<float>(grid->rows - 1)) / static_cast<float>(grid->rows);
@@ -204,6 +205,8 @@ Settlement BuildSettlement(GameObject* canvas) {
   s->topRightScoreText = Label("topRightScoreText", seal->gameObject(), Rect(0, 0, 100, 100), "结算", 36, kPaper);
 
   s->centerStatusTitleText = Label("centerStatusTitleText", c, Rect(0, 112, 900, 170), "", 140, kInk);
+  // A lost run's verdict in the seal's red, one of the game's own inks.
+  s->失败颜色 = theme::kSealInk;
   s->failureReasonText = Label("failureReasonText", c, Rect(0, 288, 900, 36), "本局手速", 28, kInkGrey);
   s->centerCpsText = Label("centerCpsText", c, Rect(0, 326, 900, 80), "", 64, kInk);
   s->topRightCpsText = Label("topRightCpsText", c, Rect(0, 406, 900, 34), "每分钟点中黑块之数", 24, kInkGrey);

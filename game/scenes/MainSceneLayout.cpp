@@ -141,7 +141,7 @@ OptionsSwipeSelector* Selector(GameObject* card, float top) {
   sel->optionSpacingFollowsRootRect = false;
   sel->optionSpacingPixels = 240;
   sel->rebuildItemsOnPlay = false;  // the page gives its options in its own first frame
-  sel->labelNormalColor = theme::kInkFaint;
+  sel->labelNormalColor = theme::kInkQuiet;
   sel->labelSelectedColor = theme::kInk;
   sel->optionItemTemplate = engine::Template([](GameObject* parent) {
     GameObject* item = ui::CreateUIObject("Label", parent);
@@ -187,7 +187,7 @@ Plan_DU* RecordsPage(GameObject* root) {
     GameObject* row = kit::Panel(std::string(r.word) + "记录", list, Rect(0, 0, 760, 140), theme::kPaper)->gameObject();
     auto* item = row->AddComponent<RecordItem>();
     item->str1 = kit::Label("str1", row, Rect(20, 0, 120, 140), r.word, 84, theme::kInk);
-    item->str2 = kit::Label("str2", row, Rect(150, 0, 120, 140), r.unit, 36, theme::kInkFaint);
+    item->str2 = kit::Label("str2", row, Rect(150, 0, 120, 140), r.unit, 36, theme::kInkQuiet);
     item->str3 = kit::Label("str3", row, Rect(290, 0, 450, 140), "尚无记录", 42, theme::kInkSoft,
                             ui::TextAnchor::MiddleLeft);
     *r.field = item;
@@ -266,7 +266,7 @@ Plan_Setting* SettingsPage(GameObject* root) {
   plan->音效开关 = row("音效", "音效");
   plan->自定义开关 = row("自定义游戏", "自定义游戏");
   kit::Label("Hint", p.card, Rect(0, 690, kPageCard.width, 60), "自定义游戏开启后，道与悟先择块数与时限", 34,
-             theme::kInkFaint);
+             theme::kInkQuiet);
   DesktopBlock(p.card, plan, 780);
   plan->返回 = PageButton(p.card, "返回", Rect(300, 1220, 300, 120), "返回", false);
   return plan;
@@ -299,10 +299,10 @@ engine::Template SpentReminder() {
     image->sprite = theme::BrushArrowSprite();
     image->raycastTarget = false;
     arrow->AddComponent<Mark>();
-    kit::Label("Hint", go, Rect(200, 150, 455, 46), "体力已尽，看广告可补满", 30, theme::kVermilion,
-               ui::TextAnchor::MiddleRight)
-        ->gameObject()
-        ->AddComponent<TextShow>();
+    // The pointer pulses, the line holds still: a line that fades to a fifth cannot be read.
+    arrow->AddComponent<TextShow>();
+    kit::Label("Hint", go, Rect(200, 150, 455, 46), "体力已尽，看广告可补满", 30, theme::kSealInk,
+               ui::TextAnchor::MiddleRight);
     return go;
   });
 }
@@ -346,7 +346,7 @@ ChangeButton* SoundSwitch(GameObject* drawer, const std::string& name, const std
   GameObject* off = kit::Stretch("未激活", go);
   kit::Label("Word", off, Rect(0, 0, 90, 100), word, 52, theme::kInk);
   GameObject* on = kit::Stretch("激活", go);
-  kit::Label("Word", on, Rect(0, 0, 90, 100), word, 52, theme::kInkFaint);
+  kit::Label("Word", on, Rect(0, 0, 90, 100), word, 52, theme::kInkQuiet);
   GameObject* stroke = kit::Panel("Stroke", on, Rect(8, 47, 74, 6), theme::kVermilion)->gameObject();
   stroke->transform()->localEulerZ = -30;
   auto* sw = EffectButton<ChangeButton>(b);
@@ -421,7 +421,7 @@ void BuildMainSceneLayout() {
   kit::Label("EnergyCaption", bar, Rect(40, 30, 100, 90), "体力", 44, theme::kInkSoft);
   lobby->体力显示 = kit::Label("Energy", bar, Rect(140, 15, 100, 120), "", 88, theme::kInk);
   lobby->体力值 = EnergyStars(bar, Rect(245, 22, 330, 60));
-  lobby->体力恢复倒计时 = kit::Label("Countdown", bar, Rect(245, 92, 330, 46), "", 32, theme::kInkFaint,
+  lobby->体力恢复倒计时 = kit::Label("Countdown", bar, Rect(245, 92, 330, 46), "", 32, theme::kInkQuiet,
                                      ui::TextAnchor::MiddleLeft);
   lobby->Button_每日奖励 = EffectButton<BtnEffectManager>(
       kit::TextButton("补体力", bar, Rect(600, 30, 200, 90), "补体力", 42, theme::kVermilion, theme::kPaper));
@@ -448,7 +448,7 @@ void BuildMainSceneLayout() {
   lobby->度 = EffectButton<UI_Button>(records);
   UI_RedDot* dot = RedDot(records->gameObject(), Rect(722, 10, 28, 28));
 
-  kit::Label("Rule", hall, Rect(40, 1625, 1000, 70), "四列五行，每行一黑，点黑勿白", 36, theme::kInkFaint);
+  kit::Label("Rule", hall, Rect(40, 1625, 1000, 70), "四列五行，每行一黑，点黑勿白", 36, theme::kInkQuiet);
 
   Currency* purse = CurrencyBar(hall, Rect(40, 1725, 900, 100));
   GameSetting* sound = SoundDrawer(hall);
