@@ -197,18 +197,22 @@ void UIView::ShowChild(ViewChild& child, bool isShow, std::function<void()> end)
   const Vec3 hide = child.HidePosition;
   const Vec3 offset = child.Offset;
   if (UIPlatform::减少动效()) {
-    // Calm motion: the element stands in its place while the view fades, and takes its hidden
-    // place only once the view has faded out. The waves keep their timing.
+    // Calm motion: every wave stands in its place at once while the view fades in; closing, the
+    // elements take their hidden places only once the view has faded out.
     auto place = [element, hide, offset](bool shown) {
       if (ui::RectTransform* rt = element ? ui::RectOf(element.get()) : nullptr)
         rt->SetAnchoredPosition({hide.x - offset.x * (shown ? 1.f : 0.f), hide.y - offset.y * (shown ? 1.f : 0.f)});
     };
-    if (isShow) place(true);
+    if (isShow) {
+      place(true);
+      if (end) end();
+      return;
+    }
     ComponentExtensions::Transition(
         this, [](float) {}, duration,
-        [self = engine::Ref<UIView>(this), place, isShow, end = std::move(end)] {
+        [self = engine::Ref<UIView>(this), place, end = std::move(end)] {
           // A view shown again meanwhile keeps its element where it stands.
-          if (!isShow && !(self && self->IsShow)) place(false);
+          if (!(self && self->IsShow)) place(false);
           if (end) end();
         });
     return;

@@ -684,6 +684,31 @@ TEST_F(KeyRun, TheMissIsMarkedOverItsTileWhileTheCardEnters) {
   EXPECT_LE(placed.rect.y + placed.rect.height, tile.rect.y);
 }
 
+// Calm motion in the run: a tap flashes nothing, and the result card fades in at its own place
+// rather than rising into it.
+TEST_F(KeyRun, WithCalmMotionNoFlashAndTheCardDoesNotRise) {
+  DesktopSettings calm;
+  calm.reducedMotion = true;
+  DesktopSettings::Set(calm);
+  struct Reset {
+    ~Reset() { DesktopSettings::Reset(); }
+  } reset;
+  GridControllerTestAccess::SetBlack(*grid, {0, 1, 2, 2, 1});
+  Press("F");
+  FrameAndRelease();
+  EXPECT_EQ(Count(), 1);
+  for (int col = 0; col < grid->columns; ++col)
+    EXPECT_FALSE(InDump("Canvas/TapFlashes/TapFlash" + std::to_string(col)));
+  Press("D");  // a white tile: the run ends and the card comes
+  FrameAndRelease();
+  ASSERT_TRUE(GameProcess::游戏结束了());
+  const float rest = Dumped("Canvas/GameSettlement/Card").rect.y;
+  for (int i = 0; i < 30; ++i) {
+    Frame();
+    EXPECT_EQ(Dumped("Canvas/GameSettlement/Card").rect.y, rest);
+  }
+}
+
 TEST_F(KeyRun, AFlashAnswersATapWithoutHoldingUpTheNext) {
   GridControllerTestAccess::SetBlack(*grid, {0, 1, 2, 2, 1});
   const int bottom = grid->rows - 1;

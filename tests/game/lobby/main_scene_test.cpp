@@ -39,6 +39,7 @@
 #include "game/scenes/MainSceneLayout.h"
 #include "game/scenes/UiTemplates.h"
 #include "game/shell/Global.h"
+#include "game/ui/EffectManager.h"
 #include "game/ui/OptionsSwipeSelector.h"
 #include "game/ui/PopTip.h"
 #include "game/ui/PopTipSystem.h"
@@ -503,6 +504,59 @@ TEST_F(LobbyTest, AWatchedVideoFillsTheEnergyUpToItsMaximum) {
   Wait(5.0f);
   EXPECT_EQ(record().体力(), 3);
   EXPECT_TRUE(Popups().empty());
+}
+
+// Calm motion: with 减少动效 on, no effect button takes a size other than its own while the pointer
+// hovers and presses it, and no element of a view moves while its view shows or fades; with it off
+// the same hovers, presses and switches do grow, punch and slide.
+TEST_F(LobbyTest, WithCalmMotionNothingGrowsPunchesOrSlides) {
+  for (const bool calm : {false, true}) {
+    SCOPED_TRACE(calm ? "calm" : "full motion");
+    DesktopSettings s;
+    s.reducedMotion = calm;
+    DesktopSettings::Set(s);
+    OpenLobby();
+    std::vector<EffectManager*> buttons = lobby->gameObject()->GetComponentsInChildren<EffectManager>();
+    ASSERT_FALSE(buttons.empty());
+    bool scaled = false, moved = false;
+    auto look = [&](const std::vector<std::pair<ui::RectTransform*, Vec2>>& still) {
+      for (EffectManager* b : buttons)
+        if (b->transform()->localScale != b->originalScale) scaled = true;
+      for (const auto& [rt, at] : still)
+        if (rt->anchoredPosition() != at) {
+          if (calm && !moved)
+            ADD_FAILURE() << rt->gameObject()->Path() << " at " << rt->anchoredPosition().x << ","
+                          << rt->anchoredPosition().y << " not " << at.x << "," << at.y;
+          moved = true;
+        }
+    };
+    // Hover and press each lobby button that leaves the lobby in place.
+    for (const auto& b : {lobby->Button_每日奖励.get(), static_cast<BtnEffectManager*>(lobby->度.get())}) {
+      Input::Current().QueueMouseMove(Centre(b));
+      for (int i = 0; i < 20; ++i) Frame(), look({});
+      QueueClick(Centre(b));
+      for (int i = 0; i < 30; ++i) Frame(), look({});
+      for (PopTip* pop : Popups()) pop->Close();
+      Input::Current().QueueMouseMove({5, 5});
+      Wait(0.5f);
+    }
+    // Every view switched to and back: their elements where they show, frame by frame.
+    for (int view = 1; view < lobby->UIViewController->ViewCount(); ++view) {
+      for (const int to : {view, 0}) {
+        UIView* shown = View(to);
+        std::vector<std::pair<ui::RectTransform*, Vec2>> still;
+        for (ViewChild* c : shown->AllChilds())
+          if (ui::RectTransform* rt = c->Rect()) still.push_back({rt, {c->ShowPosition.x, c->ShowPosition.y}});
+        lobby->UIViewController->SwitchTo(to);
+        for (int i = 0; i < 40; ++i) Frame(), look(still);
+      }
+    }
+    EXPECT_EQ(scaled, !calm);
+    EXPECT_EQ(moved, !calm);
+    world->LoadSceneNow("GameScene");
+    Frame();
+  }
+  DesktopSettings::Reset();
 }
 
 // ---------------------------------------------------------------------------------------------
