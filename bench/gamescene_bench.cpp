@@ -1,9 +1,9 @@
 // Frame cost of the game scene during a run, headless, in microseconds per frame (the Time
 // column): a tap on the black tile every frame, so the rows recolour and the HUD texts (time,
 // score, taps per minute) change every frame. Then the keys: a lane key's tap and the frames it
-// takes to show (frames_to_show), a mouse press's the same way, and what the tap flash and the miss mark cost once they are
-// done: the frame after a burst of taps with and without their flashes, and the settled result
-// with and without the mark (draw_commands, tweens_running).
+// takes to show (frames_to_show), a mouse press's the same way, and what the tap flash and the miss mark cost once they
+// are done: the frame after a burst of taps with and without their flashes, and the settled result with and without the
+// mark (draw_commands, tweens_running).
 #include <benchmark/benchmark.h>
 
 #include <memory>

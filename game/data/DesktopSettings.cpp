@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
-#include <iterator>
 #include <filesystem>
+#include <iterator>
 #include <optional>
 #include <vector>
 

@@ -37,6 +37,6 @@ class LaneKeysSetting : public engine::Component {
   void 取键(int32_t key);
 
   int 等待_ = -1;
-  int64_t 等待自_ = -1;   // the frame the wait began: its own keys (an Enter that pressed the lane) are not taken
+  int64_t 等待自_ = -1;  // the frame the wait began: its own keys (an Enter that pressed the lane) are not taken
   int64_t 用键帧_ = -1;  // the last frame a key went to the binding
 };

@@ -88,7 +88,8 @@ GameObject* LobbyKeys::起点(const std::vector<GameObject*>& list) const {
   if (view >= 0 && view < static_cast<int>(记住_.size()))
     if (GameObject* kept = 记住_[static_cast<std::size_t>(view)].get())
       if (std::find(list.begin(), list.end(), kept) != list.end()) return kept;
-  const int first = view >= 0 && view < static_cast<int>(默认焦点.size()) ? 默认焦点[static_cast<std::size_t>(view)] : 0;
+  const int first = view >= 0 && view < static_cast<int>(默认焦点.size()) ? 默认焦点[static_cast<std::size_t>(view)]
+                                                                          : 0;
   if (view >= 0 && view < static_cast<int>(控件.size())) {
     const auto& all = 控件[static_cast<std::size_t>(view)];
     if (first >= 0 && first < static_cast<int>(all.size()))
@@ -103,7 +104,8 @@ void LobbyKeys::Update() {
   if (engine::ads::AdSdk::TakesKeys()) return;
   engine::Input& input = engine::Input::Current();
   for (const engine::PointerEvent& e : input.frameEvents())
-    if (e.kind == engine::PointerEvent::Kind::MouseMove || e.kind == engine::PointerEvent::Kind::TouchBegan) 可见_ = false;
+    if (e.kind == engine::PointerEvent::Kind::MouseMove || e.kind == engine::PointerEvent::Kind::TouchBegan)
+      可见_ = false;
 
   // The popup on top, or the view, decides what the keys walk over; a focus left behind (a page
   // opened, a popup come or gone) moves to where the keys now are.
@@ -117,10 +119,12 @@ void LobbyKeys::Update() {
     static const engine::KeyCode kTab = engine::KeyFromName("Tab");
     static const engine::KeyCode kDown = engine::KeyFromName("Down"), kRight = engine::KeyFromName("Right");
     static const engine::KeyCode kUp = engine::KeyFromName("Up"), kLeft = engine::KeyFromName("Left");
-    static const engine::KeyCode kReturn = engine::KeyFromName("Return"), kPadEnter = engine::KeyFromName("Keypad Enter");
+    static const engine::KeyCode kReturn = engine::KeyFromName("Return"),
+                                 kPadEnter = engine::KeyFromName("Keypad Enter");
     static const engine::KeyCode kSpace = engine::KeyFromName("Space");
     static const engine::KeyCode kEscape = engine::KeyFromName("Escape");
-    static const engine::KeyCode kShiftL = engine::KeyFromName("Left Shift"), kShiftR = engine::KeyFromName("Right Shift");
+    static const engine::KeyCode kShiftL = engine::KeyFromName("Left Shift"),
+                                 kShiftR = engine::KeyFromName("Right Shift");
     // A copy: a press may start a load, open a page or a popup.
     const std::vector<engine::KeyCode> pressed = input.frameKeysDown();
     for (const engine::KeyCode key : pressed) {

@@ -6,10 +6,10 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
+#include "engine/input/Input.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/UI.h"
 #include "engine/ui/UiTweens.h"
-#include "engine/input/Input.h"
 #include "game/data/DesktopSettings.h"
 #include "game/gameplay/GameKeys.h"
 #include "game/gameplay/GameProcess.h"

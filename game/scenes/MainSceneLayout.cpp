@@ -110,11 +110,11 @@ Page MakePage(GameObject* root, const std::string& name, const std::string& titl
   GameObject* page = kit::Stretch(name, root);
   p.view = page->AddComponent<UIView>();
   p.view->InitShow = false;
-  GameObject* frame =
-      kit::Panel("Card", page,
-                 Rect(face.x - kFrame, face.y - kFrame, face.width + 2 * kFrame, face.height + 2 * kFrame),
-                 theme::kInk, true)
-          ->gameObject();
+  GameObject* frame = kit::Panel(
+                          "Card", page,
+                          Rect(face.x - kFrame, face.y - kFrame, face.width + 2 * kFrame, face.height + 2 * kFrame),
+                          theme::kInk, true)
+                          ->gameObject();
   p.card = kit::Panel("Face", frame, Rect(kFrame, kFrame, face.width, face.height), theme::kCard)->gameObject();
   kit::Label("Title", p.card, Rect(0, 50, face.width, 120), title, 80, theme::kInk);
   kit::RuleLine(p.card, Rect(150, 185, face.width - 300, 3), theme::kRule);

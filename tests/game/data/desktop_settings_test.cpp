@@ -93,9 +93,7 @@ TEST_F(DesktopSettingsTest, ABadFileIsTheDefaultsOneWarningAndRewrittenOnTheNext
     DesktopSettings::Load();
     EXPECT_EQ(DesktopSettings::Current(), next);
     EXPECT_EQ(Warnings(), 1);  // the file written is a sound one
-    if (c.link) {
-      EXPECT_EQ(savetest::ReadBytes(elsewhere), good);
-    }
+    if (c.link) { EXPECT_EQ(savetest::ReadBytes(elsewhere), good); }
   }
 }
 
@@ -103,9 +101,9 @@ TEST(DesktopLaneKeys, KnownKeysTheGameDoesNotKeep) {
   const struct {
     const char* name;
     bool lane;
-  } cases[] = {{"d", true},      {"D", true},       {"left", true},   {"keypad 4", true}, {";", true},
-               {"left shift", true}, {"escape", false}, {"tab", false},   {"return", false},  {"space", false},
-               {"r", false},     {"f11", false},    {"", false},      {"dd", false},      {"no such key", false}};
+  } cases[] = {{"d", true},          {"D", true},       {"left", true}, {"keypad 4", true}, {";", true},
+               {"left shift", true}, {"escape", false}, {"tab", false}, {"return", false},  {"space", false},
+               {"r", false},         {"f11", false},    {"", false},    {"dd", false},      {"no such key", false}};
   for (const auto& c : cases) EXPECT_EQ(DesktopSettings::IsLaneKey(c.name), c.lane) << c.name;
   EXPECT_EQ(DesktopSettings::LaneName("Keypad 4"), "keypad 4");
   EXPECT_EQ(DesktopSettings::LaneName("K"), "k");

@@ -613,17 +613,22 @@ TEST_F(LobbyKeysTest, TheRingWalksTheLobbyInReadingOrderAndShowsOnlyForKeys) {
   auto* purse = lobby->gameObject()->GetComponentInChildren<Currency>();
   auto* drawer = lobby->gameObject()->GetComponentInChildren<GameSetting>();
   ASSERT_TRUE(purse && drawer);
-  GameObject* const order[] = {Of(lobby->道.get()),      Of(lobby->空.get()),         Of(lobby->悟.get()),
-                               Of(lobby->度.get()),      Of(purse->Gold->AddButton.get()), Of(drawer->设置.get()),
-                               Of(lobby->Button_每日奖励.get()), Of(lobby->设置界面.get())};
+  GameObject* const order[] = {Of(lobby->道.get()),
+                               Of(lobby->空.get()),
+                               Of(lobby->悟.get()),
+                               Of(lobby->度.get()),
+                               Of(purse->Gold->AddButton.get()),
+                               Of(drawer->设置.get()),
+                               Of(lobby->Button_每日奖励.get()),
+                               Of(lobby->设置界面.get())};
   struct Step {
     const char* key;
     bool shift;
     int at;  // in `order`
   };
-  const Step steps[] = {{"Tab", false, 0}, {"Tab", false, 1},  {"Down", false, 2}, {"Right", false, 3},
-                        {"Tab", false, 4}, {"Tab", false, 5},  {"Tab", false, 6},  {"Tab", false, 7},
-                        {"Tab", false, 0}, {"Tab", true, 7},   {"Up", false, 6},   {"Left", false, 5},
+  const Step steps[] = {{"Tab", false, 0}, {"Tab", false, 1}, {"Down", false, 2}, {"Right", false, 3},
+                        {"Tab", false, 4}, {"Tab", false, 5}, {"Tab", false, 6},  {"Tab", false, 7},
+                        {"Tab", false, 0}, {"Tab", true, 7},  {"Up", false, 6},   {"Left", false, 5},
                         {"Q", false, 5},   {"Tab", true, 4}};
   for (const Step& s : steps) {
     SCOPED_TRACE(std::string(s.shift ? "Shift+" : "") + s.key);
@@ -690,7 +695,8 @@ TEST_F(LobbyKeysTest, EveryControlIsReachableAndPressableByKeysAlone) {
       {"悟 with the custom game", Of(lobby->悟.get()), "Return", view(MainScene::悟面板), nullptr},
       {"悟's back", Of(wu->返回.get()), "Return", view(MainScene::大厅), nullptr},
       {"设置", Of(lobby->设置界面.get()), "Return", view(MainScene::设置页), nullptr},
-      {"the custom switch", Of(page->自定义开关->Btn.get()), "Space", [this] { return !settings().自定义游戏; }, nullptr},
+      {"the custom switch", Of(page->自定义开关->Btn.get()), "Space", [this] { return !settings().自定义游戏; },
+       nullptr},
       {"减少动效", Of(page->减少动效开关->Btn.get()), "Return", [] { return DesktopSettings::Current().reducedMotion; },
        nullptr},
       {"设置's back", Of(page->返回.get()), "Return", view(MainScene::大厅), nullptr},
@@ -848,7 +854,7 @@ TEST_F(LobbyKeysTest, ALanePressedThenAKeyIsBoundAndAClashIsRefused) {
   Key("Return");
   EXPECT_EQ(lanes->等待(), 0);
   EXPECT_EQ(word(0), "…");
-  Key("F");  // lane 1's
+  Key("F");    // lane 1's
   Key("Tab");  // the game's own
   EXPECT_EQ(lanes->等待(), 0);
   ASSERT_EQ(tips().size(), 2u);
