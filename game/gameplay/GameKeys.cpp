@@ -37,11 +37,11 @@ int GameKeys::LaneOf(engine::KeyCode key) {
 }
 
 void GameKeys::ShowLaneLetters() {
-  if (字母已显示_) return;
-  字母已显示_ = true;
+  if (lettersShown_) return;
+  lettersShown_ = true;
   const auto& own = DesktopSettings::Current().lanes;
-  for (std::size_t lane = 0; lane < 键位字.size() && lane < own.size(); ++lane) {
-    ui::Text* t = 键位字[lane].get();
+  for (std::size_t lane = 0; lane < laneLetters.size() && lane < own.size(); ++lane) {
+    ui::Text* t = laneLetters[lane].get();
     if (!t) continue;
     std::string name = engine::KeyName(engine::KeyFromName(own[lane]));
     t->text = name;
@@ -53,8 +53,8 @@ void GameKeys::Update() {
   ui::EventSystem* events = ui::EventSystem::CurrentOrNull();
   if (!events) return;
   // The lanes' names serve the run; under the veil of its end they would only be noise.
-  if (字母已显示_ && GameProcess::游戏结束了()) {
-    for (const auto& t : 键位字)
+  if (lettersShown_ && GameProcess::游戏结束了()) {
+    for (const auto& t : laneLetters)
       if (t && t->gameObject()->activeSelf()) t->gameObject()->SetActive(false);
   }
   // The video stand-in's keys are its own.
@@ -66,7 +66,7 @@ void GameKeys::Update() {
   // A copy: a tap may end the run, and what it sets off must not pull the list from under us.
   const std::vector<engine::KeyCode> pressed = engine::Input::Current().frameKeysDown();
   for (const engine::KeyCode key : pressed) {
-    PopTip* pop = PopTipSystem::最上层();
+    PopTip* pop = PopTipSystem::Topmost();
     if (pop && (key == kEnter[0] || key == kEnter[1])) {
       // A popup's Enter is its confirm button.
       if (pop->Button_Success) events->ClickCentreOf(pop->Button_Success->gameObject());
@@ -83,7 +83,7 @@ void GameKeys::Update() {
         events->ClickCentreOf(返回按钮->gameObject());
       }
     } else if (key == kR || key == kSpace) {
-      if (再来一局按钮) events->ClickCentreOf(再来一局按钮->gameObject());
+      if (againButton) events->ClickCentreOf(againButton->gameObject());
     }
   }
 }

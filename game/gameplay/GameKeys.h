@@ -25,9 +25,9 @@ class GameKeys : public engine::Component {
  public:
   engine::Ref<GridController> grid;
   engine::Ref<engine::ui::Button> 返回按钮;
-  engine::Ref<engine::ui::Button> 再来一局按钮;
+  engine::Ref<engine::ui::Button> againButton;
   // The lanes' key names over the bottom row, hidden until a lane key is first used in the run.
-  std::vector<engine::Ref<engine::ui::Text>> 键位字;
+  std::vector<engine::Ref<engine::ui::Text>> laneLetters;
 
   // The column a key taps (0 to 3, left to right), or −1 for a key that taps none.
   static int LaneOf(engine::KeyCode key);
@@ -36,5 +36,5 @@ class GameKeys : public engine::Component {
 
  private:
   void ShowLaneLetters();
-  bool 字母已显示_ = false;
+  bool lettersShown_ = false;
 };

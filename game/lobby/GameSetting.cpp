@@ -50,8 +50,8 @@ void GameSetting::Start() {
 
 void GameSetting::窗口动画() {
   if (!Vertical) return;
-  if (UIPlatform::减少动效()) {
-    静窗口动画();
+  if (UIPlatform::IsReducedMotion()) {
+    CalmDrawerAnimation();
     return;
   }
   if (!设置窗口动画.IsActive()) {
@@ -70,7 +70,7 @@ void GameSetting::窗口动画() {
 
 // Calm motion: the drawer fades in where it stands open and fades out there, and only then goes
 // back beyond the edge, where the sliding drawer rests closed (so it takes no taps while closed).
-void GameSetting::静窗口动画() {
+void GameSetting::CalmDrawerAnimation() {
   auto* group = GroupOf(Vertical);
   engine::KillTweens(Vertical.get());
   if (group) engine::KillTweens(group);

@@ -15,28 +15,28 @@
 class LaneKeysSetting : public engine::Component {
  public:
   // The lanes' buttons and the words on them, left to right.
-  std::vector<engine::Ref<BtnEffectManager>> 车道;
-  std::vector<engine::Ref<engine::ui::Text>> 键名;
-  engine::Ref<BtnEffectManager> 恢复默认;
+  std::vector<engine::Ref<BtnEffectManager>> laneButtons;
+  std::vector<engine::Ref<engine::ui::Text>> laneWords;
+  engine::Ref<BtnEffectManager> restoreDefaults;
 
   // The lane waiting for its key, −1 while none is.
-  int 等待() const { return 等待_; }
+  int Waiting() const { return waiting_; }
   // This frame's keys are the binding's (it waits, or a key just ended the wait): the page's other
   // keys leave them alone.
-  bool 占用按键() const;
+  bool TakesKeys() const;
 
   void Start() override;
   void Update() override;
   // Waits for the key of `lane`; pressing the lane that waits gives up the wait.
-  void 选择(int lane);
-  void 恢复();
+  void Choose(int lane);
+  void Restore();
   // Every button shows its lane's key as the settings hold it.
-  void 刷新();
+  void Refresh();
 
  private:
-  void 取键(int32_t key);
+  void TakeKey(int32_t key);
 
-  int 等待_ = -1;
-  int64_t 等待自_ = -1;  // the frame the wait began: its own keys (an Enter that pressed the lane) are not taken
-  int64_t 用键帧_ = -1;  // the last frame a key went to the binding
+  int waiting_ = -1;
+  int64_t waitingSince_ = -1;   // the frame the wait began: its own keys (an Enter that pressed the lane) are not taken
+  int64_t keyTakenFrame_ = -1;  // the last frame a key went to the binding
 };

@@ -47,51 +47,53 @@ bool Any(engine::KeyCode key, std::initializer_list<engine::KeyCode> list) {
 
 }  // namespace
 
-int LobbyKeys::当前视图() const {
-  if (!视图) return MainScene::大厅;
-  for (int i = 0; i < 视图->ViewCount(); ++i)
-    if (视图->GetView(i) && 视图->GetView(i) == 视图->Current()) return i;
-  return MainScene::大厅;
+int LobbyKeys::CurrentView() const {
+  if (!views) return MainScene::Lobby;
+  for (int i = 0; i < views->ViewCount(); ++i)
+    if (views->GetView(i) && views->GetView(i) == views->Current()) return i;
+  return MainScene::Lobby;
 }
 
-std::vector<GameObject*> LobbyKeys::当前控件() const {
-  if (const PopTip* pop = PopTipSystem::最上层()) return PopupControls(*pop);
+std::vector<GameObject*> LobbyKeys::CurrentControls() const {
+  if (const PopTip* pop = PopTipSystem::Topmost()) return PopupControls(*pop);
   std::vector<GameObject*> out;
-  const int view = 当前视图();
-  if (view < 0 || view >= static_cast<int>(控件.size())) return out;
-  for (const auto& ref : 控件[static_cast<std::size_t>(view)]) {
+  const int view = CurrentView();
+  if (view < 0 || view >= static_cast<int>(controls.size())) return out;
+  for (const auto& ref : controls[static_cast<std::size_t>(view)]) {
     GameObject* go = ref.get();
     if (!Reachable(go)) continue;
     out.push_back(go);
     // The drawer's switches follow its button while it is open.
-    if (view == MainScene::大厅 && 声音抽屉 && 声音抽屉->Show && 声音抽屉->设置 && go == 声音抽屉->设置->gameObject())
-      for (const auto& s : 抽屉控件)
+    if (view == MainScene::Lobby && soundDrawer && soundDrawer->Show && soundDrawer->设置 &&
+        go == soundDrawer->设置->gameObject())
+      for (const auto& s : drawerControls)
         if (Reachable(s.get())) out.push_back(s.get());
   }
   return out;
 }
 
-int LobbyKeys::焦点() const {
-  const std::vector<GameObject*> list = 当前控件();
-  const auto it = std::find(list.begin(), list.end(), 焦点_.get());
+int LobbyKeys::Focus() const {
+  const std::vector<GameObject*> list = CurrentControls();
+  const auto it = std::find(list.begin(), list.end(), focus_.get());
   return it == list.end() ? -1 : static_cast<int>(it - list.begin());
 }
 
-GameObject* LobbyKeys::起点(const std::vector<GameObject*>& list) const {
+GameObject* LobbyKeys::StartOf(const std::vector<GameObject*>& list) const {
   if (list.empty()) return nullptr;
-  if (const PopTip* pop = PopTipSystem::最上层()) {
+  if (const PopTip* pop = PopTipSystem::Topmost()) {
     if (pop->Button_Success && std::find(list.begin(), list.end(), pop->Button_Success->gameObject()) != list.end())
       return pop->Button_Success->gameObject();
     return list.front();
   }
-  const int view = 当前视图();
-  if (view >= 0 && view < static_cast<int>(记住_.size()))
-    if (GameObject* kept = 记住_[static_cast<std::size_t>(view)].get())
+  const int view = CurrentView();
+  if (view >= 0 && view < static_cast<int>(remembered_.size()))
+    if (GameObject* kept = remembered_[static_cast<std::size_t>(view)].get())
       if (std::find(list.begin(), list.end(), kept) != list.end()) return kept;
-  const int first = view >= 0 && view < static_cast<int>(默认焦点.size()) ? 默认焦点[static_cast<std::size_t>(view)]
-                                                                          : 0;
-  if (view >= 0 && view < static_cast<int>(控件.size())) {
-    const auto& all = 控件[static_cast<std::size_t>(view)];
+  const int first = view >= 0 && view < static_cast<int>(firstChoice.size())
+                        ? firstChoice[static_cast<std::size_t>(view)]
+                        : 0;
+  if (view >= 0 && view < static_cast<int>(controls.size())) {
+    const auto& all = controls[static_cast<std::size_t>(view)];
     if (first >= 0 && first < static_cast<int>(all.size()))
       if (GameObject* go = all[static_cast<std::size_t>(first)].get())
         if (std::find(list.begin(), list.end(), go) != list.end()) return go;
@@ -105,17 +107,17 @@ void LobbyKeys::Update() {
   engine::Input& input = engine::Input::Current();
   for (const engine::PointerEvent& e : input.frameEvents())
     if (e.kind == engine::PointerEvent::Kind::MouseMove || e.kind == engine::PointerEvent::Kind::TouchBegan)
-      可见_ = false;
+      shown_ = false;
 
   // The popup on top, or the view, decides what the keys walk over; a focus left behind (a page
   // opened, a popup come or gone) moves to where the keys now are.
-  const bool inPopup = PopTipSystem::最上层() != nullptr;
-  if (inPopup != 在弹窗_ || 焦点() < 0) {
-    在弹窗_ = inPopup;
-    焦点_ = engine::Ref<GameObject>(起点(当前控件()));
+  const bool inPopup = PopTipSystem::Topmost() != nullptr;
+  if (inPopup != inPopup_ || Focus() < 0) {
+    inPopup_ = inPopup;
+    focus_ = engine::Ref<GameObject>(StartOf(CurrentControls()));
   }
 
-  if (!(键位 && 键位->占用按键())) {
+  if (!(laneKeys && laneKeys->TakesKeys())) {
     static const engine::KeyCode kTab = engine::KeyFromName("Tab");
     static const engine::KeyCode kDown = engine::KeyFromName("Down"), kRight = engine::KeyFromName("Right");
     static const engine::KeyCode kUp = engine::KeyFromName("Up"), kLeft = engine::KeyFromName("Left");
@@ -129,25 +131,25 @@ void LobbyKeys::Update() {
     const std::vector<engine::KeyCode> pressed = input.frameKeysDown();
     for (const engine::KeyCode key : pressed) {
       if (key == kEscape) {
-        返回();
+        StepBack();
         continue;
       }
-      OptionsSwipeSelector* picker = 焦点_ ? 焦点_->GetComponent<OptionsSwipeSelector>() : nullptr;
-      if (可见_ && picker && (key == kLeft || key == kRight)) {
+      OptionsSwipeSelector* picker = focus_ ? focus_->GetComponent<OptionsSwipeSelector>() : nullptr;
+      if (shown_ && picker && (key == kLeft || key == kRight)) {
         picker->StepBy(key == kRight ? 1 : -1);
       } else if (key == kTab) {
-        移动焦点(engine::Input::GetKey(kShiftL) || engine::Input::GetKey(kShiftR) ? -1 : 1);
+        MoveFocus(engine::Input::GetKey(kShiftL) || engine::Input::GetKey(kShiftR) ? -1 : 1);
       } else if (Any(key, {kDown, kRight})) {
-        移动焦点(1);
+        MoveFocus(1);
       } else if (Any(key, {kUp, kLeft})) {
-        移动焦点(-1);
+        MoveFocus(-1);
       } else if (Any(key, {kReturn, kPadEnter, kSpace})) {
-        const PopTip* pop = PopTipSystem::最上层();
-        if (!可见_ && pop && key != kSpace && pop->Button_Success && Reachable(pop->Button_Success->gameObject())) {
-          收回焦点框();
+        const PopTip* pop = PopTipSystem::Topmost();
+        if (!shown_ && pop && key != kSpace && pop->Button_Success && Reachable(pop->Button_Success->gameObject())) {
+          TakeRingBack();
           if (ui::EventSystem* events = ui::EventSystem::CurrentOrNull())
             events->ClickCentreOf(pop->Button_Success->gameObject());
-        } else if (可见_) {
+        } else if (shown_) {
           // With the ring hidden the player cannot see what Enter would press: it presses nothing.
           按下();
         }
@@ -155,74 +157,76 @@ void LobbyKeys::Update() {
     }
   }
   // Remembered per view, for the way back from a page.
-  if (!在弹窗_ && 焦点_) {
-    const int view = 当前视图();
+  if (!inPopup_ && focus_) {
+    const int view = CurrentView();
     if (view >= 0) {
-      if (static_cast<int>(记住_.size()) <= view) 记住_.resize(static_cast<std::size_t>(view) + 1);
-      记住_[static_cast<std::size_t>(view)] = 焦点_;
+      if (static_cast<int>(remembered_.size()) <= view) remembered_.resize(static_cast<std::size_t>(view) + 1);
+      remembered_[static_cast<std::size_t>(view)] = focus_;
     }
   }
-  放置焦点框();
+  PlaceRing();
 }
 
-void LobbyKeys::移动焦点(int step) {
-  const std::vector<GameObject*> list = 当前控件();
+void LobbyKeys::MoveFocus(int step) {
+  const std::vector<GameObject*> list = CurrentControls();
   if (list.empty()) return;
   const int n = static_cast<int>(list.size());
-  const int at = 焦点();
+  const int at = Focus();
   // The first key shows the ring where the focus stands (the view's first choice) before it moves it.
-  if (!可见_ || at < 0) {
-    可见_ = true;
-    if (at < 0) 焦点_ = engine::Ref<GameObject>(起点(list));
+  if (!shown_ || at < 0) {
+    shown_ = true;
+    if (at < 0) focus_ = engine::Ref<GameObject>(StartOf(list));
     return;
   }
-  焦点_ = engine::Ref<GameObject>(list[static_cast<std::size_t>(((at + step) % n + n) % n)]);
+  focus_ = engine::Ref<GameObject>(list[static_cast<std::size_t>(((at + step) % n + n) % n)]);
 }
 
 void LobbyKeys::按下() {
-  GameObject* target = 焦点_.get();
+  GameObject* target = focus_.get();
   ui::EventSystem* events = ui::EventSystem::CurrentOrNull();
   if (!target || !events) return;
   if (target->GetComponent<OptionsSwipeSelector>()) return;  // a picker has nothing to press
-  收回焦点框();
+  TakeRingBack();
   events->ClickCentreOf(target);
 }
 
-void LobbyKeys::返回() {
+void LobbyKeys::StepBack() {
   ui::EventSystem* events = ui::EventSystem::CurrentOrNull();
   // An open popup is the first step back; one without a close button waits for its answer.
-  if (PopTip* pop = PopTipSystem::最上层()) {
+  if (PopTip* pop = PopTipSystem::Topmost()) {
     if (pop->Button_Close && events) {
-      收回焦点框();
+      TakeRingBack();
       events->ClickCentreOf(pop->Button_Close->gameObject());
     }
     return;
   }
-  if (当前视图() != MainScene::大厅) {
-    MainScene::回到大厅();
+  if (CurrentView() != MainScene::Lobby) {
+    MainScene::BackToLobby();
     return;
   }
   // The drawer shuts as its own button shuts it, sound and all.
-  if (声音抽屉 && 声音抽屉->Show && 声音抽屉->设置 && events) events->ClickCentreOf(声音抽屉->设置->gameObject());
+  if (soundDrawer && soundDrawer->Show && soundDrawer->设置 && events)
+    events->ClickCentreOf(soundDrawer->设置->gameObject());
 }
 
-void LobbyKeys::收回焦点框() {
+void LobbyKeys::TakeRingBack() {
   // A popup's button goes with its popup: the focus finds its new place next frame.
-  if (焦点_ && 焦点_->GetComponentInParent<PopTip>()) {
-    焦点_ = {};
-    在弹窗_ = false;
+  if (focus_ && focus_->GetComponentInParent<PopTip>()) {
+    focus_ = {};
+    inPopup_ = false;
   }
-  if (GameObject* ring = 焦点框.get()) {
+  if (GameObject* ring = focusRing.get()) {
     ring->SetParent(gameObject());
     ring->SetActive(false);
   }
 }
 
-void LobbyKeys::放置焦点框() {
-  GameObject* target = 焦点_.get();
-  const bool show = 可见_ && target && target->activeInHierarchy();
-  if (!焦点框 && show && 焦点框模板) 焦点框 = engine::Ref<GameObject>(engine::Instantiate(焦点框模板, gameObject()));
-  GameObject* ring = 焦点框.get();
+void LobbyKeys::PlaceRing() {
+  GameObject* target = focus_.get();
+  const bool show = shown_ && target && target->activeInHierarchy();
+  if (!focusRing && show && focusRingTemplate)
+    focusRing = engine::Ref<GameObject>(engine::Instantiate(focusRingTemplate, gameObject()));
+  GameObject* ring = focusRing.get();
   if (!ring) return;
   if (!show) {
     if (ring->activeSelf()) ring->SetActive(false);

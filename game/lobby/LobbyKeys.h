@@ -29,42 +29,42 @@ class LobbyKeys : public engine::Component {
  public:
   // Each view's controls in focus order, by view index (0 the lobby itself), and where the first
   // key puts the focus in each.
-  std::vector<std::vector<engine::Ref<engine::GameObject>>> 控件;
-  std::vector<int> 默认焦点;
+  std::vector<std::vector<engine::Ref<engine::GameObject>>> controls;
+  std::vector<int> firstChoice;
   // The sound drawer's switches: in the lobby's order right after the drawer's button while it is open.
-  std::vector<engine::Ref<engine::GameObject>> 抽屉控件;
+  std::vector<engine::Ref<engine::GameObject>> drawerControls;
   // The focus ring: it goes onto the focused control as a child and moves and grows with it; it
   // stretches over its parent, so its own rectangle decides how far it reaches past the control.
-  engine::Ref<engine::GameObject> 焦点框;
+  engine::Ref<engine::GameObject> focusRing;
   // Makes the ring again, should a popup it stood on take it down with it.
-  engine::Template 焦点框模板;
-  engine::Ref<::UIViewController> 视图;
-  engine::Ref<GameSetting> 声音抽屉;
-  engine::Ref<LaneKeysSetting> 键位;
+  engine::Template focusRingTemplate;
+  engine::Ref<::UIViewController> views;
+  engine::Ref<GameSetting> soundDrawer;
+  engine::Ref<LaneKeysSetting> laneKeys;
 
   // The controls the keys walk over now, in order: the popup's on top, else the view's.
-  std::vector<engine::GameObject*> 当前控件() const;
+  std::vector<engine::GameObject*> CurrentControls() const;
   // The focused control's place among them, −1 while nothing has focus there.
-  int 焦点() const;
-  engine::GameObject* 焦点控件() const { return 焦点_.get(); }
+  int Focus() const;
+  engine::GameObject* FocusedControl() const { return focus_.get(); }
   // The ring shows.
-  bool 焦点可见() const { return 可见_; }
+  bool IsFocusShown() const { return shown_; }
 
   void Update() override;
 
  private:
-  int 当前视图() const;
+  int CurrentView() const;
   // The control the ring shows on when it comes to `list` (a view's remembered or first choice).
-  engine::GameObject* 起点(const std::vector<engine::GameObject*>& list) const;
-  void 移动焦点(int step);
+  engine::GameObject* StartOf(const std::vector<engine::GameObject*>& list) const;
+  void MoveFocus(int step);
   void 按下();
-  void 返回();
-  void 放置焦点框();
+  void StepBack();
+  void PlaceRing();
   // Takes the ring off a control that may go (a popup's button) before it is pressed.
-  void 收回焦点框();
+  void TakeRingBack();
 
-  engine::Ref<engine::GameObject> 焦点_;
-  bool 可见_ = false;
-  bool 在弹窗_ = false;
-  std::vector<engine::Ref<engine::GameObject>> 记住_;  // each view's last focus
+  engine::Ref<engine::GameObject> focus_;
+  bool shown_ = false;
+  bool inPopup_ = false;
+  std::vector<engine::Ref<engine::GameObject>> remembered_;  // each view's last focus
 };

@@ -12,11 +12,11 @@ void Mark::Start() {
   z -= 360.f * std::floor(z / 360.f);
   if (z > 180) z -= 360;
   _animZ = _restZ = z;
-  if (!UIPlatform::减少动效()) Swing();
+  if (!UIPlatform::IsReducedMotion()) Swing();
 }
 
 void Mark::Update() {
-  if (UIPlatform::减少动效() == !_swinging) return;
+  if (UIPlatform::IsReducedMotion() == !_swinging) return;
   if (_swinging) {
     engine::KillTweens(this);
     _swinging = false;

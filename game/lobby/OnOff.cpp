@@ -9,9 +9,9 @@
 #include "game/ui/UIPlatform.h"
 
 void OnOff::TakeRestDistance() {
-  if (有距离_ || !切换物体) return;
-  距离_ = std::fabs(切换物体->transform()->localPosition.x);
-  有距离_ = true;
+  if (hasDistance_ || !切换物体) return;
+  distance_ = std::fabs(切换物体->transform()->localPosition.x);
+  hasDistance_ = true;
 }
 
 void OnOff::Awake() { TakeRestDistance(); }
@@ -46,7 +46,8 @@ void OnOff::动画(float 动画时间) {
   if (切换物体) {
     engine::KillTweens(切换物体->transform());
     // With calm motion the knob is at its place at once; the words still fade.
-    engine::TweenLocalMoveX(切换物体->transform(), On ? -距离_ : 距离_, UIPlatform::减少动效() ? 0.f : 动画时间);
+    engine::TweenLocalMoveX(切换物体->transform(), On ? -distance_ : distance_,
+                            UIPlatform::IsReducedMotion() ? 0.f : 动画时间);
   }
   if (开) {
     engine::KillTweens(开.get());

@@ -13,12 +13,12 @@
 }
 
 void Plan_Setting::Start() {
-  if (返回) 返回->ClickFun = MainScene::回到大厅;
+  if (返回) 返回->ClickFun = MainScene::BackToLobby;
   if (LayoutGroup) LayoutExtensions::Update(LayoutGroup.get());
   engine::Ref<Plan_Setting> self(this);
-  if (减少动效开关)
-    减少动效开关->Init(DesktopSettings::Current().reducedMotion, [self] {
-      if (self) self->减少动效();
+  if (reducedMotionSwitch)
+    reducedMotionSwitch->Init(DesktopSettings::Current().reducedMotion, [self] {
+      if (self) self->ToggleReducedMotion();
     });
   const ::SettingData* s = SettingData();
   if (!s) return;
@@ -54,7 +54,7 @@ void Plan_Setting::音效静音() {
     });
 }
 
-void Plan_Setting::减少动效() {
+void Plan_Setting::ToggleReducedMotion() {
   DesktopSettings next = DesktopSettings::Current();
   next.reducedMotion = !next.reducedMotion;
   DesktopSettings::Change(next);

@@ -18,8 +18,8 @@ class Plan_Setting : public engine::Component {
   engine::Ref<OnOff> 自定义开关;
   // The desktop's own: calm motion and the lanes' keys (kept in the desktop settings, not the
   // records).
-  engine::Ref<OnOff> 减少动效开关;
-  engine::Ref<LaneKeysSetting> 键位;
+  engine::Ref<OnOff> reducedMotionSwitch;
+  engine::Ref<LaneKeysSetting> laneKeys;
   engine::Ref<engine::ui::LayoutGroup> LayoutGroup;
 
   ::SettingData* SettingData() const;
@@ -28,5 +28,5 @@ class Plan_Setting : public engine::Component {
   void 音乐静音();
   void 音效静音();
   void 自定义游戏();
-  void 减少动效();
+  void ToggleReducedMotion();
 };

@@ -25,7 +25,7 @@ void Star::Awake() {
 
 float Star::Show(bool isShow) {
   transform()->SetAsLastSibling();
-  if (UIPlatform::减少动效()) {
+  if (UIPlatform::IsReducedMotion()) {
     // Calm motion: the star is lit or dark at once, without its swell and turn.
     Pose(isShow ? 1.f : 0.f, false);
     return 0;

@@ -12,12 +12,12 @@ void TextShow::Awake() {
 }
 
 void TextShow::Start() {
-  if (UIPlatform::减少动效()) _canvasGroup->alpha = 1;
+  if (UIPlatform::IsReducedMotion()) _canvasGroup->alpha = 1;
   else Begin();
 }
 
 void TextShow::Update() {
-  if (!_canvasGroup || UIPlatform::减少动效() == !_breathing) return;
+  if (!_canvasGroup || UIPlatform::IsReducedMotion() == !_breathing) return;
   if (_breathing) {
     engine::KillTweens(this);
     _breathing = false;

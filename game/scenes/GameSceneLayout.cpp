@@ -165,7 +165,7 @@ class EnterWithMove : public engine::Component {
     engine::KillTweens(rt);
     engine::KillTweens(group);
     // With calm motion the card fades in at its place.
-    rt->SetAnchoredPosition({rest_.x, rest_.y - (UIPlatform::减少动效() ? 0 : rise)});
+    rt->SetAnchoredPosition({rest_.x, rest_.y - (UIPlatform::IsReducedMotion() ? 0 : rise)});
     group->alpha = 0;
     engine::TweenAnchorPos(rt, rest_, duration).SetEase(engine::Ease::OutCubic);
     engine::TweenFade(group, 1, duration).SetEase(engine::Ease::OutQuad);
@@ -206,7 +206,7 @@ Settlement BuildSettlement(GameObject* canvas) {
 
   s->centerStatusTitleText = Label("centerStatusTitleText", c, Rect(0, 112, 900, 170), "", 140, kInk);
   // A lost run's verdict in the seal's red, one of the game's own inks.
-  s->失败颜色 = theme::kSealInk;
+  s->lostColor = theme::kSealInk;
   s->failureReasonText = Label("failureReasonText", c, Rect(0, 288, 900, 36), "本局手速", 28, kInkGrey);
   s->centerCpsText = Label("centerCpsText", c, Rect(0, 326, 900, 80), "", 64, kInk);
   s->topRightCpsText = Label("topRightCpsText", c, Rect(0, 406, 900, 34), "每分钟点中黑块之数", 24, kInkGrey);
@@ -266,12 +266,12 @@ TapFeedback* BuildTapFeedback(GridController* grid, GameObject* flashLayer, Game
     // show through at once.
     kit::EdgeFrame(flash, 16, kInkGrey);
     flash->SetActive(false);
-    feedback->闪光.emplace_back(flash);
+    feedback->flashes.emplace_back(flash);
   }
   GameObject* mark = ui::CreateUIObject("MissMark", markLayer);
   kit::Fill(mark, kMiss);
   mark->SetActive(false);
-  feedback->误触标记 = engine::Ref<GameObject>(mark);
+  feedback->missMark = engine::Ref<GameObject>(mark);
   return feedback;
 }
 
@@ -330,8 +330,8 @@ void BuildGameSceneLayout() {
   auto* keys = controller->gameObject()->AddComponent<GameKeys>();
   keys->grid = engine::Ref<GridController>(grid);
   keys->返回按钮 = engine::Ref<ui::Button>(header.back);
-  keys->再来一局按钮 = engine::Ref<ui::Button>(settled.again);
-  keys->键位字 = LaneLetters(laneKeys, grid);
+  keys->againButton = engine::Ref<ui::Button>(settled.again);
+  keys->laneLetters = LaneLetters(laneKeys, grid);
 }
 
 }  // namespace scenes

@@ -229,7 +229,7 @@ OnOff* Switch(GameObject* row, const std::string& name) {
 void DesktopBlock(GameObject* card, Plan_Setting* plan, float top) {
   GameObject* calm = kit::Box("减少动效", card, Rect(70, top, 760, 130));
   kit::Label("Caption", calm, Rect(20, 0, 460, 130), "减少动效", 50, theme::kInk, ui::TextAnchor::MiddleLeft);
-  plan->减少动效开关 = Switch(calm, "Switch");
+  plan->reducedMotionSwitch = Switch(calm, "Switch");
 
   GameObject* lanes = kit::Box("键位", card, Rect(70, top + 150, 760, 110));
   kit::Label("Caption", lanes, Rect(20, 0, 200, 110), "键位", 50, theme::kInk, ui::TextAnchor::MiddleLeft);
@@ -239,11 +239,11 @@ void DesktopBlock(GameObject* card, Plan_Setting* plan, float top) {
     ui::Button* b = kit::TextButton("Lane" + std::to_string(lane), lanes,
                                     Rect(230 + 130.f * static_cast<float>(lane), 5, 110, 100), "", 40,
                                     theme::kButtonWash, theme::kInk, &word);
-    keys->车道.emplace_back(EffectButton<BtnEffectManager>(b));
-    keys->键名.emplace_back(word);
+    keys->laneButtons.emplace_back(EffectButton<BtnEffectManager>(b));
+    keys->laneWords.emplace_back(word);
   }
-  keys->恢复默认 = PageButton(card, "恢复默认", Rect(300, top + 290, 300, 100), "恢复默认", false);
-  plan->键位 = keys;
+  keys->restoreDefaults = PageButton(card, "恢复默认", Rect(300, top + 290, 300, 100), "恢复默认", false);
+  plan->laneKeys = keys;
 }
 
 Plan_Setting* SettingsPage(GameObject* root) {
@@ -400,7 +400,7 @@ void NoticeOnOpening(GameObject* page, UI_RedDot* dot) {
   page->GetComponent<UIView>()->ShowAnimationEndFun = [shown] {
     if (!shown) return;
     shown->显示面板();
-    NewRecordNotice::已查看();
+    NewRecordNotice::MarkSeen();
   };
 }
 
@@ -427,8 +427,8 @@ void BuildMainSceneLayout() {
       kit::TextButton("补体力", bar, Rect(600, 30, 200, 90), "补体力", 42, theme::kVermilion, theme::kPaper));
   auto* energy = lobby->体力值->gameObject()->AddComponent<EnergyDisplay>();
   energy->Stars = lobby->体力值;
-  energy->提示位置 = bar;
-  energy->耗尽提示 = SpentReminder();
+  energy->reminderParent = bar;
+  energy->spentReminder = SpentReminder();
   lobby->设置界面 = EffectButton<BtnEffectManager>(
       kit::TextButton("设置", bar, Rect(880, 30, 150, 90), "设置", 42, theme::kButtonWash, theme::kInk));
 
@@ -478,7 +478,7 @@ void BuildMainSceneLayout() {
   // The keyboard's focus: a seal-red ring a little outside the focused control, over every control
   // of the lobby and its pages in the order they are read.
   auto* keys = root->AddComponent<LobbyKeys>();
-  keys->焦点框模板 = engine::Template([](GameObject* parent) {
+  keys->focusRingTemplate = engine::Template([](GameObject* parent) {
     GameObject* ring = ui::CreateUIObject("FocusRing", parent);
     ui::RectOf(ring)->StretchToParent();
     ui::RectOf(ring)->sizeDelta = {28, 28};
@@ -486,15 +486,15 @@ void BuildMainSceneLayout() {
     ring->SetActive(false);
     return ring;
   });
-  keys->焦点框 = engine::Instantiate(keys->焦点框模板, lobby->道->gameObject());
+  keys->focusRing = engine::Instantiate(keys->focusRingTemplate, lobby->道->gameObject());
   auto go = [](const engine::Component* c) { return Ref<GameObject>(c ? c->gameObject() : nullptr); };
   auto track = [](const OnOff* sw) { return Ref<GameObject>(sw && sw->Btn ? sw->Btn->gameObject() : nullptr); };
   std::vector<Ref<GameObject>> settings = {track(setting->音乐开关.get()), track(setting->音效开关.get()),
-                                           track(setting->自定义开关.get()), track(setting->减少动效开关.get())};
-  for (const auto& lane : setting->键位->车道) settings.push_back(go(lane.get()));
-  settings.push_back(go(setting->键位->恢复默认.get()));
+                                           track(setting->自定义开关.get()), track(setting->reducedMotionSwitch.get())};
+  for (const auto& lane : setting->laneKeys->laneButtons) settings.push_back(go(lane.get()));
+  settings.push_back(go(setting->laneKeys->restoreDefaults.get()));
   settings.push_back(go(setting->返回.get()));
-  keys->控件 = {
+  keys->controls = {
       {go(lobby->Button_每日奖励.get()), go(lobby->设置界面.get()), go(lobby->道.get()), go(lobby->空.get()),
        go(lobby->悟.get()), go(lobby->度.get()), Ref<GameObject>(purse->Gold->AddButton->gameObject()),
        go(sound->设置.get())},
@@ -504,11 +504,11 @@ void BuildMainSceneLayout() {
       settings,
   };
   // The lobby's first choice is the 道 card.
-  keys->默认焦点 = {2, 0, 0, 0, 0};
-  keys->抽屉控件 = {go(sound->音乐.get()), go(sound->音效.get())};
-  keys->视图 = views;
-  keys->声音抽屉 = sound;
-  keys->键位 = setting->键位;
+  keys->firstChoice = {2, 0, 0, 0, 0};
+  keys->drawerControls = {go(sound->音乐.get()), go(sound->音效.get())};
+  keys->views = views;
+  keys->soundDrawer = sound;
+  keys->laneKeys = setting->laneKeys;
 }
 
 }  // namespace scenes

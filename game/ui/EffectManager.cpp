@@ -30,7 +30,7 @@ void EffectManager::悬停效果(bool 进入悬停) {
     transform()->localScale = to;
     return;
   }
-  if (UIPlatform::减少动效()) {
+  if (UIPlatform::IsReducedMotion()) {
     // Calm motion: the button keeps its size and shows the hover by its colour and sprite alone.
     engine::KillTweens(transform());
     transform()->localScale = originalScale;
@@ -43,7 +43,7 @@ void EffectManager::悬停效果(bool 进入悬停) {
 
 void EffectManager::点击效果() {
   engine::KillTweens(transform());
-  const bool calm = UIPlatform::减少动效();
+  const bool calm = UIPlatform::IsReducedMotion();
   transform()->localScale = 是否悬停 && !calm ? originalScale * 悬浮扩大倍率 : originalScale;
   // With calm motion the click is heard, not seen.
   if (!calm) engine::PunchScale(transform(), {-0.1f, -0.1f, -0.1f}, 动画时间, 6, 0.4f);

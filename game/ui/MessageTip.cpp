@@ -82,7 +82,7 @@ void MessageTip::ShowTip(std::shared_ptr<ObjTip> objTip) {
         if (!objTip->tip) return;
         p = std::clamp(p, 0.f, 1.f);
         // With calm motion a tip fades where it stands.
-        if (objTip->up && !UIPlatform::减少动效())
+        if (objTip->up && !UIPlatform::IsReducedMotion())
           SetY(objTip->tip.get(), objTip->start + p * 50 * ScaleY(objTip->tip.get()));
         SetAlpha(objTip->tip.get(), p);
       },
@@ -101,7 +101,7 @@ void MessageTip::HideTip(std::shared_ptr<ObjTip> objTip) {
       [objTip](float p) {
         if (!objTip->tip) return;
         p = std::clamp(p, 0.f, 1.f);
-        if (objTip->up && !UIPlatform::减少动效())
+        if (objTip->up && !UIPlatform::IsReducedMotion())
           SetY(objTip->tip.get(), objTip->start + p * 50 * ScaleY(objTip->tip.get()));
         SetAlpha(objTip->tip.get(), 1 - p);
       },

@@ -36,7 +36,7 @@ void Tip::出场动画() {
   auto* rect = Image ? engine::ui::RectOf(Image.get()) : nullptr;
   if (!rect) return;
   const engine::Vec2 at = rect->anchoredPosition();
-  if (UIPlatform::减少动效()) return;  // calm motion: the tip stands where it shows
+  if (UIPlatform::IsReducedMotion()) return;  // calm motion: the tip stands where it shows
   rect->SetAnchoredPosition({at.x - 1000, at.y});
   engine::TweenAnchorPos3D(rect, {at.x, at.y, 0}, 0.35f);
 }

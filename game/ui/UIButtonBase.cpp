@@ -50,7 +50,7 @@ void UIButtonBase::ClickAnimation() {
       [self, fired](float p) {
         if (!self) return;
         // With calm motion the press keeps its timing and leaves the size alone.
-        if (self->ButtonImage && !UIPlatform::减少动效()) {
+        if (self->ButtonImage && !UIPlatform::IsReducedMotion()) {
           const float k = 1 - 0.2f * std::clamp(p, 0.f, 1.f);
           self->ButtonImage->transform()->localScale = self->originalScale * k;
         }

@@ -2,4 +2,4 @@
 
 #include "game/data/DesktopSettings.h"
 
-bool UIPlatform::减少动效() { return DesktopSettings::Current().reducedMotion; }
+bool UIPlatform::IsReducedMotion() { return DesktopSettings::Current().reducedMotion; }

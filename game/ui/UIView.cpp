@@ -196,7 +196,7 @@ void UIView::ShowChild(ViewChild& child, bool isShow, std::function<void()> end)
   engine::Ref<engine::GameObject> element = child.elementObject;
   const Vec3 hide = child.HidePosition;
   const Vec3 offset = child.Offset;
-  if (UIPlatform::减少动效()) {
+  if (UIPlatform::IsReducedMotion()) {
     // Calm motion: every wave stands in its place at once while the view fades in; closing, the
     // elements take their hidden places only once the view has faded out.
     auto place = [element, hide, offset](bool shown) {

@@ -28,6 +28,7 @@
 #include "game/gameplay/Grid.h"
 #include "game/gameplay/GridController.h"
 #include "game/scenes/Scenes.h"
+#include "game/scenes/Theme.h"
 #include "support/RunTiles.h"
 
 struct GridControllerTestAccess {
@@ -147,7 +148,11 @@ TEST(GameRun, TheBotsMissEndsTheRunAsLost) {
   const RunOutcome run = RunGame({"--mode", "道", "--target", "30", "--autoplay", "8:miss=5", "--seconds", "3"});
   ASSERT_EQ(run.status, 0) << run.output;
   EXPECT_TRUE(In(kLostWords, run.Text(kPanel + "centerStatusTitleText")));
-  EXPECT_EQ(run.Colour(kPanel + "centerStatusTitleText"), (std::vector<float>{1, 0, 0, 1}));
+  // A lost run's verdict in the seal's red ink.
+  const std::vector<float> verdict = run.Colour(kPanel + "centerStatusTitleText");
+  const float red[] = {theme::kSealInk.r, theme::kSealInk.g, theme::kSealInk.b, theme::kSealInk.a};
+  ASSERT_EQ(verdict.size(), 4u);
+  for (std::size_t i = 0; i < 4; ++i) EXPECT_NEAR(verdict[i], red[i], 1e-4f) << i;
   EXPECT_EQ(run.Text(kHud + "topRightScoreText"), "4/30");
 }
 
@@ -747,8 +752,8 @@ TEST_F(KeyRun, EscapeAndTheSettlementKeysPressTheirButtons) {
     return counter;
   };
   const auto back = clicks(engine::GameObject::Find("Canvas/BackButton"));
-  const auto again = clicks(ButtonOfKey(&GameKeys::再来一局按钮));
-  ASSERT_EQ(ButtonOfKey(&GameKeys::再来一局按钮)->Path(), "Canvas/GameSettlement/Card/AgainButton");
+  const auto again = clicks(ButtonOfKey(&GameKeys::againButton));
+  ASSERT_EQ(ButtonOfKey(&GameKeys::againButton)->Path(), "Canvas/GameSettlement/Card/AgainButton");
   Press("Escape");
   FrameAndRelease();
   EXPECT_EQ(*back, 1);

@@ -244,7 +244,7 @@ TEST_F(LobbyTest, PressesAfterAPaidStartNeitherPayNorChangeTheRun) {
   QueueClick(Centre(lobby->道.get()));
   Frame();
   EXPECT_EQ(record().体力(), 2);
-  EXPECT_TRUE(lobby->已付款());
+  EXPECT_TRUE(lobby->HasPaid());
   EXPECT_EQ((*log)->Count(LogLevel::Warning, "已经开始游戏，不再重复开始"), 2);
   lobby->开始游戏();  // a level picker's start goes through the same gate
   lobby->开始_悟(12, false);
@@ -266,7 +266,7 @@ TEST_F(LobbyTest, WithoutEnergyEveryStartShowsTheShortageAndStays) {
     Wait(0.5f);
     EXPECT_TRUE(runs.empty());
     EXPECT_EQ(record().体力(), energy);
-    EXPECT_FALSE(lobby->已付款());
+    EXPECT_FALSE(lobby->HasPaid());
     EXPECT_EQ(MainScene::Instance(), lobby);
     EXPECT_TRUE(PopupShown("体力不足"));
   }
@@ -279,7 +279,7 @@ TEST_F(LobbyTest, WithTheSwitchOnThePanelsChooseAndThenPay) {
   Click(Centre(lobby->道.get()));
   EXPECT_EQ(Shown(), 1);
   Wait(0.5f);
-  MainScene::回到大厅();
+  MainScene::BackToLobby();
   Wait(0.5f);
   Click(Centre(lobby->悟.get()));
   EXPECT_EQ(Shown(), 2);
@@ -586,7 +586,7 @@ struct LobbyKeysTest : LobbyTest {
   }
   // The control the ring stands on, or null while it shows on none.
   GameObject* Ringed() const {
-    GameObject* ring = keys->焦点框.get();
+    GameObject* ring = keys->focusRing.get();
     return ring && ring->activeInHierarchy() ? ring->parent() : nullptr;
   }
   // Tabs until the ring stands on `target`; false when it never comes (a control out of reach).
@@ -598,7 +598,7 @@ struct LobbyKeysTest : LobbyTest {
     return Ringed() == target;
   }
   static GameObject* Of(const Component* c) { return c ? c->gameObject() : nullptr; }
-  Plan_Setting* SettingsPage() const { return View(MainScene::设置页)->GetComponent<Plan_Setting>(); }
+  Plan_Setting* SettingsPage() const { return View(MainScene::SettingsPage)->GetComponent<Plan_Setting>(); }
 };
 
 // The ring goes round the lobby's controls in the order they are read, the 道 card first; it shows
@@ -637,7 +637,7 @@ TEST_F(LobbyKeysTest, TheRingWalksTheLobbyInReadingOrderAndShowsOnlyForKeys) {
   }
   // The ring lies just outside its control, on every side.
   const Rect control = ui::RectOf(order[4])->WorldRect();
-  const Rect ring = ui::RectOf(keys->焦点框.get())->WorldRect();
+  const Rect ring = ui::RectOf(keys->focusRing.get())->WorldRect();
   EXPECT_LT(ring.x, control.x);
   EXPECT_GT(ring.xMax(), control.xMax());
   EXPECT_LT(ring.y, control.y);
@@ -669,9 +669,9 @@ TEST_F(LobbyKeysTest, EveryControlIsReachableAndPressableByKeysAlone) {
   auto* drawer = lobby->gameObject()->GetComponentInChildren<GameSetting>();
   Plan_Setting* page = SettingsPage();
   ASSERT_TRUE(purse && drawer && page);
-  auto* dao = View(MainScene::道面板)->GetComponent<Plan_DAO>();
-  auto* wu = View(MainScene::悟面板)->GetComponent<Plan_WU>();
-  auto* du = View(MainScene::度页)->GetComponent<Plan_DU>();
+  auto* dao = View(MainScene::DaoPanel)->GetComponent<Plan_DAO>();
+  auto* wu = View(MainScene::WuPanel)->GetComponent<Plan_WU>();
+  auto* du = View(MainScene::DuPage)->GetComponent<Plan_DU>();
   auto popup = [](const char* title) { return [title] { return PopupShown(title); }; };
   auto view = [this](int v) { return [this, v] { return Shown() == v; }; };
   const bool musicMuted = settings().音乐静音;
@@ -685,21 +685,21 @@ TEST_F(LobbyKeysTest, EveryControlIsReachableAndPressableByKeysAlone) {
   const std::vector<Row> rows = {
       {"补体力", Of(lobby->Button_每日奖励.get()), "Return", popup("恢复体力"), "Escape"},
       {"the coin offer", Of(purse->Gold->AddButton.get()), "Space", [] { return !Popups().empty(); }, "Escape"},
-      {"度", Of(lobby->度.get()), "Return", view(MainScene::度页), nullptr},
-      {"度's back", Of(du->返回.get()), "Return", view(MainScene::大厅), nullptr},
+      {"度", Of(lobby->度.get()), "Return", view(MainScene::DuPage), nullptr},
+      {"度's back", Of(du->返回.get()), "Return", view(MainScene::Lobby), nullptr},
       {"声", Of(drawer->设置.get()), "Return", [drawer] { return drawer->Show; }, nullptr},
       {"乐 in the drawer", Of(drawer->音乐.get()), "Space",
        [this, musicMuted] { return settings().音乐静音 != musicMuted; }, "Escape"},
-      {"道 with the custom game", Of(lobby->道.get()), "Return", view(MainScene::道面板), nullptr},
-      {"道's back", Of(dao->返回.get()), "Return", view(MainScene::大厅), nullptr},
-      {"悟 with the custom game", Of(lobby->悟.get()), "Return", view(MainScene::悟面板), nullptr},
-      {"悟's back", Of(wu->返回.get()), "Return", view(MainScene::大厅), nullptr},
-      {"设置", Of(lobby->设置界面.get()), "Return", view(MainScene::设置页), nullptr},
+      {"道 with the custom game", Of(lobby->道.get()), "Return", view(MainScene::DaoPanel), nullptr},
+      {"道's back", Of(dao->返回.get()), "Return", view(MainScene::Lobby), nullptr},
+      {"悟 with the custom game", Of(lobby->悟.get()), "Return", view(MainScene::WuPanel), nullptr},
+      {"悟's back", Of(wu->返回.get()), "Return", view(MainScene::Lobby), nullptr},
+      {"设置", Of(lobby->设置界面.get()), "Return", view(MainScene::SettingsPage), nullptr},
       {"the custom switch", Of(page->自定义开关->Btn.get()), "Space", [this] { return !settings().自定义游戏; },
        nullptr},
-      {"减少动效", Of(page->减少动效开关->Btn.get()), "Return", [] { return DesktopSettings::Current().reducedMotion; },
-       nullptr},
-      {"设置's back", Of(page->返回.get()), "Return", view(MainScene::大厅), nullptr},
+      {"减少动效", Of(page->reducedMotionSwitch->Btn.get()), "Return",
+       [] { return DesktopSettings::Current().reducedMotion; }, nullptr},
+      {"设置's back", Of(page->返回.get()), "Return", view(MainScene::Lobby), nullptr},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.what);
@@ -723,11 +723,11 @@ TEST_F(LobbyKeysTest, EveryControlIsReachableAndPressableByKeysAlone) {
 TEST_F(LobbyKeysTest, ThePickersStepWithTheArrowsAndStartWithTheirChoice) {
   settings().自定义游戏 = true;
   OpenLobby();
-  auto* dao = View(MainScene::道面板)->GetComponent<Plan_DAO>();
+  auto* dao = View(MainScene::DaoPanel)->GetComponent<Plan_DAO>();
   ASSERT_TRUE(TabTo(Of(lobby->道.get())));
   Key("Return");
   Wait(0.5f);
-  ASSERT_EQ(Shown(), MainScene::道面板);
+  ASSERT_EQ(Shown(), MainScene::DaoPanel);
   EXPECT_EQ(Ringed(), Of(dao->块选择.get()));  // the page's first control
   const int32_t first = dao->块选择->SelectedValue();
   for (const char* k : {"Right", "Right", "Left", "Right"}) {
@@ -768,7 +768,7 @@ TEST_F(LobbyKeysTest, APopupTakesEnterAndEscapeAndTheStandInClosesOnEscapeWithou
   EXPECT_EQ(GameObject::Find("AdStandIn"), nullptr);
   EXPECT_EQ(record().体力(), 2);
   EXPECT_TRUE(Popups().empty());
-  EXPECT_EQ(Shown(), MainScene::大厅);  // the Escape was the video's, not a step back
+  EXPECT_EQ(Shown(), MainScene::Lobby);  // the Escape was the video's, not a step back
 }
 
 TEST_F(LobbyKeysTest, EscapeGoesBackOneStepAndNoFurther) {
@@ -803,17 +803,17 @@ TEST_F(LobbyKeysTest, EscapeGoesBackOneStepAndNoFurther) {
   settings().自定义游戏 = false;
   ASSERT_TRUE(TabTo(Of(lobby->道.get())));
   Key("Return");
-  PopTip* shortage = PopTipSystem::最上层();
+  PopTip* shortage = PopTipSystem::Topmost();
   ASSERT_NE(shortage, nullptr);
   EXPECT_EQ(shortage->Title->text, "体力不足");
   Wait(0.5f);
   Key("Escape");
-  EXPECT_EQ(PopTipSystem::最上层(), nullptr);
+  EXPECT_EQ(PopTipSystem::Topmost(), nullptr);
   EXPECT_EQ(Shown(), 0);
   Wait(0.5f);
   EXPECT_EQ(Ringed(), Of(lobby->道.get()));
   Key("Return");
-  EXPECT_NE(PopTipSystem::最上层(), nullptr);
+  EXPECT_NE(PopTipSystem::Topmost(), nullptr);
   Wait(0.5f);
   Key("Escape");
   Wait(0.5f);
@@ -845,35 +845,35 @@ TEST_F(LobbyKeysTest, ALanePressedThenAKeyIsBoundAndAClashIsRefused) {
   OpenLobby();
   Click(Centre(lobby->设置界面.get()));
   Wait(0.5f);
-  LaneKeysSetting* lanes = SettingsPage()->键位.get();
+  LaneKeysSetting* lanes = SettingsPage()->laneKeys.get();
   ASSERT_NE(lanes, nullptr);
-  ASSERT_EQ(lanes->车道.size(), 4u);
-  auto word = [&](int lane) { return lanes->键名[static_cast<std::size_t>(lane)]->text; };
+  ASSERT_EQ(lanes->laneButtons.size(), 4u);
+  auto word = [&](int lane) { return lanes->laneWords[static_cast<std::size_t>(lane)]->text; };
   EXPECT_EQ(word(0) + word(1) + word(2) + word(3), "DFJK");
-  ASSERT_TRUE(TabTo(Of(lanes->车道[0].get())));
+  ASSERT_TRUE(TabTo(Of(lanes->laneButtons[0].get())));
   Key("Return");
-  EXPECT_EQ(lanes->等待(), 0);
+  EXPECT_EQ(lanes->Waiting(), 0);
   EXPECT_EQ(word(0), "…");
   Key("F");    // lane 1's
   Key("Tab");  // the game's own
-  EXPECT_EQ(lanes->等待(), 0);
+  EXPECT_EQ(lanes->Waiting(), 0);
   ASSERT_EQ(tips().size(), 2u);
   EXPECT_NE(tips()[0].find("第 2 列"), std::string::npos) << tips()[0];
   Key("A");
-  EXPECT_EQ(lanes->等待(), -1);
+  EXPECT_EQ(lanes->Waiting(), -1);
   EXPECT_EQ(word(0), "A");
   EXPECT_EQ(DesktopSettings::Current().lanes, (std::array<std::string, 4>{"a", "f", "j", "k"}));
   EXPECT_NE(savetest::ReadBytes(DesktopSettings::Path()).find("\"a\""), std::string::npos);
-  EXPECT_EQ(Ringed(), Of(lanes->车道[0].get()));  // the keys taken by the binding moved nothing
+  EXPECT_EQ(Ringed(), Of(lanes->laneButtons[0].get()));  // the keys taken by the binding moved nothing
   // Escape ends a wait and nothing more: the page stays.
   Key("Return");
-  EXPECT_EQ(lanes->等待(), 0);
+  EXPECT_EQ(lanes->Waiting(), 0);
   Key("Escape");
-  EXPECT_EQ(lanes->等待(), -1);
-  EXPECT_EQ(Shown(), MainScene::设置页);
+  EXPECT_EQ(lanes->Waiting(), -1);
+  EXPECT_EQ(Shown(), MainScene::SettingsPage);
   EXPECT_EQ(word(0), "A");
   // Back to the defaults.
-  ASSERT_TRUE(TabTo(Of(lanes->恢复默认.get())));
+  ASSERT_TRUE(TabTo(Of(lanes->restoreDefaults.get())));
   Key("Space");
   EXPECT_EQ(DesktopSettings::Current().lanes, (std::array<std::string, 4>{"d", "f", "j", "k"}));
   EXPECT_EQ(word(0), "D");

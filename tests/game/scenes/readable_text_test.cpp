@@ -200,12 +200,12 @@ TEST_F(ReadableText, TheLobbyItsPagesAndItsPopups) {
   record().Energy = Players_Energy{3, 5, 0};  // the countdown shows
   Wait(0.5f);
   ExpectReadable("the lobby");
-  for (int view : {MainScene::道面板, MainScene::悟面板, MainScene::度页, MainScene::设置页}) {
+  for (int view : {MainScene::DaoPanel, MainScene::WuPanel, MainScene::DuPage, MainScene::SettingsPage}) {
     lobby->UIViewController->SwitchTo(view);
     Wait(0.8f);
     ExpectReadable(fmt::format("page {}", view));
   }
-  lobby->UIViewController->SwitchTo(MainScene::大厅);
+  lobby->UIViewController->SwitchTo(MainScene::Lobby);
   Wait(0.8f);
   // The sound drawer open.
   Click({1015, 1790});
