@@ -193,6 +193,12 @@ struct ReadableText : savetest::DataFolderTest {
   }
 };
 
+// The splash's health notice at its full strength, with the client line under it.
+TEST_F(ReadableText, TheSplash) {
+  Wait(2.45f);  // 60 fixed steps, then a second's fade in: the notice holds from 2.2 s to 2.7 s
+  ExpectReadable("the health notice");
+}
+
 TEST_F(ReadableText, TheLobbyItsPagesAndItsPopups) {
   Open("MainScene");
   MainScene* lobby = MainScene::Instance();
