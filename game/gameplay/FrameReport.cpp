@@ -51,6 +51,6 @@ double FrameReport::Percentile(double fraction) const {
 }
 
 std::string FrameReport::Line() const {
-  return fmt::format("本局帧时：中位 {:.2f} ms，99% {:.2f} ms，长于 1.5 个刷新间隔（{:.2f} ms）的 {} 帧，共 {} 帧",
+  return fmt::format("本局帧时：中位 {:.1f} ms，99% {:.1f} ms，长于 1.5 个刷新间隔（{:.1f} ms）的 {} 帧，共 {} 帧",
                      Percentile(0.5) * 1000.0, Percentile(0.99) * 1000.0, 1.5 * refresh_ * 1000.0, long_, frames_);
 }

@@ -68,13 +68,15 @@ bool UsableFolder(const std::string& folder, bool create, std::string& why) {
 }
 
 // The kept runs in the folder, by number, oldest first: only names the store gives, only files
-// and links (a link goes itself when removed, never what it leads to).
-std::vector<std::pair<uint64_t, fs::path>> Runs(const std::string& folder) {
+// and links (a link goes itself when removed, never what it leads to). `highest` learns the
+// highest number any entry bears, whatever it is, so that a new run never takes a name in use.
+std::vector<std::pair<uint64_t, fs::path>> Runs(const std::string& folder, uint64_t* highest = nullptr) {
   std::vector<std::pair<uint64_t, fs::path>> runs;
   std::error_code ec;
   for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
     const auto n = RunNumber(it->path().filename().string());
     if (!n) continue;
+    if (highest) *highest = std::max(*highest, *n);
     std::error_code sec;
     const fs::file_status st = it->symlink_status(sec);
     if (sec || !(fs::is_regular_file(st) || fs::is_symlink(st))) continue;
@@ -106,8 +108,9 @@ bool RunLogStore::Keep(const RunLog& log, bool best) {
     return false;
   }
   const std::string text = RunLogText(log);
-  auto runs = Runs(folder);
-  const uint64_t next = runs.empty() ? 1 : runs.back().first + 1;
+  uint64_t highest = 0;
+  auto runs = Runs(folder, &highest);
+  const uint64_t next = highest + 1;
   const std::string path = (fs::path(folder) / fmt::format("{}{:06}{}", kRunPrefix, next, kSuffix)).string();
   bool ok = true;
   if (!AtomicFile::Write(path, text, &why)) {

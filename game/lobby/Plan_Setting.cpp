@@ -1,6 +1,7 @@
 #include "game/lobby/Plan_Setting.h"
 
 #include "game/audio/AudioSystem.h"
+#include "game/data/DesktopSettings.h"
 #include "game/data/PlayersDataController.h"
 #include "game/data/SettingData.h"
 #include "game/lobby/MainScene.h"
@@ -14,6 +15,11 @@
 void Plan_Setting::Start() {
   if (返回) 返回->ClickFun = MainScene::回到大厅;
   if (LayoutGroup) LayoutExtensions::Update(LayoutGroup.get());
+  engine::Ref<Plan_Setting> page(this);
+  if (对影开关)
+    对影开关->Init(DesktopSettings::Current().ghost, [page] {
+      if (page) page->对影();
+    });
   const ::SettingData* s = SettingData();
   if (!s) return;
   engine::Ref<Plan_Setting> self(this);
@@ -51,4 +57,10 @@ void Plan_Setting::音效静音() {
 
 void Plan_Setting::自定义游戏() {
   if (::SettingData* s = SettingData()) s->数据改变存档([](::SettingData& d) { d.自定义游戏 = !d.自定义游戏; });
+}
+
+void Plan_Setting::对影() {
+  DesktopSettings next = DesktopSettings::Current();
+  next.ghost = !next.ghost;
+  DesktopSettings::Change(next);
 }

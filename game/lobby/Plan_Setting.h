@@ -1,6 +1,7 @@
 #pragma once
 // The settings page: music, sound effects and the custom game, each an on/off switch whose every
-// click changes the settings record and writes it at once.
+// click changes the settings record and writes it at once. Beside them the desktop's own choices,
+// kept in the desktop settings rather than the game's records: the ghost of the best run (对影).
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/ui/Layout.h"
@@ -15,6 +16,7 @@ class Plan_Setting : public engine::Component {
   engine::Ref<OnOff> 音乐开关;
   engine::Ref<OnOff> 音效开关;
   engine::Ref<OnOff> 自定义开关;
+  engine::Ref<OnOff> 对影开关;
   engine::Ref<engine::ui::LayoutGroup> LayoutGroup;
 
   ::SettingData* SettingData() const;
@@ -23,4 +25,6 @@ class Plan_Setting : public engine::Component {
   void 音乐静音();
   void 音效静音();
   void 自定义游戏();
+  // Shows or hides the ghost of the best run in 道 and 悟 from the next run on.
+  void 对影();
 };

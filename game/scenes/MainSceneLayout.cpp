@@ -188,8 +188,13 @@ Plan_DU* RecordsPage(GameObject* root) {
     auto* item = row->AddComponent<RecordItem>();
     item->str1 = kit::Label("str1", row, Rect(20, 0, 120, 140), r.word, 84, theme::kInk);
     item->str2 = kit::Label("str2", row, Rect(150, 0, 120, 140), r.unit, 36, theme::kInkFaint);
-    item->str3 = kit::Label("str3", row, Rect(290, 0, 450, 140), "尚无记录", 42, theme::kInkSoft,
+    item->str3 = kit::Label("str3", row, Rect(290, 0, 450, 100), "尚无记录", 42, theme::kInkSoft,
                             ui::TextAnchor::MiddleLeft);
+    // Under the line: whether its run's log holds, and the run itself to watch.
+    item->验 = kit::Label("Verified", row, Rect(290, 96, 160, 36), "", 28, theme::kInkSoft, ui::TextAnchor::MiddleLeft);
+    item->验->gameObject()->SetActive(false);
+    item->观看 = kit::TextButton("Watch", row, Rect(590, 92, 150, 44), "观看", 28, theme::kButtonWash, theme::kInk);
+    item->观看->gameObject()->SetActive(false);
     *r.field = item;
   }
   plan->返回 = PageButton(p.card, "返回", Rect(300, 780, 300, 120), "返回", false);
@@ -227,9 +232,9 @@ OnOff* Switch(GameObject* row, const std::string& name) {
 Plan_Setting* SettingsPage(GameObject* root) {
   Page p = MakePage(root, "Plan_Setting", "设置");
   auto* plan = p.view->gameObject()->AddComponent<Plan_Setting>();
-  GameObject* list = kit::Box("Switches", p.card, Rect(70, 240, 760, 480));
+  GameObject* list = kit::Box("Switches", p.card, Rect(70, 220, 760, 560));
   auto* group = list->AddComponent<ui::VerticalLayoutGroup>();
-  group->spacing = 24;
+  group->spacing = 12;
   group->childControlWidth = group->childControlHeight = false;
   group->childForceExpandWidth = group->childForceExpandHeight = false;
   plan->LayoutGroup = group;
@@ -241,9 +246,10 @@ Plan_Setting* SettingsPage(GameObject* root) {
   plan->音乐开关 = row("音乐", "音乐");
   plan->音效开关 = row("音效", "音效");
   plan->自定义开关 = row("自定义游戏", "自定义游戏");
-  kit::Label("Hint", p.card, Rect(0, 690, kPageCard.width, 60), "自定义游戏开启后，道与悟先择块数与时限", 34,
+  plan->对影开关 = row("对影", "对影");
+  kit::Label("Hint", p.card, Rect(0, 786, kPageCard.width, 50), "自定义游戏开启后，道与悟先择块数与时限", 34,
              theme::kInkFaint);
-  plan->返回 = PageButton(p.card, "返回", Rect(300, 780, 300, 120), "返回", false);
+  plan->返回 = PageButton(p.card, "返回", Rect(300, 846, 300, 110), "返回", false);
   return plan;
 }
 

@@ -436,8 +436,10 @@ TEST_F(SceneRun, ANewRunGivesTheBotAFreshScheduleAndCount) {
   ASSERT_TRUE(world->LoadSceneNow("GameScene"));
   scenes::OnStartedDirectly("GameScene");
   while (!Grid()) frames(1);
-  frames(1);
-  // The idle seconds are not made up for in a burst: the new run's first frame takes one tap.
+  // The idle seconds are not made up for in a burst: the new run's taps keep its own clock and
+  // come one at a time from its first quarter second.
+  for (int i = 0; i < 30 && bot.taps() == 0; ++i) frames(1);
+  EXPECT_EQ(bot.taps(), 1);
   EXPECT_EQ(GameProcess::Instance()->_correctBlackClicks, 1);
   frames(59);
   // And the count starts again: the miss comes with the 4th tap of this run too.
