@@ -159,10 +159,9 @@ bool PumpWindowEvents(engine::render::WindowRenderer& w, WindowKeeper& keeper, e
   return open;
 }
 
-// A script's event happened at its own time, however the frames fall around it.
-void Feed(engine::Input& in, const ScriptEvent& e) {
+// A script's event happened at its own time, however the frames fall around it: `at` on the game clock.
+void Feed(engine::Input& in, const ScriptEvent& e, double at) {
   const engine::Vec2 p = engine::Input::FromTopLeft(e.x, e.y);
-  const double at = e.time;
   switch (e.kind) {
     case ScriptEvent::Kind::Down: in.QueueMouseButton(0, true, p, at); break;
     case ScriptEvent::Kind::Up: in.QueueMouseButton(0, false, p, at); break;
@@ -199,7 +198,7 @@ struct PendingCapture {
 // Reading a window's pixels back is slow: only the frames a screenshot may be taken of do it. The
 // last frame is known ahead when the run has a length; otherwise every frame might be the last.
 bool ScreenshotDue(const std::vector<PendingCapture>& shots, long long frame, const Options& o) {
-  const double t = engine::Time::timeAsDouble();
+  const double t = engine::Time::unscaledTimeAsDouble();
   const bool last = (o.frames && frame >= *o.frames) || (o.seconds && t + 1e-9 >= *o.seconds);
   for (const auto& s : shots) {
     if (s.done) continue;
@@ -366,7 +365,7 @@ int Run(const Options& o) {
     long long frame = 0;
 
     auto takeCaptures = [&](bool atEnd) {
-      const double t = engine::Time::timeAsDouble();
+      const double t = engine::Time::unscaledTimeAsDouble();
       for (auto& s : shots) {
         if (s.done || s.c.atEnd != atEnd || (!atEnd && t + 1e-9 < s.c.time)) continue;
         s.done = true;
@@ -399,7 +398,9 @@ int Run(const Options& o) {
     for (;;) {
       if (gStop || engine::Application::IsQuitRequested()) break;
       if (o.frames && frame >= *o.frames) break;
-      if (o.seconds && engine::Time::timeAsDouble() + 1e-9 >= *o.seconds) break;
+      // The runner's own clock is the game's time unscaled: a paused or hurried replay does not
+      // stretch a script, a capture or the end of the run.
+      if (o.seconds && engine::Time::unscaledTimeAsDouble() + 1e-9 >= *o.seconds) break;
 
       const auto frameStart = std::chrono::steady_clock::now();
       double dt = fixedDt;
@@ -417,8 +418,11 @@ int Run(const Options& o) {
       for (auto k : keysToRelease) input.QueueKey(k, false);
       keysToRelease.clear();
       const double frameTime = engine::Time::timeAsDouble() + dt * engine::Time::timeScale();
-      while (nextScript < script.events.size() && script.events[nextScript].time <= frameTime + 1e-9) {
+      const double clockNow = engine::Time::unscaledTimeAsDouble();
+      while (nextScript < script.events.size() && script.events[nextScript].time <= clockNow + dt + 1e-9) {
         const ScriptEvent& e = script.events[nextScript++];
+        // The script's time on the game clock; the same number while the game runs at its own pace.
+        const double at = engine::Time::timeAsDouble() + (e.time - clockNow) * engine::Time::timeScale();
         if (e.kind == ScriptEvent::Kind::Key) {
           const engine::KeyCode k = engine::KeyFromName(e.key);
           if (k == 0) {
@@ -426,10 +430,10 @@ int Run(const Options& o) {
                 fmt::format("script line {}: unknown key '{}'", e.line, StringExtensions::Excerpt(e.key)));
             continue;
           }
-          input.QueueKey(k, true, e.time);
+          input.QueueKey(k, true, at);
           keysToRelease.push_back(k);
         } else {
-          Feed(input, e);
+          Feed(input, e, at);
         }
       }
       if (bot) bot->BeforeFrame(frameTime, input);

@@ -216,6 +216,8 @@ void GameProcess::游戏结束() {
 void GameProcess::保存本局() {
   // Only the three modes have a name a log can carry; a run of any other never reaches a record.
   if (游戏mode != ::游戏mode::道 && 游戏mode != ::游戏mode::空 && 游戏mode != ::游戏mode::悟) return;
+  // The logs stand beside the player's records: a run without them (a scene on its own) keeps none.
+  if (!PlayersDataController::Instance()) return;
   const std::optional<GameRecord> best = 最佳记录(游戏mode);
   const bool newBest = 游戏Win && best && best != 记录前_;
   RunLogStore::Keep(本局_, newBest);

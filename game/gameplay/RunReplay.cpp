@@ -66,11 +66,17 @@ void RunReplay::Apply() {
 
 void RunReplay::Update() {
   if (!active_) return;
-  // On the way out (the back button, Escape) the loading panel needs the game's own time.
+  // On the way out (the back button, Escape, a development key) the loading panel needs the
+  // game's own time. The load that brought the scene in is still finishing at first: only a load
+  // begun after it is a way out.
   if (const LoadPlane* plane = LoadPlane::Instance(); plane && plane->正在加载()) {
-    engine::Time::SetTimeScale(1);
-    active_ = false;
-    return;
+    if (arrived_) {
+      engine::Time::SetTimeScale(1);
+      active_ = false;
+      return;
+    }
+  } else {
+    arrived_ = true;
   }
   engine::Input& input = engine::Input::Current();
   static const engine::KeyCode kSpace = engine::KeyFromName("Space");

@@ -45,6 +45,7 @@ class RunReplay : public engine::Component {
 
   bool active_ = false;
   bool ended_ = false;
+  bool arrived_ = false;
   bool paused_ = false;
   float speed_ = 1;
   std::size_t next_ = 0;

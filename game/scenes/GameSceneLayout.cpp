@@ -87,7 +87,8 @@ void BuildGhost(GameObject* hud) {
   GameObject* mark = Box("GhostMark", hud, Rect(548, 6, 92, 34));
   Label("GhostCaption", mark, Rect(0, 0, 34, 34), "影", 26, kInkGrey);
   ui::Text* count = Label("Ghost", mark, Rect(36, 0, 56, 34), "0", 26, kInkGrey, ui::TextAnchor::MiddleLeft);
-  auto* ghost = mark->AddComponent<Ghost>();
+  // On the HUD, which always wakes: the mark itself rests hidden until there is a ghost to show.
+  auto* ghost = hud->AddComponent<Ghost>();
   ghost->数 = engine::Ref<ui::Text>(count);
   ghost->标记 = engine::Ref<GameObject>(mark);
   mark->SetActive(false);
