@@ -85,9 +85,7 @@ int64_t GameProcess::点击时刻() const {
   return std::max<int64_t>(0, ToRunMs(at - runStart_));
 }
 
-int64_t GameProcess::帧时刻() const {
-  return std::max<int64_t>(0, ToRunMs(engine::Time::timeAsDouble() - runStart_));
-}
+int64_t GameProcess::帧时刻() const { return std::max<int64_t>(0, ToRunMs(engine::Time::timeAsDouble() - runStart_)); }
 
 void GameProcess::记录点击(int32_t col) {
   if (游戏Status != 游戏状态::进行中) return;

@@ -80,8 +80,8 @@ struct Reader {
     } else if (v.is_number_integer()) {
       const int64_t s = v.get<int64_t>();
       if (s >= lo && s <= hi) return s;
-    } else if (v.is_number_float() && std::isfinite(v.get<double>()) && v.get<double>() == std::floor(v.get<double>()) &&
-               std::abs(v.get<double>()) >= 9.2e18) {
+    } else if (v.is_number_float() && std::isfinite(v.get<double>()) &&
+               v.get<double>() == std::floor(v.get<double>()) && std::abs(v.get<double>()) >= 9.2e18) {
       // Past what a 64-bit number holds: whole, but far out of any range.
     } else {
       Fail(fmt::format("{} is not a whole number", what));
@@ -131,9 +131,10 @@ std::string_view TapByName(TapBy by) {
 }
 
 std::string RunLogText(const RunLog& log) {
-  std::string out = fmt::format(R"({{"version": {}, "mode": "{}", "target": {}, "limit": {}, "seed": {}, "build": {}, )",
-                                log.version, ModeName(log.mode), log.target, RunSeconds(log.limitMs), log.seed,
-                                json(log.build).dump(-1, ' ', false, json::error_handler_t::replace));
+  std::string out = fmt::format(
+      R"({{"version": {}, "mode": "{}", "target": {}, "limit": {}, "seed": {}, "build": {}, )", log.version,
+      ModeName(log.mode), log.target, RunSeconds(log.limitMs), log.seed,
+      json(log.build).dump(-1, ' ', false, json::error_handler_t::replace));
   out += R"("taps": [)";
   for (std::size_t i = 0; i < log.taps.size(); ++i) {
     const RunTap& t = log.taps[i];
@@ -179,7 +180,8 @@ RunLogParse ParseRunLog(std::string_view text) {
   if (const json* v = r.Field(doc, "mode", top)) {
     const std::optional<游戏mode> mode = v->is_string() ? ModeFromName(v->get_ref<const std::string&>()) : std::nullopt;
     if (mode) log.mode = *mode;
-    else if (v->is_string()) r.Fail(fmt::format("the mode \"{}\" is not 道, 空 or 悟", Shown(v->get_ref<const std::string&>())));
+    else if (v->is_string())
+      r.Fail(fmt::format("the mode \"{}\" is not 道, 空 or 悟", Shown(v->get_ref<const std::string&>())));
     else r.Fail("the mode is not a name");
   }
   if (const json* v = r.Field(doc, "target", top))
@@ -209,7 +211,8 @@ RunLogParse ParseRunLog(std::string_view text) {
         if (const json* tv = r.Field(tap, "t", name)) {
           if (const auto s = r.Seconds(*tv, name + "'s time")) {
             if (*s < 0) r.Fail(fmt::format("{} at {} s is before the run began", name, Secs(ToRunMs(*s))));
-            else if (*s < last) r.Fail(fmt::format("{} at {} s comes before the tap ahead of it", name, Secs(ToRunMs(*s))));
+            else if (*s < last)
+              r.Fail(fmt::format("{} at {} s comes before the tap ahead of it", name, Secs(ToRunMs(*s))));
             last = *s;
             t.ms = ToRunMs(*s);
           }
@@ -223,7 +226,8 @@ RunLogParse ParseRunLog(std::string_view text) {
           }
         }
         if (const json* bv = r.Field(tap, "by", name)) {
-          const std::optional<TapBy> by = bv->is_string() ? TapByFromName(bv->get_ref<const std::string&>()) : std::nullopt;
+          const std::optional<TapBy> by = bv->is_string() ? TapByFromName(bv->get_ref<const std::string&>())
+                                                          : std::nullopt;
           if (by) t.by = *by;
           else r.Fail(name + " was made by something that is not a key, a mouse or a touch");
         }
@@ -237,7 +241,8 @@ RunLogParse ParseRunLog(std::string_view text) {
     } else {
       const std::string where = "the result";
       if (const json* tv = r.Field(*v, "tiles", where))
-        if (const auto n = r.Whole(*tv, "the result's tiles", 0, INT32_MAX)) log.result.tiles = static_cast<int32_t>(*n);
+        if (const auto n = r.Whole(*tv, "the result's tiles", 0, INT32_MAX))
+          log.result.tiles = static_cast<int32_t>(*n);
       if (const json* tv = r.Field(*v, "time", where)) {
         if (const auto s = r.Seconds(*tv, "the result's time")) {
           if (*s < 0) r.Fail("the result's time is below 0");
@@ -344,11 +349,9 @@ Verdict Verify(const RunLog& log) {
                          log.taps[static_cast<std::size_t>(missTap - 1)].col, black);
   } else if (lateTap) {
     v.badTap = lateTap;
-    v.line = fmt::format("does not verify: {} comes after the run ended at {} s", tapAt(lateTap),
-                         Secs(endMs));
+    v.line = fmt::format("does not verify: {} comes after the run ended at {} s", tapAt(lateTap), Secs(endMs));
   } else if (!ended) {
-    v.line = fmt::format("does not verify: the taps stop at {} with the run still going",
-                         Tiles(tiles));
+    v.line = fmt::format("does not verify: the taps stop at {} with the run still going", Tiles(tiles));
   } else if (!sameEnd) {
     v.line = fmt::format("does not verify: the taps give {} in {} s{}, the log says {} in {} s{}", Tiles(tiles),
                          Secs(endMs), won ? "" : ", lost", Tiles(log.result.tiles), Secs(log.result.ms),

@@ -127,8 +127,8 @@ bool RunLogStore::Keep(const RunLog& log, bool best) {
     std::error_code ec;
     fs::remove(runs.front().second, ec);
     if (ec)
-      engine::Log::Warning(fmt::format("An old run log cannot be removed: {}: {}", runs.front().second.string(),
-                                       ec.message()));
+      engine::Log::Warning(
+          fmt::format("An old run log cannot be removed: {}: {}", runs.front().second.string(), ec.message()));
     runs.erase(runs.begin());
   }
   return ok;

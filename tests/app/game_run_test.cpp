@@ -731,7 +731,8 @@ TEST_F(ReplayRun, SpacePausesAndTheArrowsHalveAndDoubleTheSpeed) {
   EXPECT_EQ(replay->已放(), played);
   EXPECT_EQ(p->帧时刻(), at);
   // The lane keys are not taps in a replay: the arrows above moved nothing on the grid.
-  EXPECT_TRUE(std::all_of(p->本局().taps.begin(), p->本局().taps.end(), [](const RunTap& t) { return t.by != TapBy::Mouse; }));
+  EXPECT_TRUE(
+      std::all_of(p->本局().taps.begin(), p->本局().taps.end(), [](const RunTap& t) { return t.by != TapBy::Mouse; }));
   press("Space");
   EXPECT_EQ(engine::Time::timeScale(), RunReplay::kFastest);
   for (int i = 0; i < 120 && !GameProcess::游戏结束了(); ++i) Frame();

@@ -59,8 +59,9 @@ struct RunLogs : ::testing::Test {
   }
   // A 30-tile 道 run started directly, with `more` (the bot or a script) doing the tapping.
   Outcome Dao(const std::string& data, const std::vector<std::string>& more, double seconds = 6) {
-    std::vector<std::string> args{"--data-dir", data,   "--seed", std::to_string(kSeed), "--scene", "GameScene",
-                                  "--mode",     "道",   "--target", "30", "--seconds", fmt::format("{}", seconds)};
+    std::vector<std::string> args{"--data-dir", data,        "--seed",    std::to_string(kSeed),
+                                  "--scene",    "GameScene", "--mode",    "道",
+                                  "--target",   "30",        "--seconds", fmt::format("{}", seconds)};
     args.insert(args.end(), more.begin(), more.end());
     return Tiles(args);
   }
@@ -266,8 +267,8 @@ TEST_F(RunLogs, AReplayShowsTheRunAsItWasAndCostsAndKeepsNothing) {
   // From the records page: 观看 plays the run, and no energy is paid.
   const json energy = Record(Data())["Energy"]["体力"];
   testsupport::WriteFile(dir + "/watch.txt", "0.5 click 540 1530\n1.5 click 815 830\n");
-  const Outcome watched =
-      Tiles({"--data-dir", Data(), "--scene", "MainScene", "--script", dir + "/watch.txt", "--seconds", "10"});
+  const Outcome watched = Tiles(
+      {"--data-dir", Data(), "--scene", "MainScene", "--script", dir + "/watch.txt", "--seconds", "10"});
   ASSERT_EQ(watched.status, 0) << watched.output;
   EXPECT_EQ(watched.Text("Canvas/Replay/ReplayMark/Text"), "回放");
   EXPECT_EQ(watched.Text("Canvas/HUD/topRightScoreText"), "30/30");
@@ -276,7 +277,8 @@ TEST_F(RunLogs, AReplayShowsTheRunAsItWasAndCostsAndKeepsNothing) {
 
   // Escape while paused leaves for the lobby: the way out runs at the game's own pace.
   testsupport::WriteFile(dir + "/leave.txt", "1 key space\n2 key escape\n");
-  const Outcome left = Tiles({"--data-dir", Data(), "--replay", best, "--script", dir + "/leave.txt", "--seconds", "8"});
+  const Outcome left = Tiles(
+      {"--data-dir", Data(), "--replay", best, "--script", dir + "/leave.txt", "--seconds", "8"});
   ASSERT_EQ(left.status, 0) << left.output;
   EXPECT_TRUE(left.Has("Canvas/Lobby/TopBar/Energy"));
   EXPECT_FALSE(left.Has("Canvas/Replay"));
@@ -308,9 +310,9 @@ TEST_F(RunLogs, TheGhostFollowsTheBestRunAndItsSwitchTurnsItOff) {
 
   // 对影 off on the settings page: kept in desktop.json, and the next run has no ghost.
   testsupport::WriteFile(dir + "/switch.txt", "0.5 click 955 115\n1.5 click 780 1181\n");
-  ASSERT_EQ(Tiles({"--data-dir", Data(), "--scene", "MainScene", "--script", dir + "/switch.txt", "--seconds", "2.5"})
-                .status,
-            0);
+  ASSERT_EQ(
+      Tiles({"--data-dir", Data(), "--scene", "MainScene", "--script", dir + "/switch.txt", "--seconds", "2.5"}).status,
+      0);
   const json desktop = Read(Data() + "/desktop.json");
   EXPECT_EQ(desktop["ghost"], false) << desktop.dump();
   const Outcome off = Dao(Data(), {"--autoplay", "4"}, 2);

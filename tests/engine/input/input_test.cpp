@@ -104,11 +104,11 @@ TEST(InputEventTime, EachEventKeepsItsTimeHeldToItsFrame) {
     double seen;
   };
   const Case cases[] = {
-      {0.537, 0.537},                                     // between the two frames: as it is
-      {0.2, 0.5},                                         // long past: the frame's start
-      {0.9, 0.6},                                         // not yet: the frame's end
-      {std::nullopt, 0.6},                                // no time of its own: the frame's
-      {std::numeric_limits<double>::quiet_NaN(), 0.6},    // nonsense: the same
+      {0.537, 0.537},                                   // between the two frames: as it is
+      {0.2, 0.5},                                       // long past: the frame's start
+      {0.9, 0.6},                                       // not yet: the frame's end
+      {std::nullopt, 0.6},                              // no time of its own: the frame's
+      {std::numeric_limits<double>::quiet_NaN(), 0.6},  // nonsense: the same
   };
   for (const Case& k : cases) in.QueueMouseButton(0, true, {10, 10}, k.at);
   in.QueueKey(a, true, 0.55);

@@ -67,8 +67,9 @@ TEST(RunLogText, IsOneLineOfTheKnownFormAndReadsBackAsItself) {
   EXPECT_EQ(*back.log, log);
 
   // Every kind of run and time survives the trip, the extremes included.
-  for (const RunLog& r : {Played(游戏mode::空, 3, 10'000, 4'294'967'295u, 40, 0, 137, true),
-                          Played(游戏mode::悟, 0, -500, 0, 5, 1, 1), Played(游戏mode::道, 1, kMaxRunMs, 1, 1, kMaxRunMs, 0)}) {
+  for (const RunLog& r :
+       {Played(游戏mode::空, 3, 10'000, 4'294'967'295u, 40, 0, 137, true), Played(游戏mode::悟, 0, -500, 0, 5, 1, 1),
+        Played(游戏mode::道, 1, kMaxRunMs, 1, 1, kMaxRunMs, 0)}) {
     const RunLogParse p = ParseRunLog(RunLogText(r));
     ASSERT_TRUE(p.log) << p.error << "\n" << RunLogText(r).substr(0, 300);
     EXPECT_EQ(*p.log, r);
@@ -175,15 +176,18 @@ TEST(Verify, RePlaysTheTapsOnTheSeedsGridUnderTheModesRules) {
     std::string line;
   };
   const std::vector<Case> cases = {
-      {"道 won on its target tap", Played(游戏mode::道, 30, 8000, 11, 30, 250, 143), "verified: 道 30 tiles in 4.397 s"},
-      {"道 lost on a miss", Played(游戏mode::道, 30, 8000, 11, 12, 250, 100, true), "verified: 道 12 tiles in 1.450 s, lost"},
+      {"道 won on its target tap", Played(游戏mode::道, 30, 8000, 11, 30, 250, 143),
+       "verified: 道 30 tiles in 4.397 s"},
+      {"道 lost on a miss", Played(游戏mode::道, 30, 8000, 11, 12, 250, 100, true),
+       "verified: 道 12 tiles in 1.450 s, lost"},
       {"空 won, then the miss ends it", Played(游戏mode::空, 5, 8000, 3, 11, 0, 111, true),
        "verified: 空 11 tiles in 1.221 s"},
       {"空 short of its target", Played(游戏mode::空, 50, 8000, 3, 11, 0, 111, true),
        "verified: 空 11 tiles in 1.221 s, lost"},
       {"悟 times out at its limit", Played(游戏mode::悟, 0, 2000, 4, 11, 100, 150), "verified: 悟 11 tiles in 2.000 s"},
       {"悟 with no tap at all", Played(游戏mode::悟, 0, 3000, 4, 0, 0, 0), "verified: 悟 0 tiles in 3.000 s"},
-      {"道 of target 0 is won at the start", Played(游戏mode::道, 0, 8000, 9, 0, 0, 0), "verified: 道 0 tiles in 0.000 s"},
+      {"道 of target 0 is won at the start", Played(游戏mode::道, 0, 8000, 9, 0, 0, 0),
+       "verified: 道 0 tiles in 0.000 s"},
       {"one tile", Played(游戏mode::道, 1, 8000, 9, 1, 5, 0), "verified: 道 1 tile in 0.005 s"},
   };
   for (const Case& c : cases) {
@@ -249,7 +253,8 @@ TEST(Verify, NamesTheFirstThingThatDoesNotHold) {
   EXPECT_EQ(v.line, "does not verify: the taps give 30 tiles in 4.397 s, the log says 30 tiles in 3.000 s");
   RunLog lost = won;
   lost.result.won = false;
-  EXPECT_EQ(Verify(lost).line, "does not verify: the taps give 30 tiles in 4.397 s, the log says 30 tiles in 4.397 s, lost");
+  EXPECT_EQ(Verify(lost).line,
+            "does not verify: the taps give 30 tiles in 4.397 s, the log says 30 tiles in 4.397 s, lost");
   for (const RunLog& bad : {moved, last, reseeded, extra, late, cut, faster, lost})
     EXPECT_TRUE(Verify(bad).line.starts_with("does not verify: ")) << Verify(bad).line;
 }
@@ -290,7 +295,8 @@ TEST_F(RunLogStoreTest, KeepsTheLastTwentyRunsAndEachModesBest) {
   savetest::WriteBytes(Replays() + "/run-abc.json", "mine too");
   const RunLog best = Played(游戏mode::道, 30, 8000, 1, 30, 0, 100);
   ASSERT_TRUE(RunLogStore::Keep(best, true));
-  for (int i = 0; i < 24; ++i) ASSERT_TRUE(RunLogStore::Keep(Played(游戏mode::道, 30, 8000, 100 + i, 30, 0, 200), false));
+  for (int i = 0; i < 24; ++i)
+    ASSERT_TRUE(RunLogStore::Keep(Played(游戏mode::道, 30, 8000, 100 + i, 30, 0, 200), false));
   const std::vector<std::string> runs = RunLogStore::RecentRuns();
   ASSERT_EQ(runs.size(), RunLogStore::kRecentRuns);
   // Numbered on from the highest name in the folder, the folder's own included: 4 to 28 here.
