@@ -40,7 +40,7 @@ void AutoplayBot::BeforeFrame(double frameTime, engine::Input& input) {
     // start and every 1/RATE after it, whatever the frame rate. A run whose grid is dealt after
     // it starts (one started directly) begins on the first quarter second by which the grid was
     // there, a moment every common frame rate reaches at once.
-    const double start = process ? process->开始时刻() : frameTime;
+    const double start = process ? process->StartTime() : frameTime;
     const double since = std::max(0.0, engine::Time::timeAsDouble() - start);
     nextTap_ = start + kFirstTapStep * std::ceil(since / kFirstTapStep - 1e-9);
   }

@@ -40,31 +40,31 @@ std::string GameProcess::Subtitle语() {
   }
 }
 
-bool GameProcess::回放中() {
+bool GameProcess::IsReplaying() {
   const GameProcess* p = Instance();
-  return p && p->回放_.has_value();
+  return p && p->replay_.has_value();
 }
 
 void GameProcess::Awake() {
   Singleton<GameProcess>::Awake();
   if (IsDestroy()) return;
   // A replay brings its run with it: mode, target, limit and seed are the log's.
-  if (回放记录) {
-    回放_ = std::move(回放记录);
-    回放记录.reset();
-    游戏mode = 回放_->mode;
-    目标块数 = 回放_->target;
-    目标时间 = static_cast<float>(static_cast<double>(回放_->limitMs) / 1000.0);
+  if (replayLog) {
+    replay_ = std::move(replayLog);
+    replayLog.reset();
+    游戏mode = replay_->mode;
+    目标块数 = replay_->target;
+    目标时间 = static_cast<float>(static_cast<double>(replay_->limitMs) / 1000.0);
   }
-  种子 = 回放_ ? 回放_->seed : 下局种子.value_or(engine::Random::NextUInt());
-  下局种子.reset();
-  limitMs_ = 回放_ ? 回放_->limitMs : ToRunMs(目标时间);
-  本局_ = RunLog{};
-  本局_.mode = 游戏mode;
-  本局_.target = 目标块数;
-  本局_.limitMs = limitMs_;
-  本局_.seed = 种子;
-  本局_.build = engine::Application::version();
+  seed = replay_ ? replay_->seed : nextSeed.value_or(engine::Random::NextUInt());
+  nextSeed.reset();
+  limitMs_ = replay_ ? replay_->limitMs : ToRunMs(目标时间);
+  runLog_ = RunLog{};
+  runLog_.mode = 游戏mode;
+  runLog_.target = 目标块数;
+  runLog_.limitMs = limitMs_;
+  runLog_.seed = seed;
+  runLog_.build = engine::Application::version();
 }
 
 void GameProcess::Start() {
@@ -80,19 +80,19 @@ void GameProcess::LateUpdate() {
   RefreshTopRightHud();
 }
 
-int64_t GameProcess::点击时刻() const {
+int64_t GameProcess::TapMs() const {
   const double at = engine::Input::Current().eventTime();
   return std::max<int64_t>(0, ToRunMs(at - runStart_));
 }
 
-int64_t GameProcess::帧时刻() const { return std::max<int64_t>(0, ToRunMs(engine::Time::timeAsDouble() - runStart_)); }
+int64_t GameProcess::FrameMs() const { return std::max<int64_t>(0, ToRunMs(engine::Time::timeAsDouble() - runStart_)); }
 
-void GameProcess::记录点击(int32_t col) {
+void GameProcess::NoteTap(int32_t col) {
   if (游戏Status != 游戏状态::进行中) return;
-  const int64_t ms = 点击时刻();
+  const int64_t ms = TapMs();
   // The time of 悟 ran out before this tap: the run is over, and the tap comes after it.
-  if (游戏mode == ::游戏mode::悟 && ms >= 悟终点()) {
-    刷新(悟终点());
+  if (游戏mode == ::游戏mode::悟 && ms >= WuEndMs()) {
+    Refresh(WuEndMs());
     return;
   }
   TapBy by = TapBy::Mouse;
@@ -101,12 +101,12 @@ void GameProcess::记录点击(int32_t col) {
     case engine::InputDevice::Key: by = TapBy::Key; break;
     default: break;
   }
-  本局_.taps.push_back({ms, col, by});
+  runLog_.taps.push_back({ms, col, by});
 }
 
-void GameProcess::误触结束() {
+void GameProcess::EndOnMiss() {
   // The HUD stops at the miss, not at the frame that handled it.
-  if (游戏Status == 游戏状态::进行中) 刷新(点击时刻());
+  if (游戏Status == 游戏状态::进行中) Refresh(TapMs());
   游戏结束();
 }
 
@@ -126,13 +126,13 @@ void GameProcess::游戏开始() {
 }
 
 void GameProcess::RefreshTopRightHud() {
-  int64_t ms = 帧时刻();
+  int64_t ms = FrameMs();
   // 悟's clock stops at its limit: the run ends there, whichever frame passes it.
-  if (游戏mode == ::游戏mode::悟) ms = std::min(ms, 悟终点());
-  刷新(ms);
+  if (游戏mode == ::游戏mode::悟) ms = std::min(ms, WuEndMs());
+  Refresh(ms);
 }
 
-void GameProcess::刷新(int64_t ms) {
+void GameProcess::Refresh(int64_t ms) {
   if (!topRightTimeText && !topRightCpsText && !topRightScoreText) return;
   liveMs_ = ms;
   _liveTime = static_cast<float>(static_cast<double>(ms) / 1000.0);
@@ -158,7 +158,7 @@ void GameProcess::目标达成判断() {
   switch (游戏mode) {
     case ::游戏mode::道:
     case ::游戏mode::空: reached = _correctBlackClicks >= 目标块数; break;
-    case ::游戏mode::悟: reached = liveMs_ >= 悟终点(); break;
+    case ::游戏mode::悟: reached = liveMs_ >= WuEndMs(); break;
     default: break;  // an unlisted mode has no target: only a miss ends it
   }
   if (!reached) return;
@@ -171,18 +171,18 @@ void GameProcess::目标达成判断() {
 void GameProcess::点击黑块() {
   if (游戏Status != 游戏状态::进行中) return;
   // Counted at the time of its own event, not of the frame that handles it.
-  const int64_t ms = 点击时刻();
-  if (游戏mode == ::游戏mode::悟 && ms >= 悟终点()) {
-    刷新(悟终点());
+  const int64_t ms = TapMs();
+  if (游戏mode == ::游戏mode::悟 && ms >= WuEndMs()) {
+    Refresh(WuEndMs());
     return;
   }
   _correctBlackClicks += 1;
   // Held to a day of seconds: a clock that ran away must not make the list grow without end.
   constexpr int64_t kLastSecond = 24 * 3600;
   const auto second = static_cast<std::size_t>(std::min(ms / 1000, kLastSecond));
-  if (每秒点中.size() <= second) 每秒点中.resize(second + 1, 0);
-  每秒点中[second] += 1;
-  刷新(ms);
+  if (tapsPerSecond.size() <= second) tapsPerSecond.resize(second + 1, 0);
+  tapsPerSecond[second] += 1;
+  Refresh(ms);
   目标达成判断();
 }
 
@@ -190,8 +190,8 @@ void GameProcess::游戏结束() {
   if (游戏结束了()) return;
   游戏Status = 游戏状态::游戏结束;
   engine::Log::Error("游戏结束!");
-  const std::optional<GameRecord> before = 最佳记录(游戏mode);
-  记录前_ = before;
+  const std::optional<GameRecord> before = BestRecord(游戏mode);
+  recordBefore_ = before;
   // The panel is filled before the record changes.
   游戏结算();
   if (游戏Win) {
@@ -200,28 +200,28 @@ void GameProcess::游戏结束() {
     AudioFile::停止音乐();
     AudioSFX::游戏失败音效();
   }
-  const std::optional<GameRecord> after = 最佳记录(游戏mode);
+  const std::optional<GameRecord> after = BestRecord(游戏mode);
   // Then the panel learns how the record stands after the run, and the run's rhythm.
-  if (GameSettlement) GameSettlement->记录结算(before, after, 每秒点中, _liveTime);
-  本局_.result = {_correctBlackClicks, liveMs_, 游戏Win};
+  if (GameSettlement) GameSettlement->ShowRecords(before, after, tapsPerSecond, _liveTime);
+  runLog_.result = {_correctBlackClicks, liveMs_, 游戏Win};
   if (started_) {
     engine::Log::Info(frames_.Line());
     // The run behind a new best record is kept as the mode's best.
-    if (!回放_) 保存本局();
+    if (!replay_) KeepRunLog();
   }
 }
 
-void GameProcess::保存本局() {
+void GameProcess::KeepRunLog() {
   // Only the three modes have a name a log can carry; a run of any other never reaches a record.
   if (游戏mode != ::游戏mode::道 && 游戏mode != ::游戏mode::空 && 游戏mode != ::游戏mode::悟) return;
   // The logs stand beside the player's records: a run without them (a scene on its own) keeps none.
   if (!PlayersDataController::Instance()) return;
-  const std::optional<GameRecord> best = 最佳记录(游戏mode);
-  const bool newBest = 游戏Win && best && best != 记录前_;
-  RunLogStore::Keep(本局_, newBest);
+  const std::optional<GameRecord> best = BestRecord(游戏mode);
+  const bool newBest = 游戏Win && best && best != recordBefore_;
+  RunLogStore::Keep(runLog_, newBest);
 }
 
-std::optional<GameRecord> GameProcess::最佳记录(::游戏mode mode) {
+std::optional<GameRecord> GameProcess::BestRecord(::游戏mode mode) {
   const PlayersDataController* c = PlayersDataController::Instance();
   if (!c || !c->PlayersSaveData) return std::nullopt;
   for (const GameRecord& r : c->PlayersSaveData->最佳游戏记录)
@@ -236,7 +236,7 @@ void GameProcess::游戏结算() {
 void GameProcess::游戏胜利() {
   AudioSFX::游戏胜利音效();
   // A replay plays a run already counted: it keeps no record.
-  if (回放_) return;
+  if (replay_) return;
   if (PlayersDataController* c = PlayersDataController::Instance(); c && c->PlayersSaveData)
     c->PlayersSaveData->是否新纪录(游戏mode, _correctBlackClicks, _liveTime, 0);
 }

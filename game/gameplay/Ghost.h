@@ -17,17 +17,17 @@ class Text;
 class Ghost : public engine::Component {
  public:
   // The count (its object is named Ghost) and the mark it stands in, hidden without a ghost.
-  engine::Ref<engine::ui::Text> 数;
-  engine::Ref<engine::GameObject> 标记;
+  engine::Ref<engine::ui::Text> count;
+  engine::Ref<engine::GameObject> mark;
 
   void Start() override;
   void LateUpdate() override;
 
   // Follows this run instead of the kept best (tests, and a caller with the log at hand).
-  void 跟随(const RunLog& best);
-  bool 显示() const { return on_; }
+  void Follow(const RunLog& best);
+  bool IsShown() const { return on_; }
   // The best run's counted taps before `ms` of run time.
-  static int32_t 之前(const std::vector<int64_t>& taps, int64_t ms);
+  static int32_t TapsBefore(const std::vector<int64_t>& taps, int64_t ms);
 
  private:
   std::vector<int64_t> taps_;

@@ -20,13 +20,13 @@ void Grid::OnClick() {
   GridController* c = _controller.get();
   if (!c) return;
   // The run's log learns where the tap landed before the tap changes anything.
-  if (GameProcess* p = GameProcess::Instance(); p && _row == c->rows - 1) p->记录点击(_col);
+  if (GameProcess* p = GameProcess::Instance(); p && _row == c->rows - 1) p->NoteTap(_col);
   // The sound comes first, whatever the run is doing.
   if (c->IsWrongBottomRowClick(_row, _col)) {
     AudioSFX::点击白块音效();
     c->OnWrongGridClick();
     // The wrong tap's place is known here only: the controller's answer takes none.
-    if (c->白块误触) c->白块误触(_row, _col);
+    if (c->onWhiteTapped) c->onWhiteTapped(_row, _col);
   } else {
     AudioSFX::点击黑块音效();
     c->OnGridClicked(_row, _col);

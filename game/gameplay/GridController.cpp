@@ -49,7 +49,7 @@ void GridController::BuildGrid() {
 
   // The rows come from the run's own seed alone, so that the seed and the taps are the whole run.
   const GameProcess* process = GameProcess::Instance();
-  deal_.Seed(seed ? *seed : process ? process->种子 : engine::Random::NextUInt());
+  deal_.Seed(seed ? *seed : process ? process->seed : engine::Random::NextUInt());
   _blackColumnPerRow.assign(static_cast<std::size_t>(r > 0 ? r : 0), 0);
   for (int row = 0; row < r; ++row) _blackColumnPerRow[static_cast<std::size_t>(row)] = deal_.Range(0, c);
 
@@ -95,7 +95,7 @@ bool GridController::IsWrongBottomRowClick(int row, int col) const {
 }
 
 void GridController::OnWrongGridClick() {
-  if (GameProcess* p = GameProcess::Instance()) p->误触结束();
+  if (GameProcess* p = GameProcess::Instance()) p->EndOnMiss();
   RefreshAllCells();
 }
 
@@ -108,5 +108,5 @@ void GridController::OnGridClicked(int row, int col) {
   _blackColumnPerRow[0] = deal_.Range(0, columns);
   if (GameProcess* p = GameProcess::Instance()) p->点击黑块();
   RefreshAllCells();
-  if (黑块点中) 黑块点中(row, col);
+  if (onBlackTapped) onBlackTapped(row, col);
 }

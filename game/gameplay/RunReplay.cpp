@@ -30,10 +30,10 @@ void Show(const engine::Ref<engine::GameObject>& go, bool on) {
 }  // namespace
 
 void RunReplay::Start() {
-  active_ = GameProcess::回放中();
-  Show(标记, active_);
-  Show(遮挡, active_);
-  if (active_) Show(再来一局, false);
+  active_ = GameProcess::IsReplaying();
+  Show(mark, active_);
+  Show(cover, active_);
+  if (active_) Show(againButton, false);
   Apply();
 }
 
@@ -41,17 +41,17 @@ void RunReplay::OnDestroy() {
   if (active_) engine::Time::SetTimeScale(1);
 }
 
-void RunReplay::暂停() {
+void RunReplay::TogglePause() {
   paused_ = !paused_;
   Apply();
 }
 
-void RunReplay::减速() {
+void RunReplay::Slower() {
   speed_ = std::max(kSlowest, speed_ / 2);
   Apply();
 }
 
-void RunReplay::加速() {
+void RunReplay::Faster() {
   speed_ = std::min(kFastest, speed_ * 2);
   Apply();
 }
@@ -61,7 +61,7 @@ void RunReplay::Apply() {
   // The whole scene keeps the replay's time, the flashes' fading too; the result card comes at
   // the ordinary pace.
   engine::Time::SetTimeScale(ended_ ? 1.0f : paused_ ? 0.0f : speed_);
-  if (速度文字) 速度文字->text = paused_ ? "暂停" : fmt::format("×{:g}", speed_);
+  if (speedText) speedText->text = paused_ ? "暂停" : fmt::format("×{:g}", speed_);
 }
 
 void RunReplay::Update() {
@@ -69,7 +69,7 @@ void RunReplay::Update() {
   // On the way out (the back button, Escape, a development key) the loading panel needs the
   // game's own time. The load that brought the scene in is still finishing at first: only a load
   // begun after it is a way out.
-  if (const LoadPlane* plane = LoadPlane::Instance(); plane && plane->正在加载()) {
+  if (const LoadPlane* plane = LoadPlane::Instance(); plane && plane->IsLoading()) {
     if (arrived_) {
       engine::Time::SetTimeScale(1);
       active_ = false;
@@ -83,13 +83,13 @@ void RunReplay::Update() {
   static const engine::KeyCode kLeft = engine::KeyFromName("Left");
   static const engine::KeyCode kRight = engine::KeyFromName("Right");
   for (const engine::KeyCode key : input.frameKeysDown()) {
-    if (key == kSpace) 暂停();
-    else if (key == kLeft) 减速();
-    else if (key == kRight) 加速();
+    if (key == kSpace) TogglePause();
+    else if (key == kLeft) Slower();
+    else if (key == kRight) Faster();
   }
 
   GameProcess* process = GameProcess::Instance();
-  if (!process || !process->回放()) return;
+  if (!process || !process->replay()) return;
   if (GameProcess::游戏结束了()) {
     if (!ended_) {
       ended_ = true;
@@ -101,11 +101,11 @@ void RunReplay::Update() {
   if (!GameProcess::游戏进行中() || !g || !g->built()) return;
   // Each tap when its time has come, stamped with that time: a frame that is late (or a grid
   // dealt later than in the run) changes when it shows, never when it counts.
-  const auto& taps = process->回放()->taps;
+  const auto& taps = process->replay()->taps;
   const double now = engine::Time::timeAsDouble();
   while (next_ < taps.size() && GameProcess::游戏进行中()) {
     const RunTap& tap = taps[next_];
-    const double at = process->开始时刻() + static_cast<double>(tap.ms) / 1000.0;
+    const double at = process->StartTime() + static_cast<double>(tap.ms) / 1000.0;
     if (at > now + 1e-9) break;
     ++next_;
     Grid* tile = g->cell(g->rows - 1, tap.col);

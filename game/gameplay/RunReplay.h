@@ -23,22 +23,22 @@ class RunReplay : public engine::Component {
   engine::Ref<GridController> grid;
   // The "回放" mark, the speed it shows, the cover that keeps the player's taps off the grid, and
   // the result card's button to a next run: shown, shown, shown and hidden in a replay.
-  engine::Ref<engine::GameObject> 标记;
-  engine::Ref<engine::ui::Text> 速度文字;
-  engine::Ref<engine::GameObject> 遮挡;
-  engine::Ref<engine::GameObject> 再来一局;
+  engine::Ref<engine::GameObject> mark;
+  engine::Ref<engine::ui::Text> speedText;
+  engine::Ref<engine::GameObject> cover;
+  engine::Ref<engine::GameObject> againButton;
 
   void Start() override;
   void Update() override;
   void OnDestroy() override;
 
-  void 暂停();  // pauses, or goes on
-  void 减速();
-  void 加速();
-  float 速度() const { return speed_; }
-  bool 已暂停() const { return paused_; }
+  void TogglePause();  // pauses, or goes on
+  void Slower();
+  void Faster();
+  float speed() const { return speed_; }
+  bool IsPaused() const { return paused_; }
   // Taps of the log played so far.
-  std::size_t 已放() const { return next_; }
+  std::size_t played() const { return next_; }
 
  private:
   void Apply();

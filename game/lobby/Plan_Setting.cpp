@@ -13,16 +13,19 @@
 }
 
 void Plan_Setting::Start() {
-  if (返回) 返回->ClickFun = MainScene::回到大厅;
+  if (返回) 返回->ClickFun = MainScene::BackToLobby;
   if (LayoutGroup) LayoutExtensions::Update(LayoutGroup.get());
-  engine::Ref<Plan_Setting> page(this);
-  if (对影开关)
-    对影开关->Init(DesktopSettings::Current().ghost, [page] {
-      if (page) page->对影();
+  engine::Ref<Plan_Setting> self(this);
+  if (reducedMotionSwitch)
+    reducedMotionSwitch->Init(DesktopSettings::Current().reducedMotion, [self] {
+      if (self) self->ToggleReducedMotion();
+    });
+  if (ghostSwitch)
+    ghostSwitch->Init(DesktopSettings::Current().ghost, [self] {
+      if (self) self->ToggleGhost();
     });
   const ::SettingData* s = SettingData();
   if (!s) return;
-  engine::Ref<Plan_Setting> self(this);
   if (音乐开关)
     音乐开关->Init(!s->音乐静音, [self] {
       if (self) self->音乐静音();
@@ -55,12 +58,18 @@ void Plan_Setting::音效静音() {
     });
 }
 
-void Plan_Setting::自定义游戏() {
-  if (::SettingData* s = SettingData()) s->数据改变存档([](::SettingData& d) { d.自定义游戏 = !d.自定义游戏; });
+void Plan_Setting::ToggleReducedMotion() {
+  DesktopSettings next = DesktopSettings::Current();
+  next.reducedMotion = !next.reducedMotion;
+  DesktopSettings::Change(next);
 }
 
-void Plan_Setting::对影() {
+void Plan_Setting::ToggleGhost() {
   DesktopSettings next = DesktopSettings::Current();
   next.ghost = !next.ghost;
   DesktopSettings::Change(next);
+}
+
+void Plan_Setting::自定义游戏() {
+  if (::SettingData* s = SettingData()) s->数据改变存档([](::SettingData& d) { d.自定义游戏 = !d.自定义游戏; });
 }

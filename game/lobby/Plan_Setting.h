@@ -1,10 +1,10 @@
 #pragma once
 // The settings page: music, sound effects and the custom game, each an on/off switch whose every
-// click changes the settings record and writes it at once. Beside them the desktop's own choices,
-// kept in the desktop settings rather than the game's records: the ghost of the best run (对影).
+// click changes the settings record and writes it at once.
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/ui/Layout.h"
+#include "game/lobby/LaneKeysSetting.h"
 #include "game/lobby/OnOff.h"
 #include "game/ui/EffectManager.h"
 
@@ -16,7 +16,12 @@ class Plan_Setting : public engine::Component {
   engine::Ref<OnOff> 音乐开关;
   engine::Ref<OnOff> 音效开关;
   engine::Ref<OnOff> 自定义开关;
-  engine::Ref<OnOff> 对影开关;
+  // The desktop's own: calm motion and the lanes' keys (kept in the desktop settings, not the
+  // records).
+  engine::Ref<OnOff> reducedMotionSwitch;
+  // The ghost of the best run beside the tile count in 道 and 悟 (对影).
+  engine::Ref<OnOff> ghostSwitch;
+  engine::Ref<LaneKeysSetting> laneKeys;
   engine::Ref<engine::ui::LayoutGroup> LayoutGroup;
 
   ::SettingData* SettingData() const;
@@ -25,6 +30,7 @@ class Plan_Setting : public engine::Component {
   void 音乐静音();
   void 音效静音();
   void 自定义游戏();
-  // Shows or hides the ghost of the best run in 道 and 悟 from the next run on.
-  void 对影();
+  void ToggleReducedMotion();
+  // Shows or hides the ghost from the next run on.
+  void ToggleGhost();
 };

@@ -22,16 +22,16 @@ class Rank_Self : public engine::Component {
 
   void Start() override;
 
-  // Plays the kept best run of `mode` back in the game scene, costing nothing.
-  static void 观看(游戏mode mode);
-  // Whether the kept log of `record`'s mode verifies and gives its numbers.
-  static bool 已验(const GameRecord& record);
-
   // "{块数}块 {时间:F2}秒 {分数}分".
-  static std::string 记录文本(const GameRecord& record);
+  static std::string RecordText(const GameRecord& record);
+
+  // Plays the kept best run of `mode` back in the game scene, costing nothing.
+  static void Watch(游戏mode mode);
+  // Whether the kept log of `record`'s mode verifies and gives its numbers.
+  static bool IsVerified(const GameRecord& record);
 
  private:
-  void 标记(RecordItem* row, 游戏mode mode);
+  void MarkRow(RecordItem* row, 游戏mode mode);
 };
 
 // A wider ranking; nothing yet.

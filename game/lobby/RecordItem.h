@@ -13,8 +13,8 @@ class RecordItem : public engine::Component {
   engine::Ref<engine::ui::Text> str1;
   engine::Ref<engine::ui::Text> str2;
   engine::Ref<engine::ui::Text> str3;
-  engine::Ref<engine::ui::Text> 验;
-  engine::Ref<engine::ui::Button> 观看;
+  engine::Ref<engine::ui::Text> verified;
+  engine::Ref<engine::ui::Button> watch;
 
   void Set(const std::string& content) {
     if (str3) str3->text = content;

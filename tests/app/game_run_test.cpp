@@ -32,6 +32,7 @@
 #include "game/gameplay/RunLogStore.h"
 #include "game/gameplay/RunReplay.h"
 #include "game/scenes/Scenes.h"
+#include "game/scenes/Theme.h"
 #include "support/RunTiles.h"
 
 struct GridControllerTestAccess {
@@ -151,7 +152,11 @@ TEST(GameRun, TheBotsMissEndsTheRunAsLost) {
   const RunOutcome run = RunGame({"--mode", "道", "--target", "30", "--autoplay", "8:miss=5", "--seconds", "3"});
   ASSERT_EQ(run.status, 0) << run.output;
   EXPECT_TRUE(In(kLostWords, run.Text(kPanel + "centerStatusTitleText")));
-  EXPECT_EQ(run.Colour(kPanel + "centerStatusTitleText"), (std::vector<float>{1, 0, 0, 1}));
+  // A lost run's verdict in the seal's red ink.
+  const std::vector<float> verdict = run.Colour(kPanel + "centerStatusTitleText");
+  const float red[] = {theme::kSealInk.r, theme::kSealInk.g, theme::kSealInk.b, theme::kSealInk.a};
+  ASSERT_EQ(verdict.size(), 4u);
+  for (std::size_t i = 0; i < 4; ++i) EXPECT_NEAR(verdict[i], red[i], 1e-4f) << i;
   EXPECT_EQ(run.Text(kHud + "topRightScoreText"), "4/30");
 }
 
@@ -370,8 +375,8 @@ struct SceneRun : ::testing::Test {
     GameProcess::游戏mode = 游戏mode::道;
     GameProcess::目标块数 = 40;
     GameProcess::目标时间 = 10.0f;
-    GameProcess::回放记录.reset();
-    GameProcess::下局种子.reset();
+    GameProcess::replayLog.reset();
+    GameProcess::nextSeed.reset();
     engine::Time::SetTimeScale(1);
     fs::remove_all(data);
   }
@@ -525,15 +530,15 @@ TEST_F(SceneRun, EachTapIsLoggedAtItsEventsTime) {
     }
     Frame();
     if (by == "key") input.QueueKey(engine::KeyFromName(std::string(1, "DFJK"[col])), false);
-    ASSERT_FALSE(p->本局().taps.empty()) << c.by;
-    const RunTap& tap = p->本局().taps.back();
-    EXPECT_EQ(tap.ms, ToRunMs(at - p->开始时刻())) << c.by;
+    ASSERT_FALSE(p->runLog().taps.empty()) << c.by;
+    const RunTap& tap = p->runLog().taps.back();
+    EXPECT_EQ(tap.ms, ToRunMs(at - p->StartTime())) << c.by;
     EXPECT_EQ(tap.col, col) << c.by;
     EXPECT_EQ(tap.by, c.expected) << c.by;
     Frame();
   }
   EXPECT_EQ(p->_correctBlackClicks, 3);
-  EXPECT_EQ(p->本局().taps.size(), 3u);
+  EXPECT_EQ(p->runLog().taps.size(), 3u);
 }
 
 struct WuRun : SceneRun {
@@ -562,9 +567,9 @@ TEST_F(WuRun, ATapBeforeTheLimitCountsInTheFrameThatPassesIt) {
   EXPECT_TRUE(GameProcess::游戏结束了());
   EXPECT_TRUE(p->游戏Win);
   EXPECT_EQ(p->_correctBlackClicks, counted + 1);
-  ASSERT_FALSE(p->本局().taps.empty());
-  EXPECT_EQ(p->本局().taps.back().ms, 990);
-  EXPECT_EQ(p->本局().result, (RunResult{counted + 1, 995, true}));
+  ASSERT_FALSE(p->runLog().taps.empty());
+  EXPECT_EQ(p->runLog().taps.back().ms, 990);
+  EXPECT_EQ(p->runLog().result, (RunResult{counted + 1, 995, true}));
   EXPECT_EQ(p->_liveTime, 0.995f);
 }
 
@@ -609,14 +614,14 @@ TEST_F(GhostRun, TheGhostShowsTheBestRunsTilesAtTheSameRunTime) {
     const auto dump = engine::ui::DumpUI();
     const engine::ui::UIDumpEntry* ghost = Mark(dump);
     ASSERT_NE(ghost, nullptr) << "frame " << i;
-    const int expected = Ghost::之前(times, p->帧时刻());
-    ASSERT_EQ(ghost->text, std::to_string(expected)) << "at " << p->帧时刻() << " ms";
+    const int expected = Ghost::TapsBefore(times, p->FrameMs());
+    ASSERT_EQ(ghost->text, std::to_string(expected)) << "at " << p->FrameMs() << " ms";
     seen = std::max(seen, expected);
   }
   EXPECT_EQ(seen, 30);  // five seconds: the whole best run went by
-  EXPECT_EQ(Ghost::之前(times, 300), 0);
-  EXPECT_EQ(Ghost::之前(times, 301), 1);
-  EXPECT_EQ(Ghost::之前(times, 1000000), 30);
+  EXPECT_EQ(Ghost::TapsBefore(times, 300), 0);
+  EXPECT_EQ(Ghost::TapsBefore(times, 301), 1);
+  EXPECT_EQ(Ghost::TapsBefore(times, 1000000), 30);
 }
 
 TEST_F(GhostRun, NoGhostWithTheSwitchOffInEndlessPlayOrWithoutABestRun) {
@@ -658,16 +663,16 @@ struct ReplayRun : SceneRun {
   RunLog played = CleanRun(游戏mode::道, 12, 8000, 21, 12, 400, 97);
   void ChooseRun() override {
     played.taps.back().by = TapBy::Touch;
-    GameProcess::回放记录 = played;
+    GameProcess::replayLog = played;
   }
 };
 
 TEST_F(ReplayRun, APlaysBackItsTapsAtTheirTimesAndKeepsNothing) {
   const GameProcess* p = GameProcess::Instance();
-  ASSERT_TRUE(GameProcess::回放中());
+  ASSERT_TRUE(GameProcess::IsReplaying());
   EXPECT_EQ(GameProcess::游戏mode, 游戏mode::道);
   EXPECT_EQ(GameProcess::目标块数, 12);
-  EXPECT_EQ(p->种子, 21u);
+  EXPECT_EQ(p->seed, 21u);
   auto dump = engine::ui::DumpUI();
   ASSERT_NE(engine::ui::FindInDump(dump, "Canvas/Replay/ReplayMark/Text"), nullptr);
   EXPECT_EQ(engine::ui::FindInDump(dump, "Canvas/Replay/ReplayMark/Text")->text, "回放");
@@ -677,11 +682,11 @@ TEST_F(ReplayRun, APlaysBackItsTapsAtTheirTimesAndKeepsNothing) {
   input.QueueMouseButton(0, true, black);
   input.QueueMouseButton(0, false, black);
   Frame();
-  EXPECT_TRUE(p->本局().taps.empty());
+  EXPECT_TRUE(p->runLog().taps.empty());
   for (int i = 0; i < 240 && !GameProcess::游戏结束了(); ++i) Frame();
   ASSERT_TRUE(GameProcess::游戏结束了());
-  EXPECT_EQ(p->本局().taps, played.taps);
-  EXPECT_EQ(p->本局().result, played.result);
+  EXPECT_EQ(p->runLog().taps, played.taps);
+  EXPECT_EQ(p->runLog().result, played.result);
   EXPECT_EQ(p->_correctBlackClicks, 12);
   EXPECT_EQ(p->_liveTime, 1.467f);
   // No next run from a replay's card, and nothing kept of it.
@@ -718,26 +723,26 @@ TEST_F(ReplayRun, SpacePausesAndTheArrowsHalveAndDoubleTheSpeed) {
   EXPECT_EQ(engine::Time::timeScale(), 0.5f);
   EXPECT_EQ(speedText(), "×0.5");
   for (int i = 0; i < 5; ++i) press("Left");
-  EXPECT_EQ(replay->速度(), RunReplay::kSlowest);  // held at an eighth
+  EXPECT_EQ(replay->speed(), RunReplay::kSlowest);  // held at an eighth
   for (int i = 0; i < 8; ++i) press("Right");
-  EXPECT_EQ(replay->速度(), RunReplay::kFastest);
+  EXPECT_EQ(replay->speed(), RunReplay::kFastest);
   press("Space");
   EXPECT_EQ(engine::Time::timeScale(), 0.0f);
   EXPECT_EQ(speedText(), "暂停");
   // While paused nothing moves: no tap, no time.
-  const std::size_t played = replay->已放();
-  const int64_t at = p->帧时刻();
+  const std::size_t played = replay->played();
+  const int64_t at = p->FrameMs();
   for (int i = 0; i < 30; ++i) Frame();
-  EXPECT_EQ(replay->已放(), played);
-  EXPECT_EQ(p->帧时刻(), at);
+  EXPECT_EQ(replay->played(), played);
+  EXPECT_EQ(p->FrameMs(), at);
   // The lane keys are not taps in a replay: the arrows above moved nothing on the grid.
   EXPECT_TRUE(
-      std::all_of(p->本局().taps.begin(), p->本局().taps.end(), [](const RunTap& t) { return t.by != TapBy::Mouse; }));
+      std::all_of(p->runLog().taps.begin(), p->runLog().taps.end(), [](const RunTap& t) { return t.by != TapBy::Mouse; }));
   press("Space");
   EXPECT_EQ(engine::Time::timeScale(), RunReplay::kFastest);
   for (int i = 0; i < 120 && !GameProcess::游戏结束了(); ++i) Frame();
   ASSERT_TRUE(GameProcess::游戏结束了());
-  EXPECT_EQ(p->本局().result, this->played.result);
+  EXPECT_EQ(p->runLog().result, this->played.result);
   // The result card comes at the ordinary pace.
   Frame();
   EXPECT_EQ(engine::Time::timeScale(), 1.0f);
@@ -813,6 +818,42 @@ TEST_F(KeyRun, EveryLaneKeyTapsItsColumnAndShowsInItsOwnFrame) {
   EXPECT_TRUE(GameProcess::游戏结束了());
   EXPECT_FALSE(GameProcess::Instance()->游戏Win);
   EXPECT_EQ(Count(), taps);
+}
+
+// Keys of one's own: a rebound lane taps, the key it had before no longer does, a chosen key wins
+// over the second hand position, and the other keys of that position stay. The bottom row names
+// the lanes' keys once one was used, not before.
+TEST_F(KeyRun, TheLanesOwnKeysTapAndTheOldOnesNoLonger) {
+  DesktopSettings own;
+  own.lanes = {"a", "s", "left", "k"};
+  DesktopSettings::Set(own);
+  struct Reset {
+    ~Reset() { DesktopSettings::Reset(); }
+  } reset;
+  EXPECT_FALSE(InDump("Canvas/LaneKeys/LaneKey0"));
+  const struct {
+    const char* key;
+    int lane;  // −1: taps nothing
+  } cases[] = {{"A", 0}, {"D", -1}, {"S", 1}, {"F", -1}, {"Left", 2}, {"Down", 1}, {"Up", 2}, {"K", 3}};
+  int taps = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.key);
+    // The bottom row's black tile is in the key's lane, so a tap counts and a dead key is no miss.
+    std::vector<int32_t> black = grid->blackColumnPerRow();
+    black.back() = c.lane < 0 ? 0 : c.lane;
+    GridControllerTestAccess::SetBlack(*grid, black);
+    Press(c.key);
+    FrameAndRelease();
+    if (c.lane >= 0) ++taps;
+    EXPECT_EQ(Count(), taps);
+    EXPECT_FALSE(GameProcess::游戏结束了());
+  }
+  const char* names[] = {"A", "S", "Left", "K"};
+  for (int lane = 0; lane < 4; ++lane) {
+    const auto letter = Dumped("Canvas/LaneKeys/LaneKey" + std::to_string(lane));
+    EXPECT_EQ(letter.text.value_or(""), names[lane]);
+    EXPECT_EQ(letter.alpha, 1.f);
+  }
 }
 
 // Held keys, doubled keys, two lanes at once and keys that tap nothing.
@@ -916,6 +957,31 @@ TEST_F(KeyRun, TheMissIsMarkedOverItsTileWhileTheCardEnters) {
   EXPECT_LE(placed.rect.y + placed.rect.height, tile.rect.y);
 }
 
+// Calm motion in the run: a tap flashes nothing, and the result card fades in at its own place
+// rather than rising into it.
+TEST_F(KeyRun, WithCalmMotionNoFlashAndTheCardDoesNotRise) {
+  DesktopSettings calm;
+  calm.reducedMotion = true;
+  DesktopSettings::Set(calm);
+  struct Reset {
+    ~Reset() { DesktopSettings::Reset(); }
+  } reset;
+  GridControllerTestAccess::SetBlack(*grid, {0, 1, 2, 2, 1});
+  Press("F");
+  FrameAndRelease();
+  EXPECT_EQ(Count(), 1);
+  for (int col = 0; col < grid->columns; ++col)
+    EXPECT_FALSE(InDump("Canvas/TapFlashes/TapFlash" + std::to_string(col)));
+  Press("D");  // a white tile: the run ends and the card comes
+  FrameAndRelease();
+  ASSERT_TRUE(GameProcess::游戏结束了());
+  const float rest = Dumped("Canvas/GameSettlement/Card").rect.y;
+  for (int i = 0; i < 30; ++i) {
+    Frame();
+    EXPECT_EQ(Dumped("Canvas/GameSettlement/Card").rect.y, rest);
+  }
+}
+
 TEST_F(KeyRun, AFlashAnswersATapWithoutHoldingUpTheNext) {
   GridControllerTestAccess::SetBlack(*grid, {0, 1, 2, 2, 1});
   const int bottom = grid->rows - 1;
@@ -954,8 +1020,8 @@ TEST_F(KeyRun, EscapeAndTheSettlementKeysPressTheirButtons) {
     return counter;
   };
   const auto back = clicks(engine::GameObject::Find("Canvas/BackButton"));
-  const auto again = clicks(ButtonOfKey(&GameKeys::再来一局按钮));
-  ASSERT_EQ(ButtonOfKey(&GameKeys::再来一局按钮)->Path(), "Canvas/GameSettlement/Card/AgainButton");
+  const auto again = clicks(ButtonOfKey(&GameKeys::againButton));
+  ASSERT_EQ(ButtonOfKey(&GameKeys::againButton)->Path(), "Canvas/GameSettlement/Card/AgainButton");
   Press("Escape");
   FrameAndRelease();
   EXPECT_EQ(*back, 1);

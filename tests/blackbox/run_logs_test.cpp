@@ -309,7 +309,7 @@ TEST_F(RunLogs, TheGhostFollowsTheBestRunAndItsSwitchTurnsItOff) {
   EXPECT_GT(before2, 5);
 
   // 对影 off on the settings page: kept in desktop.json, and the next run has no ghost.
-  testsupport::WriteFile(dir + "/switch.txt", "0.5 click 955 115\n1.5 click 780 1181\n");
+  testsupport::WriteFile(dir + "/switch.txt", "0.5 click 955 115\n1.5 click 780 1705\n");
   ASSERT_EQ(
       Tiles({"--data-dir", Data(), "--scene", "MainScene", "--script", dir + "/switch.txt", "--seconds", "2.5"}).status,
       0);

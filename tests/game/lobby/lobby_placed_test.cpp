@@ -114,18 +114,36 @@ TEST_F(PlacedTest, TheStarsFollowTheEnergyPaidAndRegained) {
   EXPECT_EQ(LitLooking(), 5);
 }
 
+// The row settles a few frames after it is built: a point paid or regained before then still
+// reaches the stars once it has.
+TEST_F(PlacedTest, AChangeWhileTheRowSettlesIsShownOnceItHas) {
+  for (const int change : {-1, +2}) {
+    SCOPED_TRACE(change);
+    record().Energy = Players_Energy{3, 5, 0};
+    ASSERT_TRUE(world->LoadSceneNow("MainScene"));
+    world->Step(kFrame);  // the row is built, not yet settled
+    lobby = MainScene::Instance();
+    ASSERT_NE(lobby, nullptr);
+    if (change < 0) Players_EnergySystem::扣除体力(&record(), -change);
+    else Players_EnergySystem::增加体力(&record(), change);
+    Wait(0.5f);
+    EXPECT_EQ(Stars()->Count(), 3 + change);
+    EXPECT_EQ(LitLooking(), 3 + change);
+  }
+}
+
 TEST_F(PlacedTest, SpentEnergyShowsAReminderUntilPointsComeBack) {
   record().Energy = Players_Energy{0, 5, 0};
   OpenLobby();
   auto* display = InLobby<EnergyDisplay>();
   ASSERT_NE(display, nullptr);
-  EXPECT_TRUE(display->提示中());
+  EXPECT_TRUE(display->IsReminding());
   EXPECT_NE(InLobby<Mark>(), nullptr);
   EXPECT_NE(InLobby<TextShow>(), nullptr);
   Players_EnergySystem::增加体力(&record(), 1);
   world->Step(kFrame);
   world->Step(kFrame);
-  EXPECT_FALSE(display->提示中());
+  EXPECT_FALSE(display->IsReminding());
   EXPECT_EQ(InLobby<Mark>(), nullptr);
 }
 
