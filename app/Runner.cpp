@@ -1,6 +1,7 @@
 #include "app/Runner.h"
 
 #include <SDL.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <csignal>
@@ -24,6 +25,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/core/Utf8.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/render/OffscreenRenderer.h"
@@ -38,8 +40,25 @@
 namespace app {
 namespace {
 
+// Every line the runner writes itself is one line, whatever outside text it quotes.
+void Say(const std::string& text) {
+  const std::string line = "tiles: " + engine::OneLine(text) + "\n";
+  std::fwrite(line.data(), 1, line.size(), stderr);
+}
+
 volatile std::sig_atomic_t gStop = 0;
-void OnSignal(int) { gStop = 1; }
+// The first signal ends the run at the end of its frame, exit save included. A frame that does
+// not end (or a player who does not wait) is answered by the second: the process ends at once.
+// Every save is a rename of a whole file, so what is on disk stays whole either way; only the
+// changes since the last save are lost.
+void OnSignal(int signal) {
+  if (gStop) {
+    constexpr char kLine[] = "tiles: a second stop signal: ending at once, without the exit save\n";
+    [[maybe_unused]] const ssize_t n = ::write(STDERR_FILENO, kLine, sizeof kLine - 1);
+    ::_exit(128 + signal);
+  }
+  gStop = 1;
+}
 
 void InstallSignals() {
   struct sigaction sa {};
@@ -249,7 +268,7 @@ int Run(const Options& o) {
   if (o.logFile) {
     logSink = std::make_shared<engine::FileLogSink>(*o.logFile);
     if (!logSink->IsOpen()) {
-      std::fprintf(stderr, "tiles: cannot write the log file '%s'\n", o.logFile->c_str());
+      Say(fmt::format("cannot write the log file '{}'", StringExtensions::Excerpt(*o.logFile)));
       return 2;
     }
     engine::Log::AddSink(logSink);
@@ -276,7 +295,7 @@ int Run(const Options& o) {
   if (o.script) {
     script = LoadScript(*o.script);
     if (!script.error.empty()) {
-      std::fprintf(stderr, "tiles: %s\n", script.error.c_str());
+      Say(script.error);
       return 2;
     }
   }
@@ -291,7 +310,7 @@ int Run(const Options& o) {
   // Text needs a face that really has the game's characters; without one nothing can be shown.
   std::string fontError;
   if (!engine::text::Font::InitDefault(&fontError)) {
-    std::fprintf(stderr, "tiles: %s\n", fontError.c_str());
+    Say(fontError);
     return 1;
   }
 
@@ -301,7 +320,7 @@ int Run(const Options& o) {
     std::error_code ec;
     std::filesystem::create_directories(engine::Application::persistentDataPath(), ec);
     if (ec) {
-      std::fprintf(stderr, "tiles: cannot create the data folder '%s': %s\n", o.dataDir->c_str(), ec.message().c_str());
+      Say(fmt::format("cannot create the data folder '{}': {}", StringExtensions::Excerpt(*o.dataDir), ec.message()));
       return 2;
     }
   }
@@ -323,7 +342,7 @@ int Run(const Options& o) {
   if (o.scene && !engine::SceneManager::IsRegistered(*o.scene)) {
     std::string names;
     for (auto& n : engine::SceneManager::RegisteredNames()) names += (names.empty() ? "" : ", ") + n;
-    std::fprintf(stderr, "tiles: --scene: no scene named '%s' (scenes: %s)\n", o.scene->c_str(), names.c_str());
+    Say(fmt::format("--scene: no scene named '{}' (scenes: {})", StringExtensions::Excerpt(*o.scene, 60), names));
     return 2;
   }
   ApplyRunSetup(o);
@@ -340,7 +359,7 @@ int Run(const Options& o) {
     std::string err;
     display.offscreen = engine::render::OffscreenRenderer::Create(screenW, screenH, &err);
     if (!display.offscreen) {
-      std::fprintf(stderr, "tiles: cannot create the offscreen renderer: %s\n", err.c_str());
+      Say("cannot create the offscreen renderer: " + err);
       return 1;
     }
   } else {
@@ -349,11 +368,10 @@ int Run(const Options& o) {
     wo.designWidth = screenW;
     wo.designHeight = screenH;
     keeper = std::make_unique<WindowKeeper>(engine::Application::persistentDataPath() + "/" + kWindowPlaceFile);
-    keeper->Restore(wo);
     std::string err;
-    display.window = engine::render::WindowRenderer::Create(wo, &err);
+    display.window = keeper->Open(wo, &err);
     if (!display.window) {
-      std::fprintf(stderr, "tiles: cannot open a window: %s (use --headless to run without a display)\n", err.c_str());
+      Say(fmt::format("cannot open a window: {} (use --headless to run without a display)", err));
       return 1;
     }
     // Long frames are counted against the display's own refresh interval.
@@ -483,7 +501,7 @@ int Run(const Options& o) {
 int Main(const std::vector<std::string>& args) {
   auto parsed = ParseOptions(args);
   if (!parsed.error.empty()) {
-    std::fprintf(stderr, "tiles: %s\n", parsed.error.c_str());
+    Say(parsed.error);
     return 2;
   }
   if (parsed.options.help) {
