@@ -259,8 +259,9 @@ int Summary() {
       constexpr int kSteps = 2000;
       const auto t0 = Clock::now();
       for (int i = 0; i < kSteps; ++i) screen.Update();
-      (r.kind == Screen::Kind::Run ? updateUs : raceUs) =
-          std::chrono::duration<double, std::micro>(Clock::now() - t0).count() / kSteps;
+      (r.kind == Screen::Kind::Run
+           ? updateUs
+           : raceUs) = std::chrono::duration<double, std::micro>(Clock::now() - t0).count() / kSteps;
     }
   }
   for (const Row& r : rows) {

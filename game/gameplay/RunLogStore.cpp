@@ -1,11 +1,7 @@
 #include "game/gameplay/RunLogStore.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
-#include <cstring>
 #include <filesystem>
 #include <system_error>
 #include <utility>
@@ -43,30 +39,6 @@ const char* BestName(游戏mode mode) {
   return "best-dao.json";
 }
 
-// The folder as the game made it: a real folder, never a link that would lead the logs elsewhere.
-// Made when missing; otherwise what stands there is left as it is.
-bool UsableFolder(const std::string& folder, bool create, std::string& why) {
-  struct stat st {};
-  if (::lstat(folder.c_str(), &st) == 0) {
-    if (S_ISDIR(st.st_mode)) return true;
-    why = S_ISLNK(st.st_mode) ? "it is a symbolic link, which is not followed" : "it is not a folder";
-    return false;
-  }
-  if (errno != ENOENT) {
-    why = std::strerror(errno);
-    return false;
-  }
-  if (!create) {
-    why = "it is not there";
-    return false;
-  }
-  if (::mkdir(folder.c_str(), 0755) != 0 && errno != EEXIST) {
-    why = std::strerror(errno);
-    return false;
-  }
-  return UsableFolder(folder, false, why);
-}
-
 // The kept runs in the folder, by number, oldest first: only names the store gives, only files
 // and links (a link goes itself when removed, never what it leads to). `highest` learns the
 // highest number any entry bears, whatever it is, so that a new run never takes a name in use.
@@ -94,8 +66,7 @@ std::string RunLogStore::BestPath(游戏mode mode) { return (fs::path(Folder()) 
 
 std::vector<std::string> RunLogStore::RecentRuns() {
   std::vector<std::string> out;
-  std::string why;
-  if (!UsableFolder(Folder(), false, why)) return out;
+  if (!AtomicFile::StaysInside(Folder())) return out;
   for (auto& [n, path] : Runs(Folder())) out.push_back(path.string());
   return out;
 }
@@ -103,8 +74,10 @@ std::vector<std::string> RunLogStore::RecentRuns() {
 bool RunLogStore::Keep(const RunLog& log, bool best) {
   const std::string folder = Folder();
   std::string why;
-  if (!UsableFolder(folder, true, why)) {
-    engine::Log::Error(fmt::format("The run log is not kept: {} cannot hold it ({})", folder, why));
+  // Made the way every folder of the data is reached: never through a link leading out of it.
+  if (!AtomicFile::MakeFolders(folder, nullptr, &why)) {
+    if (!AtomicFile::IsBehindRefusedLink(folder))
+      engine::Log::Error(fmt::format("The run log is not kept: {} cannot hold it ({})", folder, why));
     return false;
   }
   const std::string text = RunLogText(log);
@@ -123,7 +96,8 @@ bool RunLogStore::Keep(const RunLog& log, bool best) {
     engine::Log::Error(fmt::format("The best run cannot be written to {}: {}", BestPath(log.mode), why));
     ok = false;
   }
-  while (runs.size() > kRecentRuns) {
+  // The old ones go through plain paths: only where the folder is the data folder's own.
+  while (runs.size() > kRecentRuns && AtomicFile::StaysInside(folder)) {
     std::error_code ec;
     fs::remove(runs.front().second, ec);
     if (ec)
@@ -134,8 +108,4 @@ bool RunLogStore::Keep(const RunLog& log, bool best) {
   return ok;
 }
 
-RunLogParse RunLogStore::Best(游戏mode mode) {
-  std::string why;
-  if (!UsableFolder(Folder(), false, why)) return {std::nullopt, fmt::format("{}: {}", Folder(), why)};
-  return ReadRunLog(BestPath(mode));
-}
+RunLogParse RunLogStore::Best(游戏mode mode) { return ReadRunLog(BestPath(mode)); }

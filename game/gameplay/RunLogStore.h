@@ -3,7 +3,8 @@
 // Every finished run leaves `run-<n>.json` (n counts up); the newest kRecentRuns stay, older ones
 // go. The run behind each mode's best record is also kept as `best-dao.json`, `best-kong.json` or
 // `best-wu.json`, which nothing removes but a better run. Nothing else in the folder, or outside
-// it, is ever touched: a folder that is a link, or a name that is not one of these, is left alone.
+// it, is ever touched: a name that is not one of these is left alone, and a link on the way that
+// leads out of the data folder is not followed (the data's files are reached as every record is).
 #include <optional>
 #include <string>
 #include <vector>

@@ -191,8 +191,8 @@ Plan_DU* RecordsPage(GameObject* root) {
     item->str3 = kit::Label("str3", row, Rect(290, 0, 450, 100), "尚无记录", 42, theme::kInkSoft,
                             ui::TextAnchor::MiddleLeft);
     // Under the line: whether its run's log holds, and the run itself to watch.
-    item->verified =
-        kit::Label("Verified", row, Rect(290, 96, 160, 36), "", 28, theme::kInkSoft, ui::TextAnchor::MiddleLeft);
+    item->verified = kit::Label("Verified", row, Rect(290, 96, 160, 36), "", 28, theme::kInkSoft,
+                                ui::TextAnchor::MiddleLeft);
     item->verified->gameObject()->SetActive(false);
     item->watch = kit::TextButton("Watch", row, Rect(590, 92, 150, 44), "观看", 28, theme::kButtonWash, theme::kInk);
     item->watch->gameObject()->SetActive(false);
@@ -517,8 +517,7 @@ void BuildMainSceneLayout() {
        go(sound->设置.get())},
       {go(dao->块选择.get()), go(dao->返回.get()), go(dao->开始游戏.get())},
       {go(wu->块选择.get()), go(wu->返回.get()), go(wu->开始游戏.get())},
-      {go(rank->道记录->watch.get()), go(rank->空记录->watch.get()), go(rank->悟记录->watch.get()),
-       go(du->返回.get())},
+      {go(rank->道记录->watch.get()), go(rank->空记录->watch.get()), go(rank->悟记录->watch.get()), go(du->返回.get())},
       settings,
   };
   // The lobby's first choice is the 道 card.

@@ -735,13 +735,12 @@ TEST_F(ReplayRun, SpacePausesAndTheArrowsHalveAndDoubleTheSpeed) {
   for (int i = 0; i < 30; ++i) Frame();
   EXPECT_EQ(replay->played(), played);
   EXPECT_EQ(p->FrameMs(), at);
-  // The lane keys are not taps in a replay: the arrows above moved nothing on the grid.
-  EXPECT_TRUE(
-      std::all_of(p->runLog().taps.begin(), p->runLog().taps.end(), [](const RunTap& t) { return t.by != TapBy::Mouse; }));
   press("Space");
   EXPECT_EQ(engine::Time::timeScale(), RunReplay::kFastest);
   for (int i = 0; i < 120 && !GameProcess::游戏结束了(); ++i) Frame();
   ASSERT_TRUE(GameProcess::游戏结束了());
+  // The lane keys are not taps in a replay: the arrows pressed above added none.
+  EXPECT_EQ(p->runLog().taps, this->played.taps);
   EXPECT_EQ(p->runLog().result, this->played.result);
   // The result card comes at the ordinary pace.
   Frame();

@@ -319,21 +319,38 @@ TEST_F(RunLogStoreTest, KeepsTheLastTwentyRunsAndEachModesBest) {
   EXPECT_EQ(RunLogStore::RecentRuns().size(), RunLogStore::kRecentRuns);
 }
 
-TEST_F(RunLogStoreTest, AFolderThatIsALinkIsNeverWrittenThrough) {
-  const std::string elsewhere = root + "/elsewhere";
-  fs::create_directories(elsewhere);
+TEST_F(RunLogStoreTest, AFolderThatLeadsOutOfTheDataFolderIsNeverWrittenThrough) {
+  // A folder outside the data folder, with a link to it standing as Replays/.
+  std::string tmpl = (fs::temp_directory_path() / "tiles-elsewhere-XXXXXX").string();
+  ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+  const std::string elsewhere = tmpl;
   ASSERT_EQ(::symlink(elsewhere.c_str(), Replays().c_str()), 0);
   engine::ScopedLogCapture log;
   EXPECT_FALSE(RunLogStore::Keep(Played(游戏mode::道, 1, 8000, 1, 1, 0, 0), true));
-  EXPECT_TRUE(log->ContainsSubstring(engine::LogLevel::Error, "symbolic link")) << log->Texts().size();
+  EXPECT_EQ(log->Texts(engine::LogLevel::Error).size(), 1u);  // the link, named once
   EXPECT_TRUE(savetest::Entries(elsewhere).empty());
-  EXPECT_FALSE(RunLogStore::Best(游戏mode::道).log);
   EXPECT_TRUE(RunLogStore::RecentRuns().empty());
-
-  // A best log planted as a link is not read through either.
+  // What stands behind it is not read either.
+  savetest::WriteBytes(elsewhere + "/best-dao.json", RunLogText(Played(游戏mode::道, 1, 8000, 1, 1, 0, 0)));
+  EXPECT_FALSE(RunLogStore::Best(游戏mode::道).log);
+  // Nor is a best log planted as a link.
   fs::remove(Replays());
   fs::create_directories(Replays());
-  savetest::WriteBytes(elsewhere + "/best.json", RunLogText(Played(游戏mode::道, 1, 8000, 1, 1, 0, 0)));
-  ASSERT_EQ(::symlink((elsewhere + "/best.json").c_str(), RunLogStore::BestPath(游戏mode::道).c_str()), 0);
+  ASSERT_EQ(::symlink((elsewhere + "/best-dao.json").c_str(), RunLogStore::BestPath(游戏mode::道).c_str()), 0);
   EXPECT_FALSE(RunLogStore::Best(游戏mode::道).log);
+  // Writing the best again replaces the link itself, never the file it leads to.
+  const std::string there = savetest::ReadBytes(elsewhere + "/best-dao.json");
+  EXPECT_TRUE(RunLogStore::Keep(Played(游戏mode::道, 2, 8000, 1, 2, 0, 10), true));
+  EXPECT_EQ(savetest::ReadBytes(elsewhere + "/best-dao.json"), there);
+  EXPECT_EQ(RunLogStore::Best(游戏mode::道).log->target, 2);
+  fs::remove_all(elsewhere);
+}
+
+TEST_F(RunLogStoreTest, AFolderLinkThatStaysInsideIsTakenAsTheRecordsTakeIt) {
+  fs::create_directories(root + "/kept");
+  ASSERT_EQ(::symlink((root + "/kept").c_str(), Replays().c_str()), 0);
+  const RunLog best = Played(游戏mode::悟, 0, 2000, 4, 11, 100, 150);
+  EXPECT_TRUE(RunLogStore::Keep(best, true));
+  EXPECT_EQ(*RunLogStore::Best(游戏mode::悟).log, best);
+  EXPECT_EQ(savetest::Entries(root + "/kept"), (std::vector<std::string>{"best-wu.json", "run-000001.json"}));
 }
