@@ -55,6 +55,9 @@ std::string UsageText() {
          "  --screen WxH           the screen's size in pixels (default 1080x1920; each side at most\n"
          "                         16384, the area at most 8192x8192)\n"
          "  --safe-area X,Y,W,H    the screen's safe area in pixels, origin bottom-left\n"
+         "  --verify FILE          re-play a run log without a window or sound; one line, exit 0 when\n"
+         "                         it verifies, 1 when it does not, 2 when FILE is not a run log\n"
+         "  --replay FILE          play a run log back in the game scene\n"
          "  --version              the game's version\n"
          "  --help                 this text\n"
          "Every flag that takes a value also takes it as --flag=value.\n";
@@ -261,6 +264,16 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         if (!r) err = fmt::format("--safe-area: '{}' is not X,Y,W,H in whole pixels from 0 to 16384", Quoted(*v));
         else o.safeArea = engine::Rect(float((*r)[0]), float((*r)[1]), float((*r)[2]), float((*r)[3]));
       }
+    } else if (a == "--verify") {
+      if (auto v = value()) {
+        if (v->empty()) err = "--verify needs a run log file";
+        else o.verify = *v;
+      }
+    } else if (a == "--replay") {
+      if (auto v = value()) {
+        if (v->empty()) err = "--replay needs a run log file";
+        else o.replay = *v;
+      }
     } else {
       err = fmt::format("unknown option '{}' (see --help)", Quoted(a));
     }
@@ -268,6 +281,14 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
     if (attached && err.empty()) err = fmt::format("{} takes no value, got '{}'", a, Quoted(*attached));
   }
   if (err.empty() && o.frames && o.seconds) err = "--frames and --seconds cannot be used together";
+  if (err.empty() && o.verify && o.replay) err = "--verify and --replay cannot be used together";
+  if (err.empty() && o.replay) {
+    // A replay is the game scene playing the log's own run.
+    if (o.scene && *o.scene != "GameScene") err = "--replay plays in the game scene: --scene must be GameScene";
+    else if (o.mode || o.target || o.timeLimit) err = "--replay takes the mode, target and time from its log";
+    else if (o.autoplay) err = "--replay plays the log's own taps: --autoplay does not go with it";
+    else o.scene = "GameScene";
+  }
   if (err.empty() && o.safeArea) {
     const auto [w, h] = o.screen.value_or(std::pair{1080, 1920});
     const engine::Rect& r = *o.safeArea;

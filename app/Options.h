@@ -51,6 +51,9 @@ struct Options {
   // Screen facts: its size in pixels and the safe area within it (pixels, origin bottom-left).
   std::optional<std::pair<int, int>> screen;
   std::optional<engine::Rect> safeArea;
+  // A run log to check without a window or sound (--verify), or to play back (--replay).
+  std::optional<std::string> verify;
+  std::optional<std::string> replay;
   bool help = false;
   bool version = false;
 };

@@ -51,6 +51,13 @@ TEST(RunnerOptions, BadFlagsAreOneLineAndStatusTwo) {
       {{"--phone=1"}, "--phone takes no value"},
       {{"--version=2"}, "--version takes no value"},
       {{"--bogus=1"}, "unknown option '--bogus'"},
+      {{"--verify"}, "--verify needs a value"},
+      {{"--verify="}, "--verify needs a run log file"},
+      {{"--verify", "a.json", "--replay", "b.json"}, "cannot be used together"},
+      {{"--replay", "a.json", "--scene", "MainScene"}, "--scene must be GameScene"},
+      {{"--replay", "a.json", "--mode", "道"}, "from its log"},
+      {{"--replay", "a.json", "--time", "8"}, "from its log"},
+      {{"--replay", "a.json", "--autoplay", "5"}, "--autoplay does not go with it"},
   };
   for (const auto& c : cases) {
     const auto p = app::ParseOptions(c.args);
