@@ -38,6 +38,8 @@ std::string Complaints(const std::string& log) {
 
 struct Install : ::testing::Test {
   fs::path prefix = testsupport::MakeTempDir("tiles-prefix");
+  // Where the install puts the runner (bin/, or games/ in the Debian package's build).
+  fs::path runner = prefix / TILES_INSTALL_BINDIR / "tiles";
   fs::path elsewhere = testsupport::MakeTempDir("tiles-elsewhere");
   void SetUp() override {
     const auto r = RunProgram(TILES_CMAKE, {"--install", TILES_BUILD_DIR, "--prefix", prefix.string()}, {}, {}, 300);
@@ -74,10 +76,11 @@ struct Install : ::testing::Test {
 }  // namespace
 
 TEST_F(Install, PutsTheRunnerItsSoundsAndItsDesktopFilesUnderThePrefix) {
-  EXPECT_TRUE(fs::exists(prefix / "bin/tiles"));
+  EXPECT_TRUE(fs::exists(runner));
   // The music as Ogg Vorbis, the effects as WAV; what no scene plays is not there at all.
   std::vector<std::string> sounds;
-  for (const auto& e : fs::directory_iterator(prefix / "share/tiles/audio")) sounds.push_back(e.path().filename());
+  for (const auto& e : fs::directory_iterator(prefix / TILES_INSTALL_ASSETS / "audio"))
+    sounds.push_back(e.path().filename());
   std::vector<std::string> made;
   for (const auto& f : sounds::kSoundSet)
     if (sounds::IsMade(f)) made.emplace_back(f.fileName);
@@ -117,22 +120,22 @@ TEST_F(Install, PutsTheRunnerItsSoundsAndItsDesktopFilesUnderThePrefix) {
   EXPECT_TRUE(ReadFile((prefix / "share/man/man6/tiles.6").string()).starts_with(".TH TILES 6"));
   EXPECT_NE(ReadFile((prefix / "share/doc/tiles/LICENSE").string()).find("MIT License"), std::string::npos);
 
-  const auto version = RunProgram((prefix / "bin/tiles").string(), {"--version"}, elsewhere.string());
+  const auto version = RunProgram(runner.string(), {"--version"}, elsewhere.string());
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.output, std::string("tiles ") + TILES_VERSION + "\n");
 }
 
 TEST_F(Install, TheInstalledGameFindsItsSoundsFromAnotherFolder) {
-  const std::string log = Play(prefix / "bin/tiles");
-  EXPECT_NE(log.find("I Assets: " + (prefix / "share/tiles").string() + "\n"), std::string::npos) << log;
+  const std::string log = Play(runner);
+  EXPECT_NE(log.find("I Assets: " + (prefix / TILES_INSTALL_ASSETS).string() + "\n"), std::string::npos) << log;
   // A sound that cannot be read warns with its file's name; a missing clip warns that it is missing.
   for (const char* missing : {".wav", ".ogg", "不存在", "No game assets"})
     EXPECT_EQ(Complaints(log).find(missing), std::string::npos) << Complaints(log);
 
   // The lobby's and the game's music play from the installed Ogg files.
-  const fs::path audio = prefix / "share/tiles/audio";
+  const fs::path audio = prefix / TILES_INSTALL_ASSETS / "audio";
   for (const auto& [scene, clip] : {std::pair{"MainScene", "music_lobby"}, std::pair{"GameScene", "music_game"}}) {
-    const std::string played = Play(prefix / "bin/tiles", {"--scene", scene, "--frames=30"});
+    const std::string played = Play(runner, {"--scene", scene, "--frames=30"});
     EXPECT_NE(played.find(std::string("I Audio clip '") + clip + "' streams from " +
                           (audio / (std::string(clip) + ".ogg")).string() + "\n"),
               std::string::npos)
@@ -142,14 +145,14 @@ TEST_F(Install, TheInstalledGameFindsItsSoundsFromAnotherFolder) {
 
   // A runner copied away from its assets: a development build falls back to the build's own; a
   // build for others knows no folder of the tree it was built in, and runs silent.
-  fs::create_directories(elsewhere / "bin");
-  fs::copy_file(prefix / "bin/tiles", elsewhere / "bin/tiles");
-  const std::string away = Play(elsewhere / "bin/tiles");
+  fs::create_directories(elsewhere / TILES_INSTALL_BINDIR);
+  fs::copy_file(runner, elsewhere / TILES_INSTALL_BINDIR / "tiles");
+  const std::string away = Play(elsewhere / TILES_INSTALL_BINDIR / "tiles");
 #ifdef TILES_DEVELOPMENT
   EXPECT_NE(away.find(std::string("I Assets: ") + TILES_BUILD_DIR + "/assets\n"), std::string::npos) << away;
 #else
   EXPECT_NE(away.find("W No game assets found, so the game is silent; looked in: " +
-                      (elsewhere / "share/tiles").string() + "\n"),
+                      (elsewhere / TILES_INSTALL_ASSETS).string() + "\n"),
             std::string::npos)
       << away;
 #endif
@@ -166,10 +169,10 @@ TEST_F(Install, TheInstallIsSmallAndNamesNoFolderOfTheBuild) {
 #if defined(TILES_SANITIZED) || defined(TILES_DEVELOPMENT)
   GTEST_SKIP() << "the size and the paths of a runner built for others are checked in such a build";
 #else
-  EXPECT_LE(InstalledSize(prefix, prefix / "bin/tiles"), 5'000'000u);
-  const std::string runner = ReadFile((prefix / "bin/tiles").string());
+  EXPECT_LE(InstalledSize(prefix, runner), 5'000'000u);
+  const std::string bytes = ReadFile(runner.string());
   for (const std::string folder : {TILES_SOURCE_DIR, TILES_BUILD_DIR})
-    EXPECT_EQ(runner.find(folder), std::string::npos) << folder;
+    EXPECT_EQ(bytes.find(folder), std::string::npos) << folder;
 #endif
 }
 
@@ -177,11 +180,11 @@ TEST_F(Install, TheInstallIsSmallAndNamesNoFolderOfTheBuild) {
 // game plays on; a scene asking for that music meets a clip that is not there, as for any file
 // that is missing, and says so in its own words.
 TEST_F(Install, AnInstalledMusicFileThatIsNoPlainOggIsSilenceWithOneWarning) {
-  const fs::path audio = prefix / "share/tiles/audio";
+  const fs::path audio = prefix / TILES_INSTALL_ASSETS / "audio";
   fs::rename(audio / "music_lobby.ogg", elsewhere / "music_lobby.ogg");
   fs::create_symlink(elsewhere / "music_lobby.ogg", audio / "music_lobby.ogg");
   fs::resize_file(audio / "music_game.ogg", 100'000'000);  // sparse: nothing is written
-  const std::string log = Play(prefix / "bin/tiles", {"--scene", "GameScene", "--frames=30"});
+  const std::string log = Play(runner, {"--scene", "GameScene", "--frames=30"});
   std::vector<std::string> warnings;
   std::istringstream in(Complaints(log));
   for (std::string line; std::getline(in, line);)
