@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,6 +20,12 @@ struct Autoplay {
   double rate = 0;  // taps per second
   int missAt = 0;   // 1-based tap that lands on a white tile; 0 for none
 };
+
+// A screen's side may be as long as a texture may be, in either direction (16384 x 1 and 1 x 16384
+// are shapes worth trying); its area is bounded apart, since every frame is drawn at the full size
+// and 16384 x 16384 alone takes gigabytes.
+inline constexpr int kMaxScreenSide = 16384;
+inline constexpr int64_t kMaxScreenPixels = int64_t{8192} * 8192;
 
 struct Options {
   std::optional<std::string> dataDir;

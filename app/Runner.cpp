@@ -1,12 +1,15 @@
 #include "app/Runner.h"
 
 #include <SDL.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <string>
 
 #include <fmt/format.h>
 
@@ -21,6 +24,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/core/Utf8.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/render/OffscreenRenderer.h"
@@ -33,8 +37,25 @@
 namespace app {
 namespace {
 
+// Every line the runner writes itself is one line, whatever outside text it quotes.
+void Say(const std::string& text) {
+  const std::string line = "tiles: " + engine::OneLine(text) + "\n";
+  std::fwrite(line.data(), 1, line.size(), stderr);
+}
+
 volatile std::sig_atomic_t gStop = 0;
-void OnSignal(int) { gStop = 1; }
+// The first signal ends the run at the end of its frame, exit save included. A frame that does
+// not end (or a player who does not wait) is answered by the second: the process ends at once.
+// Every save is a rename of a whole file, so what is on disk stays whole either way; only the
+// changes since the last save are lost.
+void OnSignal(int signal) {
+  if (gStop) {
+    constexpr char kLine[] = "tiles: a second stop signal: ending at once, without the exit save\n";
+    [[maybe_unused]] const ssize_t n = ::write(STDERR_FILENO, kLine, sizeof kLine - 1);
+    ::_exit(128 + signal);
+  }
+  gStop = 1;
+}
 
 void InstallSignals() {
   struct sigaction sa {};
@@ -184,6 +205,25 @@ bool ScreenshotDue(const std::vector<PendingCapture>& shots, long long frame, co
   return false;
 }
 
+// SDL, finding no display, falls back to a window nobody sees ("offscreen") and lets the game run
+// on blind; its Wayland probe prints a line of its own on the way. Without a display named in the
+// environment only a bare console (KMSDRM) is tried, and a fallback that shows nothing counts as
+// no display. Empty when a window may be shown; the reason otherwise.
+std::string NoDisplay() {
+  auto named = [](const char* variable) {
+    const char* v = std::getenv(variable);
+    return v && *v;
+  };
+  const bool asked = named("SDL_VIDEODRIVER");
+  if (!asked && !named("DISPLAY") && !named("WAYLAND_DISPLAY"))
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "KMSDRM", SDL_HINT_OVERRIDE);
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return "no display was found";
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  if (!asked && (driver == "offscreen" || driver == "dummy")) return "no display was found";
+  return {};
+}
+
 }  // namespace
 
 int Run(const Options& o) {
@@ -194,7 +234,7 @@ int Run(const Options& o) {
   if (o.logFile) {
     logSink = std::make_shared<engine::FileLogSink>(*o.logFile);
     if (!logSink->IsOpen()) {
-      std::fprintf(stderr, "tiles: cannot write the log file '%s'\n", o.logFile->c_str());
+      Say(fmt::format("cannot write the log file '{}'", StringExtensions::Excerpt(*o.logFile)));
       return 2;
     }
     engine::Log::AddSink(logSink);
@@ -210,15 +250,22 @@ int Run(const Options& o) {
   if (o.script) {
     script = LoadScript(*o.script);
     if (!script.error.empty()) {
-      std::fprintf(stderr, "tiles: %s\n", script.error.c_str());
+      Say(script.error);
       return 2;
     }
   }
 
+  // Before anything is said: without a display there is nothing to start, and one line says so.
+  if (!o.headless)
+    if (const std::string why = NoDisplay(); !why.empty()) {
+      std::fprintf(stderr, "tiles: cannot open a window: %s (use --headless to run without a display)\n", why.c_str());
+      return 1;
+    }
+
   // Text needs a face that really has the game's characters; without one nothing can be shown.
   std::string fontError;
   if (!engine::text::Font::InitDefault(&fontError)) {
-    std::fprintf(stderr, "tiles: %s\n", fontError.c_str());
+    Say(fontError);
     return 1;
   }
 
@@ -228,7 +275,7 @@ int Run(const Options& o) {
     std::error_code ec;
     std::filesystem::create_directories(engine::Application::persistentDataPath(), ec);
     if (ec) {
-      std::fprintf(stderr, "tiles: cannot create the data folder '%s': %s\n", o.dataDir->c_str(), ec.message().c_str());
+      Say(fmt::format("cannot create the data folder '{}': {}", StringExtensions::Excerpt(*o.dataDir), ec.message()));
       return 2;
     }
   }
@@ -250,7 +297,7 @@ int Run(const Options& o) {
   if (o.scene && !engine::SceneManager::IsRegistered(*o.scene)) {
     std::string names;
     for (auto& n : engine::SceneManager::RegisteredNames()) names += (names.empty() ? "" : ", ") + n;
-    std::fprintf(stderr, "tiles: --scene: no scene named '%s' (scenes: %s)\n", o.scene->c_str(), names.c_str());
+    Say(fmt::format("--scene: no scene named '{}' (scenes: {})", StringExtensions::Excerpt(*o.scene, 60), names));
     return 2;
   }
   ApplyRunSetup(o);
@@ -267,7 +314,7 @@ int Run(const Options& o) {
     std::string err;
     display.offscreen = engine::render::OffscreenRenderer::Create(screenW, screenH, &err);
     if (!display.offscreen) {
-      std::fprintf(stderr, "tiles: cannot create the offscreen renderer: %s\n", err.c_str());
+      Say("cannot create the offscreen renderer: " + err);
       return 1;
     }
   } else {
@@ -276,11 +323,10 @@ int Run(const Options& o) {
     wo.designWidth = screenW;
     wo.designHeight = screenH;
     keeper = std::make_unique<WindowKeeper>(engine::Application::persistentDataPath() + "/" + kWindowPlaceFile);
-    keeper->Restore(wo);
     std::string err;
-    display.window = engine::render::WindowRenderer::Create(wo, &err);
+    display.window = keeper->Open(wo, &err);
     if (!display.window) {
-      std::fprintf(stderr, "tiles: cannot open a window: %s (use --headless to run without a display)\n", err.c_str());
+      Say(fmt::format("cannot open a window: {} (use --headless to run without a display)", err));
       return 1;
     }
     int x = 0, y = 0, w = 0, h = 0;
@@ -399,7 +445,7 @@ int Run(const Options& o) {
 int Main(const std::vector<std::string>& args) {
   auto parsed = ParseOptions(args);
   if (!parsed.error.empty()) {
-    std::fprintf(stderr, "tiles: %s\n", parsed.error.c_str());
+    Say(parsed.error);
     return 2;
   }
   if (parsed.options.help) {

@@ -35,7 +35,7 @@ class GameProcess : public Singleton<GameProcess> {
   engine::Ref<engine::ui::Text> Title;
   engine::Ref<engine::ui::Text> Subtitle;
   // Correct taps counted in each second of the run: entry i holds those of second i from the start.
-  std::vector<int32_t> 每秒点中;
+  std::vector<int32_t> tapsPerSecond;
 
   bool 正常() const { return 游戏Status == 游戏状态::进行中; }
   // The state of the scene's current run; false while no game process exists.
@@ -54,7 +54,7 @@ class GameProcess : public Singleton<GameProcess> {
   void RefreshTopRightHud();
   void 目标达成判断();
   // The player's best record of `mode`; none without one or without the player's records.
-  static std::optional<GameRecord> 最佳记录(::游戏mode mode);
+  static std::optional<GameRecord> BestRecord(::游戏mode mode);
 
   void Start() override;
   void Update() override;

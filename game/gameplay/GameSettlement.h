@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "game/common/GameTypes.h"
 #include "game/data/GameRecord.h"
@@ -34,6 +35,9 @@ class GameSettlement : public engine::Component {
   engine::Ref<engine::ui::Text> bestRecordText;
   engine::Ref<engine::GameObject> newRecordMark;
   engine::Ref<::TapsPlot> tapsPlot;
+  // The verdict's ink for a won and a lost run: black and pure red unless the scene gives its own.
+  engine::Color wonColor{0, 0, 0, 1};
+  engine::Color lostColor{1, 0, 0, 1};
 
   // Fills and shows the panel; the game process calls it once, at the end of the run.
   void 数据结算();
@@ -44,20 +48,20 @@ class GameSettlement : public engine::Component {
   std::string 游戏语_败() const;
   // After the record update of the run's end: the best record of the current mode before and
   // after it, and the correct taps of each second of a run of `liveTime` seconds.
-  void 记录结算(const std::optional<GameRecord>& before, const std::optional<GameRecord>& after,
-                const std::vector<int32_t>& perSecond, float liveTime);
+  void ShowRecords(const std::optional<GameRecord>& before, const std::optional<GameRecord>& after,
+                   const std::vector<int32_t>& perSecond, float liveTime);
   // How a best record of `mode` reads on the panel: what counts in the mode, or that there is none.
-  static std::string 记录文字(游戏mode mode, const std::optional<GameRecord>& record);
+  static std::string RecordText(游戏mode mode, const std::optional<GameRecord>& record);
   // Another run of the same mode and target: one energy point is paid through the energy record
   // as the lobby pays it, then the game scene loads behind the loading panel. A shortage shows the
   // energy popup and stays. Once paid, further presses do nothing while the scene is on its way.
   void 再来一局();
-  bool 已付款() const { return 已付款_; }
+  bool HasPaid() const { return paid_; }
 
   // Every quotation a won (胜) or lost run in `mode` draws from, in order; none for a mode the lobby
   // never sets.
-  static std::vector<std::string> 语录(游戏mode mode, bool 胜);
+  static std::vector<std::string> Sayings(游戏mode mode, bool 胜);
 
  private:
-  bool 已付款_ = false;
+  bool paid_ = false;
 };

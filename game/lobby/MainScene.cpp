@@ -26,20 +26,20 @@ void MainScene::Awake() {
   DataRoutes::routes().设置体力值 = [] {
     if (MainScene* lobby = Instance()) lobby->设置体力值();
   };
-  交出刷新_ = true;
+  ownsEnergyRoute_ = true;
 }
 
 void MainScene::OnDestroy() {
-  if (交出刷新_ && Instance() == this) DataRoutes::routes().设置体力值 = nullptr;
+  if (ownsEnergyRoute_ && Instance() == this) DataRoutes::routes().设置体力值 = nullptr;
   SceneSystem<MainScene>::OnDestroy();
 }
 
-void MainScene::打开(View view) {
+void MainScene::Open(View view) {
   if (UIViewController) UIViewController->SwitchTo(static_cast<int>(view));
 }
 
-void MainScene::回到大厅() {
-  if (MainScene* lobby = Instance()) lobby->打开(大厅);
+void MainScene::BackToLobby() {
+  if (MainScene* lobby = Instance()) lobby->Open(Lobby);
 }
 
 void MainScene::Start() {
@@ -54,7 +54,7 @@ void MainScene::Start() {
     engine::Log::Info(std::to_string(data->体力()));
   }
   设置体力值();
-  刷新倒计时();
+  RefreshCountdown();
   if (道)
     道->ClickFun = [self] {
       if (self) self->开始_道(30, true);
@@ -65,7 +65,7 @@ void MainScene::Start() {
     };
   if (度)
     度->ClickFun = [self] {
-      if (self) self->打开(度页);
+      if (self) self->Open(DuPage);
     };
   if (空)
     空->ClickFun = [self] {
@@ -73,7 +73,7 @@ void MainScene::Start() {
     };
   if (设置界面)
     设置界面->ClickFun = [self] {
-      if (self) self->打开(设置页);
+      if (self) self->Open(SettingsPage);
     };
 }
 
@@ -84,9 +84,9 @@ void MainScene::设置体力值() {
   if (体力显示->text != text) 体力显示->text = std::move(text);
 }
 
-void MainScene::FixedUpdate() { 刷新倒计时(); }
+void MainScene::FixedUpdate() { RefreshCountdown(); }
 
-void MainScene::刷新倒计时() {
+void MainScene::RefreshCountdown() {
   const ::PlayersSaveData* data = PlayersSaveData();
   if (!data || !体力恢复倒计时) return;
   const bool show = data->体力() < data->体力上限();
@@ -98,17 +98,17 @@ void MainScene::刷新倒计时() {
   if (体力恢复倒计时->text != text) 体力恢复倒计时->text = std::move(text);
 }
 
-bool MainScene::已开始游戏() const {
-  if (!已付款_) return false;
+bool MainScene::StartAlreadyPaid() const {
+  if (!paid_) return false;
   engine::Log::Warning("已经开始游戏，不再重复开始");
   return true;
 }
 
 void MainScene::开始_道(int32_t num, bool main) {
-  if (已开始游戏()) return;
+  if (StartAlreadyPaid()) return;
   const ::SettingData* settings = SettingData();
   if (main && settings && settings->自定义游戏) {
-    打开(道面板);
+    Open(DaoPanel);
     return;
   }
   GameProcess::目标块数 = num;
@@ -117,10 +117,10 @@ void MainScene::开始_道(int32_t num, bool main) {
 }
 
 void MainScene::开始_悟(float time, bool main) {
-  if (已开始游戏()) return;
+  if (StartAlreadyPaid()) return;
   const ::SettingData* settings = SettingData();
   if (main && settings && settings->自定义游戏) {
-    打开(悟面板);
+    Open(WuPanel);
     return;
   }
   GameProcess::目标时间 = time;
@@ -129,7 +129,7 @@ void MainScene::开始_悟(float time, bool main) {
 }
 
 void MainScene::开始_空() {
-  if (已开始游戏()) return;
+  if (StartAlreadyPaid()) return;
   const ::PlayersSaveData* data = PlayersSaveData();
   GameProcess::目标块数 = data ? data->上次的空记录块数() : 0;
   GameProcess::游戏mode = 游戏mode::空;
@@ -137,7 +137,7 @@ void MainScene::开始_空() {
 }
 
 void MainScene::开始游戏() {
-  if (已开始游戏()) return;
+  if (StartAlreadyPaid()) return;
   ::PlayersSaveData* data = PlayersSaveData();
   if (!data) {
     engine::Log::Error("没有玩家存档，无法开始游戏");
@@ -145,7 +145,7 @@ void MainScene::开始游戏() {
   }
   engine::Ref<MainScene> self(this);
   Players_EnergySystem::扣除体力(data, 1, [self] {
-    if (self) self->已付款_ = true;
+    if (self) self->paid_ = true;
     Global::加载游戏场景();
   });
 }

@@ -52,7 +52,7 @@ void BuildOverlay(GameObject* global, Global* g) {
   ui::Canvas* canvas = ui::CreateCanvas("UI", {1080, 1920}, 0.5f, global);
   canvas->sortingOrder = kPopupLayerOrder;
   GameObject* root = canvas->gameObject();
-  g->弹窗层 = kit::Stretch("Popups", root);
+  g->popupLayer = kit::Stretch("Popups", root);
 
   GameObject* tips = Layer("Tips", root);
   GameObject* column = kit::Box("TipController", tips, Rect(40, 260, 1000, 700));
@@ -173,7 +173,7 @@ void BuildSplash(const BasicConfig& config) {
   splash->Logos = config.Logo;
   if (!splash->Logos.empty()) mark->sprite = splash->Logos.front();
 
-  ui::Text* client = kit::Label("ClientInfo", safe, Rect(40, 1840, 1000, 40), "", 26, theme::kInkFaint);
+  ui::Text* client = kit::Label("ClientInfo", safe, Rect(40, 1840, 1000, 40), "", 26, theme::kInkQuiet);
   client->gameObject()->AddComponent<ClientInfo>()->text = client;
 }
 
