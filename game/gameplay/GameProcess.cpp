@@ -12,6 +12,8 @@
 #include "game/audio/AudioFile.h"
 #include "game/data/PlayersDataController.h"
 #include "game/gameplay/GameSettlement.h"
+#include "game/gameplay/RunEnd.h"
+#include "game/gameplay/RunKind.h"
 
 bool GameProcess::游戏未开始() {
   const GameProcess* p = Instance();
@@ -101,6 +103,7 @@ void GameProcess::点击黑块() {
   const auto second = static_cast<std::size_t>(std::floor(since));
   if (每秒点中.size() <= second) 每秒点中.resize(second + 1, 0);
   每秒点中[second] += 1;
+  rhythmTaps.push_back({since, 0, false});
   RefreshTopRightHud();
   目标达成判断();
 }
@@ -120,6 +123,17 @@ void GameProcess::游戏结束() {
   }
   // Then the panel learns how the record stands after the run, and the run's rhythm.
   if (GameSettlement) GameSettlement->记录结算(before, 最佳记录(游戏mode), 每秒点中, _liveTime);
+  KeepRunEnd(*this);
+}
+
+void GameProcess::ResetForAnotherRun() {
+  游戏Status = 游戏状态::未开始;
+  游戏Win = false;
+  _hudStartTime = 0;
+  _correctBlackClicks = 0;
+  _liveTime = 0;
+  每秒点中.clear();
+  rhythmTaps.clear();
 }
 
 std::optional<GameRecord> GameProcess::最佳记录(::游戏mode mode) {
@@ -136,6 +150,8 @@ void GameProcess::游戏结算() {
 
 void GameProcess::游戏胜利() {
   AudioSFX::游戏胜利音效();
+  // A daily run keeps its result in the daily book, a practice run nothing.
+  if (!NextRun::KeepsRecord()) return;
   if (PlayersDataController* c = PlayersDataController::Instance(); c && c->PlayersSaveData)
     c->PlayersSaveData->是否新纪录(游戏mode, _correctBlackClicks, _liveTime, 0);
 }

@@ -10,6 +10,7 @@
 #include "game/common/GameTypes.h"
 #include "game/common/Singleton.h"
 #include "game/data/GameRecord.h"
+#include "game/gameplay/Rhythm.h"
 
 namespace engine::ui {
 class Text;
@@ -36,6 +37,8 @@ class GameProcess : public Singleton<GameProcess> {
   engine::Ref<engine::ui::Text> Subtitle;
   // Correct taps counted in each second of the run: entry i holds those of second i from the start.
   std::vector<int32_t> 每秒点中;
+  // The correct taps of the run in their order, for its rhythm on the result card.
+  std::vector<RhythmTap> rhythmTaps;
 
   bool 正常() const { return 游戏Status == 游戏状态::进行中; }
   // The state of the scene's current run; false while no game process exists.
@@ -53,6 +56,9 @@ class GameProcess : public Singleton<GameProcess> {
   static std::string Subtitle语();
   void RefreshTopRightHud();
   void 目标达成判断();
+  // Back to a run not yet started, as a fresh scene's game process begins one: for a run that
+  // starts again in place (practice) instead of with a new visit of the scene.
+  void ResetForAnotherRun();
   // The player's best record of `mode`; none without one or without the player's records.
   static std::optional<GameRecord> 最佳记录(::游戏mode mode);
 

@@ -86,6 +86,12 @@ void GridController::RefreshAllCells() {
   }
 }
 
+void GridController::Redeal() {
+  if (!built()) return;
+  for (auto& column : _blackColumnPerRow) column = engine::Random::Range(0, columns);
+  RefreshAllCells();
+}
+
 bool GridController::IsWrongBottomRowClick(int row, int col) const {
   if (row != rows - 1 || row < 0 || row >= static_cast<int>(_blackColumnPerRow.size())) return false;
   return col != _blackColumnPerRow[static_cast<std::size_t>(row)];

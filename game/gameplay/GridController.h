@@ -32,6 +32,10 @@ class GridController : public engine::Component {
 
   void Start() override;
 
+  // A fresh deal on the tiles already built, for a run that starts again in place: every row's
+  // black column is drawn anew, as when the grid was built.
+  void Redeal();
+
   // Read access for the HUD, the autoplay bot and tests.
   bool built() const { return !_cells.empty(); }
   Grid* cell(int row, int col) const;

@@ -16,6 +16,7 @@
 #include "game/gameplay/GridController.h"
 #include "game/gameplay/TapFeedback.h"
 #include "game/gameplay/TapsPlot.h"
+#include "game/scenes/GameSceneRunKind.h"
 #include "game/scenes/SceneKit.h"
 #include "game/scenes/Scenes.h"
 #include "game/scenes/Theme.h"
@@ -151,6 +152,10 @@ class EnterWithMove : public engine::Component {
 struct Settlement {
   GameSettlement* panel = nullptr;
   ui::Button* again = nullptr;
+  GameObject* card = nullptr;
+  ui::Text* plotCaption = nullptr;
+  ui::Text* plotPeak = nullptr;
+  TapsPlot* plot = nullptr;
 };
 
 Settlement BuildSettlement(GameObject* canvas) {
@@ -188,9 +193,11 @@ Settlement BuildSettlement(GameObject* canvas) {
   stamp->gameObject()->SetActive(false);
   s->newRecordMark = engine::Ref<GameObject>(stamp->gameObject());
 
-  Label("TapsPlotCaption", c, Rect(90, 530, 360, 30), "每秒点中", 24, kInkGrey, ui::TextAnchor::MiddleLeft);
-  ui::Text* peak = Label("TapsPlotPeak", c, Rect(450, 530, 360, 30), "", 24, kInkGrey, ui::TextAnchor::MiddleRight);
-  auto* plot = Box("TapsPlot", c, Rect(90, 566, 720, 100))->AddComponent<TapsPlot>();
+  // The plot leaves the right of its row to the run's rhythm (GameSceneRunKind).
+  ui::Text* caption =
+      Label("TapsPlotCaption", c, Rect(90, 530, 240, 30), "每秒点中", 24, kInkGrey, ui::TextAnchor::MiddleLeft);
+  ui::Text* peak = Label("TapsPlotPeak", c, Rect(330, 530, 240, 30), "", 24, kInkGrey, ui::TextAnchor::MiddleRight);
+  auto* plot = Box("TapsPlot", c, Rect(90, 566, 480, 100))->AddComponent<TapsPlot>();
   plot->barColor = kInkSoft;
   plot->peakColor = kSeal;
   plot->peakText = engine::Ref<ui::Text>(peak);
@@ -221,7 +228,7 @@ Settlement BuildSettlement(GameObject* canvas) {
   home->gameObject()->AddComponent<ArmWhenShown>()->button = engine::Ref<ui::Button>(home);
 
   panel->SetActive(false);  // hidden until the run ends
-  return {s, again};
+  return {s, again, c, caption, peak, plot};
 }
 
 // Over the grid, in a rectangle of its own size and place: the flash of each column under the
@@ -278,7 +285,7 @@ void BuildGameSceneLayout() {
   const Settlement settled = BuildSettlement(root);
   GameSettlement* settlement = settled.panel;
   GameObject* marks = Box("GridMarks", root, kGridArea);
-  BuildTapFeedback(grid, flashes, marks);
+  TapFeedback* feedback = BuildTapFeedback(grid, flashes, marks);
 
   auto* process = GameObject::Create("GameProcess")->AddComponent<GameProcess>();
   process->topRightCpsText = engine::Ref<ui::Text>(header.cps);
@@ -297,6 +304,9 @@ void BuildGameSceneLayout() {
   keys->grid = engine::Ref<GridController>(grid);
   keys->返回按钮 = engine::Ref<ui::Button>(header.back);
   keys->再来一局按钮 = engine::Ref<ui::Button>(settled.again);
+
+  BuildRunKindParts({root, settled.card, settled.plotCaption, settled.plotPeak, settled.plot, grid, settlement,
+                     feedback, controller->gameObject()});
 }
 
 }  // namespace scenes
