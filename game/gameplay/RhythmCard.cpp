@@ -56,8 +56,9 @@ void RhythmCard::NameBusiestBin() {
   }
   const int bin = static_cast<int>(top - h.begin());
   histogramPeak->text = bin >= RhythmFigures::kBins
-                   ? fmt::format("多在 {}ms 以上", RhythmFigures::kBins * RhythmFigures::kBinMs)
-                   : fmt::format("多在 {}–{}ms", bin * RhythmFigures::kBinMs, (bin + 1) * RhythmFigures::kBinMs);
+                            ? fmt::format("多在 {}ms 以上", RhythmFigures::kBins * RhythmFigures::kBinMs)
+                            : fmt::format("多在 {}–{}ms", bin * RhythmFigures::kBinMs,
+                                          (bin + 1) * RhythmFigures::kBinMs);
 }
 
 void RhythmCard::DrawHistogram() {

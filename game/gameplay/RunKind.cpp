@@ -24,7 +24,7 @@ void NextRun::Practice(int beats) {
 
 int NextRun::CheckedPace(int beats) {
   if (std::find(kPaces.begin(), kPaces.end(), beats) != kPaces.end()) return beats;
-  engine::Log::Warning(
-      fmt::format("The practice pace {} is not one of 6, 8, 10 or 12 taps a second; practice goes without a beat", beats));
+  engine::Log::Warning(fmt::format(
+      "The practice pace {} is not one of 6, 8, 10 or 12 taps a second; practice goes without a beat", beats));
   return 0;
 }

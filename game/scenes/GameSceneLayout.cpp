@@ -194,8 +194,8 @@ Settlement BuildSettlement(GameObject* canvas) {
   s->newRecordMark = engine::Ref<GameObject>(stamp->gameObject());
 
   // The plot leaves the right of its row to the run's rhythm (GameSceneRunKind).
-  ui::Text* caption =
-      Label("TapsPlotCaption", c, Rect(90, 530, 240, 30), "每秒点中", 24, kInkGrey, ui::TextAnchor::MiddleLeft);
+  ui::Text* caption = Label("TapsPlotCaption", c, Rect(90, 530, 240, 30), "每秒点中", 24, kInkGrey,
+                            ui::TextAnchor::MiddleLeft);
   ui::Text* peak = Label("TapsPlotPeak", c, Rect(330, 530, 240, 30), "", 24, kInkGrey, ui::TextAnchor::MiddleRight);
   auto* plot = Box("TapsPlot", c, Rect(90, 566, 480, 100))->AddComponent<TapsPlot>();
   plot->barColor = kInkSoft;

@@ -51,8 +51,8 @@ RhythmCard* BuildRhythm(const RunKindParts& in) {
 
   // The histogram takes the plot's place and the peak line's; the caption above is shared.
   GameObject* view = kit::Box("Histogram", c, Rect(90, 530, 480, 137));
-  rhythm->histogramPeak =
-      kit::Label("HistogramPeak", view, Rect(240, 0, 240, 30), "", 24, kInkGrey, ui::TextAnchor::MiddleRight);
+  rhythm->histogramPeak = kit::Label("HistogramPeak", view, Rect(240, 0, 240, 30), "", 24, kInkGrey,
+                                     ui::TextAnchor::MiddleRight);
   rhythm->bins = kit::Box("Bins", view, Rect(0, 36, 480, 100));
   view->SetActive(false);
   rhythm->histogramView = view;
