@@ -61,6 +61,12 @@ bool SaneResult(const DailyResult& r) {
          r.won == (r.tiles == kDailyTiles);
 }
 
+// One count for every book, so a book made afresh never repeats a revision an older one had.
+int NextRevision() {
+  static int revision = 0;
+  return ++revision;
+}
+
 int32_t SaturatingAdd(int32_t a, int32_t b) {
   const int64_t sum = int64_t{a} + b;
   return static_cast<int32_t>(std::min<int64_t>(sum, std::numeric_limits<int32_t>::max()));
@@ -88,6 +94,7 @@ bool DailyBook::Better(const DailyResult& run, const DailyResult& best) {
 }
 
 void DailyBook::Load() {
+  revision_ = NextRevision();
   days_.clear();
   writable_ = true;
   const std::string path = Path();
@@ -196,6 +203,7 @@ bool DailyBook::Record(const DailyDate& date, const DailyResult& given, std::str
     it = days_.insert(it, day);
   }
   DailyDay& day = *it;
+  revision_ = NextRevision();
   const bool best = fresh || Better(run, day.best);
   day.runs = SaturatingAdd(day.runs, 1);
   if (best) {

@@ -74,6 +74,8 @@ class DailyBook {
   std::string LogPath(const DailyDate& date) const;
   // False for a file written by a later version of the game: it is left as it is.
   bool writable() const { return writable_; }
+  // Grows with every change of the days: a view redraws only when it has moved.
+  int revision() const { return revision_; }
 
   // The book of the current data folder, loaded on first use and again whenever the data folder
   // has changed since.
@@ -86,4 +88,5 @@ class DailyBook {
   std::string folder_;
   std::vector<DailyDay> days_;
   bool writable_ = true;
+  int revision_ = 0;
 };
