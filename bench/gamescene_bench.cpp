@@ -162,7 +162,7 @@ void BM_GameSceneFrame_IdleAfterFlashes(benchmark::State& state) {
     state.SkipWithError("no renderer or no grid");
     return;
   }
-  if (state.range(0) == 0) run.grid->黑块点中 = nullptr;
+  if (state.range(0) == 0) run.grid->onBlackTapped = nullptr;
   for (int i = 0; i < 40; ++i) {
     run.KeyBlack();
     run.Frames(1);

@@ -134,9 +134,9 @@ void BM_SelectorDragFrame(benchmark::State& state) {
     state.SkipWithError("the lobby did not open");
     return;
   }
-  lobby.main->UIViewController->SwitchTo(MainScene::道面板);
+  lobby.main->UIViewController->SwitchTo(MainScene::DaoPanel);
   lobby.world->StepSeconds(0.6f, kFrame);
-  auto* page = lobby.main->UIViewController->GetView(MainScene::道面板)->GetComponent<Plan_DAO>();
+  auto* page = lobby.main->UIViewController->GetView(MainScene::DaoPanel)->GetComponent<Plan_DAO>();
   OptionsSwipeSelector* sel = page->块选择.get();
   auto& input = engine::Input::Current();
   const engine::Vec2 p = engine::ui::RectOf(sel)->WorldRect().center();

@@ -23,7 +23,7 @@ void 弹窗(const std::string& title, const std::string& info, const std::functi
 
 float 体力恢复间隔分钟() {
   if (routes().体力恢复间隔分钟) return routes().体力恢复间隔分钟();
-  return k默认体力恢复间隔分钟;
+  return kDefaultEnergyRecoveryMinutes;
 }
 
 void 设置体力值() {

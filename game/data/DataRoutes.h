@@ -24,7 +24,7 @@ void 弹窗(const std::string& title, const std::string& info, const std::functi
 // BasicConfig.基础配置.体力恢复间隔分钟 of the global configuration; without a route, the default
 // of a new configuration asset.
 float 体力恢复间隔分钟();
-inline constexpr float k默认体力恢复间隔分钟 = 5.0f;
+inline constexpr float kDefaultEnergyRecoveryMinutes = 5.0f;
 // The lobby's 设置体力值, when the lobby exists; without a route nothing is shown.
 void 设置体力值();
 

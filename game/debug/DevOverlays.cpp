@@ -7,13 +7,13 @@
 namespace ui = engine::ui;
 
 void DevOverlays::Update() {
-  if (GlobalSystem::是正式环境()) return;
+  if (GlobalSystem::IsRelease()) return;
   // Looked up once: a name lookup every frame was a tenth of a resting frame.
   static const engine::KeyCode frameRate = engine::KeyFromName(kFrameRateKey), touches = engine::KeyFromName(kTouchKey),
                                toolkit = engine::KeyFromName(kToolkitKey);
   if (engine::Input::GetKeyDown(frameRate)) ToggleFrameRate();
   if (engine::Input::GetKeyDown(touches)) ToggleTouches();
-  if (engine::Input::GetKeyDown(toolkit) && 打开工具场景) 打开工具场景();
+  if (engine::Input::GetKeyDown(toolkit) && openToolkit) openToolkit();
 }
 
 ui::Canvas* DevOverlays::OverlayCanvas() {

@@ -16,7 +16,7 @@ class DevOverlays : public engine::Component {
   static constexpr const char* kFrameRateKey = "F10";
 
   // Opens the toolkit scene; handed down by the scene setup.
-  std::function<void()> 打开工具场景;
+  std::function<void()> openToolkit;
 
   void ToggleFrameRate();
   void ToggleTouches();

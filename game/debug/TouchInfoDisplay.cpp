@@ -57,7 +57,7 @@ void TouchInfoDisplay::Start() {
   if (!displayText) displayText = engine::Ref<ui::Text>(GetComponent<ui::Text>());
   if (!displayText) CreateDefaultDisplay();
   bool visible = showInBuild;
-  if (GlobalSystem::是正式环境() && !showInRelease) visible = false;
+  if (GlobalSystem::IsRelease() && !showInRelease) visible = false;
   ToggleDisplay(visible);
   if (showTouchHistory) touchHistory_.clear();
 }

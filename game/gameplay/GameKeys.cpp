@@ -44,13 +44,13 @@ void GameKeys::Update() {
         if (Grid* tile = g->cell(g->rows - 1, lane)) events->ClickCentreOf(tile->gameObject());
     } else if (key == kEscape) {
       // An open popup is the first step back; one without a close button waits for its answer.
-      if (PopTip* pop = PopTipSystem::最上层()) {
+      if (PopTip* pop = PopTipSystem::Topmost()) {
         if (pop->Button_Close) events->ClickCentreOf(pop->Button_Close->gameObject());
       } else if (返回按钮) {
         events->ClickCentreOf(返回按钮->gameObject());
       }
     } else if (key == kR || key == kSpace) {
-      if (再来一局按钮) events->ClickCentreOf(再来一局按钮->gameObject());
+      if (againButton) events->ClickCentreOf(againButton->gameObject());
     }
   }
 }

@@ -21,7 +21,7 @@ class GameKeys : public engine::Component {
  public:
   engine::Ref<GridController> grid;
   engine::Ref<engine::ui::Button> 返回按钮;
-  engine::Ref<engine::ui::Button> 再来一局按钮;
+  engine::Ref<engine::ui::Button> againButton;
 
   // The column a key taps (0 to 3, left to right), or −1 for a key that taps none.
   static int LaneOf(engine::KeyCode key);

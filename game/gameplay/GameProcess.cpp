@@ -101,8 +101,8 @@ void GameProcess::点击黑块() {
   constexpr double kLastSecond = 24.0 * 3600.0;
   const double since = std::clamp(static_cast<double>(engine::Time::time()) - _hudStartTime, 0.0, kLastSecond);
   const auto second = static_cast<std::size_t>(std::floor(since));
-  if (每秒点中.size() <= second) 每秒点中.resize(second + 1, 0);
-  每秒点中[second] += 1;
+  if (tapsPerSecond.size() <= second) tapsPerSecond.resize(second + 1, 0);
+  tapsPerSecond[second] += 1;
   rhythmTaps.push_back({since, 0, false});
   RefreshTopRightHud();
   目标达成判断();
@@ -112,7 +112,7 @@ void GameProcess::游戏结束() {
   if (游戏结束了()) return;
   游戏Status = 游戏状态::游戏结束;
   engine::Log::Error("游戏结束!");
-  const std::optional<GameRecord> before = 最佳记录(游戏mode);
+  const std::optional<GameRecord> before = BestRecord(游戏mode);
   // The panel is filled before the record changes.
   游戏结算();
   if (游戏Win) {
@@ -122,7 +122,7 @@ void GameProcess::游戏结束() {
     AudioSFX::游戏失败音效();
   }
   // Then the panel learns how the record stands after the run, and the run's rhythm.
-  if (GameSettlement) GameSettlement->记录结算(before, 最佳记录(游戏mode), 每秒点中, _liveTime);
+  if (GameSettlement) GameSettlement->ShowRecords(before, BestRecord(游戏mode), tapsPerSecond, _liveTime);
   KeepRunEnd(*this);
 }
 
@@ -132,11 +132,11 @@ void GameProcess::ResetForAnotherRun() {
   _hudStartTime = 0;
   _correctBlackClicks = 0;
   _liveTime = 0;
-  每秒点中.clear();
+  tapsPerSecond.clear();
   rhythmTaps.clear();
 }
 
-std::optional<GameRecord> GameProcess::最佳记录(::游戏mode mode) {
+std::optional<GameRecord> GameProcess::BestRecord(::游戏mode mode) {
   const PlayersDataController* c = PlayersDataController::Instance();
   if (!c || !c->PlayersSaveData) return std::nullopt;
   for (const GameRecord& r : c->PlayersSaveData->最佳游戏记录)

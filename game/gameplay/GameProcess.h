@@ -36,7 +36,7 @@ class GameProcess : public Singleton<GameProcess> {
   engine::Ref<engine::ui::Text> Title;
   engine::Ref<engine::ui::Text> Subtitle;
   // Correct taps counted in each second of the run: entry i holds those of second i from the start.
-  std::vector<int32_t> 每秒点中;
+  std::vector<int32_t> tapsPerSecond;
   // The correct taps of the run in their order, for its rhythm on the result card.
   std::vector<RhythmTap> rhythmTaps;
 
@@ -60,7 +60,7 @@ class GameProcess : public Singleton<GameProcess> {
   // starts again in place (practice) instead of with a new visit of the scene.
   void ResetForAnotherRun();
   // The player's best record of `mode`; none without one or without the player's records.
-  static std::optional<GameRecord> 最佳记录(::游戏mode mode);
+  static std::optional<GameRecord> BestRecord(::游戏mode mode);
 
   void Start() override;
   void Update() override;

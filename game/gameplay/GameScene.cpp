@@ -8,7 +8,7 @@
 void GameScene::Awake() {
   if (LoadPlane* plane = LoadPlane::Instance()) {
     // Owned by the scene, so a panel that outlives it no longer holds an action to run.
-    plane->加载完成Fun = LoadPlane::完成动作(this, [this] { 进入游戏界面(); });
+    plane->加载完成Fun = LoadPlane::LoadedAction(this, [this] { 进入游戏界面(); });
   }
 }
 

@@ -49,7 +49,7 @@ std::string GameSettlement::标题() const {
   return Pick(RunWon() ? won : lost);
 }
 
-std::vector<std::string> GameSettlement::语录(游戏mode mode, bool 胜) {
+std::vector<std::string> GameSettlement::Sayings(游戏mode mode, bool 胜) {
   if (胜) {
     switch (mode) {
       case 游戏mode::道:
@@ -78,14 +78,14 @@ std::vector<std::string> GameSettlement::语录(游戏mode mode, bool 胜) {
   return {};
 }
 
-std::string GameSettlement::游戏语_胜() const { return Pick(语录(GameProcess::游戏mode, true)); }
+std::string GameSettlement::游戏语_胜() const { return Pick(Sayings(GameProcess::游戏mode, true)); }
 
-std::string GameSettlement::游戏语_败() const { return Pick(语录(GameProcess::游戏mode, false)); }
+std::string GameSettlement::游戏语_败() const { return Pick(Sayings(GameProcess::游戏mode, false)); }
 
-void GameSettlement::记录结算(const std::optional<GameRecord>& before, const std::optional<GameRecord>& after,
+void GameSettlement::ShowRecords(const std::optional<GameRecord>& before, const std::optional<GameRecord>& after,
                               const std::vector<int32_t>& perSecond, float liveTime) {
   const 游戏mode mode = GameProcess::游戏mode;
-  if (bestRecordText) bestRecordText->text = 记录文字(mode, after);
+  if (bestRecordText) bestRecordText->text = RecordText(mode, after);
   // Only a record the run changed is new; a lost run writes none.
   if (newRecordMark) newRecordMark->SetActive(after && after != before);
   if (tapsPlot) {
@@ -95,7 +95,7 @@ void GameSettlement::记录结算(const std::optional<GameRecord>& before, const
   }
 }
 
-std::string GameSettlement::记录文字(游戏mode mode, const std::optional<GameRecord>& record) {
+std::string GameSettlement::RecordText(游戏mode mode, const std::optional<GameRecord>& record) {
   if (!record) return "尚无最佳记录";
   // 道 keeps the fastest time to its target, the other two the most tiles.
   switch (mode) {
@@ -107,7 +107,7 @@ std::string GameSettlement::记录文字(游戏mode mode, const std::optional<Ga
 }
 
 void GameSettlement::再来一局() {
-  if (已付款_) return;
+  if (paid_) return;
   if (againInPlace && againInPlace()) return;
   PlayersDataController* c = PlayersDataController::Instance();
   if (!c || !c->PlayersSaveData) {
@@ -117,7 +117,7 @@ void GameSettlement::再来一局() {
   engine::Ref<GameSettlement> self(this);
   Players_EnergySystem::扣除体力(c->PlayersSaveData, 1, [self] {
     if (!self) return;
-    self->已付款_ = true;
+    self->paid_ = true;
     // The endless target is the best earlier endless count, which this run may just have raised:
     // it is taken as the lobby takes it. The other modes keep their target and time.
     const PlayersDataController* data = PlayersDataController::Instance();

@@ -45,22 +45,22 @@ class GameSettlement : public engine::Component {
   std::string 游戏语_败() const;
   // After the record update of the run's end: the best record of the current mode before and
   // after it, and the correct taps of each second of a run of `liveTime` seconds.
-  void 记录结算(const std::optional<GameRecord>& before, const std::optional<GameRecord>& after,
+  void ShowRecords(const std::optional<GameRecord>& before, const std::optional<GameRecord>& after,
                 const std::vector<int32_t>& perSecond, float liveTime);
   // How a best record of `mode` reads on the panel: what counts in the mode, or that there is none.
-  static std::string 记录文字(游戏mode mode, const std::optional<GameRecord>& record);
+  static std::string RecordText(游戏mode mode, const std::optional<GameRecord>& record);
   // Another run of the same mode and target: one energy point is paid through the energy record
   // as the lobby pays it, then the game scene loads behind the loading panel. A shortage shows the
   // energy popup and stays. Once paid, further presses do nothing while the scene is on its way.
   void 再来一局();
   // Set by the scene: starts the next run in place instead (practice), answering whether it did.
   std::function<bool()> againInPlace;
-  bool 已付款() const { return 已付款_; }
+  bool HasPaid() const { return paid_; }
 
   // Every quotation a won (胜) or lost run in `mode` draws from, in order; none for a mode the lobby
   // never sets.
-  static std::vector<std::string> 语录(游戏mode mode, bool 胜);
+  static std::vector<std::string> Sayings(游戏mode mode, bool 胜);
 
  private:
-  bool 已付款_ = false;
+  bool paid_ = false;
 };

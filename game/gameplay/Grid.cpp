@@ -23,7 +23,7 @@ void Grid::OnClick() {
     AudioSFX::点击白块音效();
     c->OnWrongGridClick();
     // The wrong tap's place is known here only: the controller's answer takes none.
-    if (c->白块误触) c->白块误触(_row, _col);
+    if (c->onWhiteTapped) c->onWhiteTapped(_row, _col);
   } else {
     AudioSFX::点击黑块音效();
     c->OnGridClicked(_row, _col);

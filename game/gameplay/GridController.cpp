@@ -111,5 +111,5 @@ void GridController::OnGridClicked(int row, int col) {
   _blackColumnPerRow[0] = engine::Random::Range(0, columns);
   if (GameProcess* p = GameProcess::Instance()) p->点击黑块();
   RefreshAllCells();
-  if (黑块点中) 黑块点中(row, col);
+  if (onBlackTapped) onBlackTapped(row, col);
 }

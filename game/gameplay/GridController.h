@@ -20,11 +20,11 @@ class GridController : public engine::Component {
   float horizontalSpacing = 10;
   float verticalSpacing = 10;
 
-  // The scene's answers to a tap, run after the grid has done its own part: 黑块点中 once a tap on
-  // the bottom row's black tile has moved the rows, 白块误触 once a wrong tap has ended the run.
+  // The scene's answers to a tap, run after the grid has done its own part: onBlackTapped once a tap on
+  // the bottom row's black tile has moved the rows, onWhiteTapped once a wrong tap has ended the run.
   // Both get the tapped tile's place.
-  std::function<void(int row, int col)> 黑块点中;
-  std::function<void(int row, int col)> 白块误触;
+  std::function<void(int row, int col)> onBlackTapped;
+  std::function<void(int row, int col)> onWhiteTapped;
 
   bool IsWrongBottomRowClick(int row, int col) const;
   void OnWrongGridClick();

@@ -44,8 +44,8 @@ bool RunKindView::StartAgainInPlace() {
   p->ResetForAnotherRun();
   grid->Redeal();
   if (feedback) {
-    if (feedback->误触标记) feedback->误触标记->SetActive(false);
-    for (const auto& flash : feedback->闪光)
+    if (feedback->missMark) feedback->missMark->SetActive(false);
+    for (const auto& flash : feedback->flashes)
       if (flash) flash->SetActive(false);
   }
   if (settlement) settlement->gameObject()->SetActive(false);

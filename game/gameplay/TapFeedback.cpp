@@ -27,23 +27,23 @@ bool CoverTile(engine::GameObject* overlay, const Grid* tile) {
 void TapFeedback::Start() {
   if (!grid) return;
   engine::Ref<TapFeedback> self(this);
-  grid->黑块点中 = [self](int row, int col) {
-    if (self) self->闪(row, col);
+  grid->onBlackTapped = [self](int row, int col) {
+    if (self) self->Flash(row, col);
   };
-  grid->白块误触 = [self](int row, int col) {
-    if (self) self->标记误触(row, col);
+  grid->onWhiteTapped = [self](int row, int col) {
+    if (self) self->MarkMiss(row, col);
   };
 }
 
 void TapFeedback::OnDestroy() {
   if (!grid) return;
-  grid->黑块点中 = nullptr;
-  grid->白块误触 = nullptr;
+  grid->onBlackTapped = nullptr;
+  grid->onWhiteTapped = nullptr;
 }
 
-void TapFeedback::闪(int row, int col) {
-  if (!grid || col < 0 || col >= static_cast<int>(闪光.size())) return;
-  engine::GameObject* flash = 闪光[static_cast<std::size_t>(col)].get();
+void TapFeedback::Flash(int row, int col) {
+  if (!grid || col < 0 || col >= static_cast<int>(flashes.size())) return;
+  engine::GameObject* flash = flashes[static_cast<std::size_t>(col)].get();
   const Grid* tile = grid->cell(row, col);
   if (!flash || !tile || !CoverTile(flash, tile)) return;
   auto* group = flash->GetComponent<ui::CanvasGroup>();
@@ -55,13 +55,13 @@ void TapFeedback::闪(int row, int col) {
   flash->SetActive(true);
   engine::Ref<engine::GameObject> ref(flash);
   // Once faded the flash is inactive again: nothing of it is left to draw or to animate.
-  engine::TweenFade(group, 0, 闪光时长).SetEase(engine::Ease::OutQuad).OnComplete([ref] {
+  engine::TweenFade(group, 0, flashTime).SetEase(engine::Ease::OutQuad).OnComplete([ref] {
     if (ref) ref->SetActive(false);
   });
 }
 
-void TapFeedback::标记误触(int row, int col) {
-  engine::GameObject* mark = 误触标记.get();
+void TapFeedback::MarkMiss(int row, int col) {
+  engine::GameObject* mark = missMark.get();
   if (!grid || !mark || mark->activeSelf()) return;
   const Grid* tile = grid->cell(row, col);
   if (!tile || !CoverTile(mark, tile)) return;

@@ -17,18 +17,18 @@ class TapFeedback : public engine::Component {
  public:
   engine::Ref<GridController> grid;
   // One flash per column, each an object with a canvas group; inactive while it does not show.
-  std::vector<engine::Ref<engine::GameObject>> 闪光;
+  std::vector<engine::Ref<engine::GameObject>> flashes;
   // The mark of the wrong tile; inactive until a wrong tap.
-  engine::Ref<engine::GameObject> 误触标记;
+  engine::Ref<engine::GameObject> missMark;
   // How long a flash takes to fade out, in seconds of game time.
-  float 闪光时长 = 0.16f;
+  float flashTime = 0.16f;
 
   // Hooks itself to the grid's answers.
   void Start() override;
   void OnDestroy() override;
 
   // A correct tap at the tile (row, col): its column's flash starts again from full strength.
-  void 闪(int row, int col);
+  void Flash(int row, int col);
   // A wrong tap at the tile (row, col): the first one is marked; the run has ended with it.
-  void 标记误触(int row, int col);
+  void MarkMiss(int row, int col);
 };

@@ -56,9 +56,9 @@ void EnergyDisplay::上限改变(int32_t max) { Build(max); }
 
 void EnergyDisplay::Remind() {
   const bool spent = energy_ && energy_->体力 <= 0;
-  if (spent && !hint_ && 耗尽提示) {
-    engine::Transform* parent = 提示位置 ? 提示位置->transform() : transform();
-    hint_ = engine::Ref<engine::GameObject>(ObjectExtensions::创建(耗尽提示, parent));
+  if (spent && !hint_ && spentReminder) {
+    engine::Transform* parent = reminderParent ? reminderParent->transform() : transform();
+    hint_ = engine::Ref<engine::GameObject>(ObjectExtensions::创建(spentReminder, parent));
   } else if (!spent && hint_) {
     engine::Destroy(hint_.get());
     hint_.reset();

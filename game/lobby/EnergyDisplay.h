@@ -17,12 +17,12 @@
 class EnergyDisplay : public engine::Component {
  public:
   engine::Ref<StarController> Stars;
-  // Built under 提示位置 while the energy is 0, destroyed once it is not.
-  engine::Template 耗尽提示;
-  engine::Ref<engine::GameObject> 提示位置;
+  // Built under reminderParent while the energy is 0, destroyed once it is not.
+  engine::Template spentReminder;
+  engine::Ref<engine::GameObject> reminderParent;
 
   // The reminder is showing.
-  bool 提示中() const { return static_cast<bool>(hint_); }
+  bool IsReminding() const { return static_cast<bool>(hint_); }
 
   void Start() override;
   void OnDestroy() override;

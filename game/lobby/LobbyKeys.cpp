@@ -13,7 +13,7 @@
 
 namespace ui = engine::ui;
 
-bool LobbyKeys::在大厅() const { return !视图 || 视图->Current() == 视图->GetView(MainScene::大厅); }
+bool LobbyKeys::InLobby() const { return !views || views->Current() == views->GetView(MainScene::Lobby); }
 
 void LobbyKeys::Update() {
   static const engine::KeyCode kTab = engine::KeyFromName("Tab");
@@ -32,29 +32,29 @@ void LobbyKeys::Update() {
   for (const engine::KeyCode key : pressed) {
     if (key == kEscape) {
       返回();
-    } else if (!在大厅()) {
+    } else if (!InLobby()) {
       continue;  // the pages are for the pointer
     } else if (key == kTab) {
-      移动焦点(engine::Input::GetKey(kShift[0]) || engine::Input::GetKey(kShift[1]) ? -1 : 1);
+      MoveFocus(engine::Input::GetKey(kShift[0]) || engine::Input::GetKey(kShift[1]) ? -1 : 1);
     } else if (any(key, kNext)) {
-      移动焦点(1);
+      MoveFocus(1);
     } else if (any(key, kBack)) {
-      移动焦点(-1);
-    } else if (any(key, kEnter) && 焦点_ >= 0) {
-      UI_Button* card = 模式卡[static_cast<std::size_t>(焦点_)].get();
+      MoveFocus(-1);
+    } else if (any(key, kEnter) && focus_ >= 0) {
+      UI_Button* card = modeCards[static_cast<std::size_t>(focus_)].get();
       ui::EventSystem* events = ui::EventSystem::CurrentOrNull();
       if (card && events) events->ClickCentreOf(card->gameObject());
     }
   }
 }
 
-void LobbyKeys::移动焦点(int step) {
-  const int n = static_cast<int>(模式卡.size());
+void LobbyKeys::MoveFocus(int step) {
+  const int n = static_cast<int>(modeCards.size());
   if (n == 0) return;
   // The first key gives focus to the first card (or, going back, the last) before it moves it.
-  焦点_ = 焦点_ < 0 ? (step > 0 ? 0 : n - 1) : ((焦点_ + step) % n + n) % n;
-  UI_Button* card = 模式卡[static_cast<std::size_t>(焦点_)].get();
-  engine::GameObject* ring = 焦点框.get();
+  focus_ = focus_ < 0 ? (step > 0 ? 0 : n - 1) : ((focus_ + step) % n + n) % n;
+  UI_Button* card = modeCards[static_cast<std::size_t>(focus_)].get();
+  engine::GameObject* ring = focusRing.get();
   if (!card || !ring) return;
   ring->SetParent(card->gameObject());
   ring->SetActive(true);
@@ -63,15 +63,15 @@ void LobbyKeys::移动焦点(int step) {
 void LobbyKeys::返回() {
   ui::EventSystem* events = ui::EventSystem::CurrentOrNull();
   // An open popup is the first step back; one without a close button waits for its answer.
-  if (PopTip* pop = PopTipSystem::最上层()) {
+  if (PopTip* pop = PopTipSystem::Topmost()) {
     if (pop->Button_Close && events) events->ClickCentreOf(pop->Button_Close->gameObject());
     return;
   }
-  if (!在大厅()) {
-    MainScene::回到大厅();
+  if (!InLobby()) {
+    MainScene::BackToLobby();
     return;
   }
   // The drawer shuts as its own button shuts it, sound and all.
-  if (声音抽屉 && 声音抽屉->Show && 声音抽屉->设置)
-    if (ui::EventSystem* events = ui::EventSystem::CurrentOrNull()) events->ClickCentreOf(声音抽屉->设置->gameObject());
+  if (soundDrawer && soundDrawer->Show && soundDrawer->设置)
+    if (ui::EventSystem* events = ui::EventSystem::CurrentOrNull()) events->ClickCentreOf(soundDrawer->设置->gameObject());
 }

@@ -19,23 +19,23 @@ class GameSetting;
 class LobbyKeys : public engine::Component {
  public:
   // The mode cards in their order on the screen.
-  std::vector<engine::Ref<UI_Button>> 模式卡;
+  std::vector<engine::Ref<UI_Button>> modeCards;
   // The focus ring: it goes onto the focused card as a child and moves and grows with it; it
   // stretches over its parent, so its own rectangle decides how far it reaches past the card.
-  engine::Ref<engine::GameObject> 焦点框;
+  engine::Ref<engine::GameObject> focusRing;
   // The lobby's views; view 0 is the lobby itself.
-  engine::Ref<::UIViewController> 视图;
-  engine::Ref<GameSetting> 声音抽屉;
+  engine::Ref<::UIViewController> views;
+  engine::Ref<GameSetting> soundDrawer;
 
-  // The focused card's place in 模式卡, −1 while nothing has focus.
-  int 焦点() const { return 焦点_; }
+  // The focused card's place in modeCards, −1 while nothing has focus.
+  int Focus() const { return focus_; }
 
   void Update() override;
 
  private:
-  bool 在大厅() const;
-  void 移动焦点(int step);
+  bool InLobby() const;
+  void MoveFocus(int step);
   void 返回();
 
-  int 焦点_ = -1;
+  int focus_ = -1;
 };

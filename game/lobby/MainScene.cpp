@@ -28,20 +28,20 @@ void MainScene::Awake() {
   DataRoutes::routes().设置体力值 = [] {
     if (MainScene* lobby = Instance()) lobby->设置体力值();
   };
-  交出刷新_ = true;
+  ownsEnergyRoute_ = true;
 }
 
 void MainScene::OnDestroy() {
-  if (交出刷新_ && Instance() == this) DataRoutes::routes().设置体力值 = nullptr;
+  if (ownsEnergyRoute_ && Instance() == this) DataRoutes::routes().设置体力值 = nullptr;
   SceneSystem<MainScene>::OnDestroy();
 }
 
-void MainScene::打开(View view) {
+void MainScene::Open(View view) {
   if (UIViewController) UIViewController->SwitchTo(static_cast<int>(view));
 }
 
-void MainScene::回到大厅() {
-  if (MainScene* lobby = Instance()) lobby->打开(大厅);
+void MainScene::BackToLobby() {
+  if (MainScene* lobby = Instance()) lobby->Open(Lobby);
 }
 
 void MainScene::Start() {
@@ -56,7 +56,7 @@ void MainScene::Start() {
     engine::Log::Info(std::to_string(data->体力()));
   }
   设置体力值();
-  刷新倒计时();
+  RefreshCountdown();
   if (道)
     道->ClickFun = [self] {
       if (self) self->开始_道(30, true);
@@ -67,7 +67,7 @@ void MainScene::Start() {
     };
   if (度)
     度->ClickFun = [self] {
-      if (self) self->打开(度页);
+      if (self) self->Open(DuPage);
     };
   if (空)
     空->ClickFun = [self] {
@@ -75,15 +75,15 @@ void MainScene::Start() {
     };
   if (设置界面)
     设置界面->ClickFun = [self] {
-      if (self) self->打开(设置页);
+      if (self) self->Open(SettingsPage);
     };
   if (dailyCard)
     dailyCard->ClickFun = [self] {
-      if (self) self->打开(DailyPage);
+      if (self) self->Open(DailyPage);
     };
   if (practiceCard)
     practiceCard->ClickFun = [self] {
-      if (self) self->打开(PracticePage);
+      if (self) self->Open(PracticePage);
     };
 }
 
@@ -94,9 +94,9 @@ void MainScene::设置体力值() {
   if (体力显示->text != text) 体力显示->text = std::move(text);
 }
 
-void MainScene::FixedUpdate() { 刷新倒计时(); }
+void MainScene::FixedUpdate() { RefreshCountdown(); }
 
-void MainScene::刷新倒计时() {
+void MainScene::RefreshCountdown() {
   const ::PlayersSaveData* data = PlayersSaveData();
   if (!data || !体力恢复倒计时) return;
   const bool show = data->体力() < data->体力上限();
@@ -108,17 +108,17 @@ void MainScene::刷新倒计时() {
   if (体力恢复倒计时->text != text) 体力恢复倒计时->text = std::move(text);
 }
 
-bool MainScene::已开始游戏() const {
-  if (!已付款_) return false;
+bool MainScene::StartAlreadyPaid() const {
+  if (!paid_) return false;
   engine::Log::Warning("已经开始游戏，不再重复开始");
   return true;
 }
 
 void MainScene::开始_道(int32_t num, bool main) {
-  if (已开始游戏()) return;
+  if (StartAlreadyPaid()) return;
   const ::SettingData* settings = SettingData();
   if (main && settings && settings->自定义游戏) {
-    打开(道面板);
+    Open(DaoPanel);
     return;
   }
   NextRun::Regular();
@@ -128,10 +128,10 @@ void MainScene::开始_道(int32_t num, bool main) {
 }
 
 void MainScene::开始_悟(float time, bool main) {
-  if (已开始游戏()) return;
+  if (StartAlreadyPaid()) return;
   const ::SettingData* settings = SettingData();
   if (main && settings && settings->自定义游戏) {
-    打开(悟面板);
+    Open(WuPanel);
     return;
   }
   NextRun::Regular();
@@ -141,7 +141,7 @@ void MainScene::开始_悟(float time, bool main) {
 }
 
 void MainScene::开始_空() {
-  if (已开始游戏()) return;
+  if (StartAlreadyPaid()) return;
   const ::PlayersSaveData* data = PlayersSaveData();
   NextRun::Regular();
   GameProcess::目标块数 = data ? data->上次的空记录块数() : 0;
@@ -150,7 +150,7 @@ void MainScene::开始_空() {
 }
 
 void MainScene::StartDaily() {
-  if (已开始游戏()) return;
+  if (StartAlreadyPaid()) return;
   // The day is taken as the run is paid for: a run begun before midnight plays that day's grid.
   NextRun::Daily(TodayUtc());
   GameProcess::目标块数 = kDailyTiles;
@@ -159,19 +159,19 @@ void MainScene::StartDaily() {
 }
 
 void MainScene::StartPractice(游戏mode mode, int pace) {
-  if (已开始游戏()) return;
+  if (StartAlreadyPaid()) return;
   NextRun::Practice(pace);
   GameProcess::游戏mode = mode;
   // The targets the lobby's own buttons give: thirty tiles, eight seconds, the best endless count.
   const ::PlayersSaveData* data = PlayersSaveData();
   GameProcess::目标块数 = mode == 游戏mode::空 ? (data ? data->上次的空记录块数() : 0) : 30;
   GameProcess::目标时间 = 8.0f;
-  已付款_ = true;  // nothing to pay, but one start is all the lobby takes
+  paid_ = true;  // nothing to pay, but one start is all the lobby takes
   if (Global::加载游戏场景) Global::加载游戏场景();
 }
 
 void MainScene::开始游戏() {
-  if (已开始游戏()) return;
+  if (StartAlreadyPaid()) return;
   ::PlayersSaveData* data = PlayersSaveData();
   if (!data) {
     engine::Log::Error("没有玩家存档，无法开始游戏");
@@ -179,7 +179,7 @@ void MainScene::开始游戏() {
   }
   engine::Ref<MainScene> self(this);
   Players_EnergySystem::扣除体力(data, 1, [self] {
-    if (self) self->已付款_ = true;
+    if (self) self->paid_ = true;
     Global::加载游戏场景();
   });
 }

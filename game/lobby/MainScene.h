@@ -7,7 +7,7 @@
 //
 // Once a start has been paid for, the lobby takes no further start until it is gone: every way
 // to start a run (the mode buttons, the option panels, a level picker calling 开始游戏) passes
-// through 已开始游戏, so two quick presses never pay twice nor change the run under way.
+// through StartAlreadyPaid, so two quick presses never pay twice nor change the run under way.
 #include <cstdint>
 #include <string>
 
@@ -27,7 +27,7 @@ class StarController;
 class MainScene : public SceneSystem<MainScene> {
  public:
   // The lobby's views, in this order.
-  enum View : int { 大厅 = 0, 道面板 = 1, 悟面板 = 2, 度页 = 3, 设置页 = 4, DailyPage = 5, PracticePage = 6 };
+  enum View : int { Lobby = 0, DaoPanel = 1, WuPanel = 2, DuPage = 3, SettingsPage = 4, DailyPage = 5, PracticePage = 6 };
 
   engine::Ref<UI_Button> Button_开始游戏;             // kept with the scene; unused here
   engine::Ref<engine::Transform> Transform_开始游戏;  // kept with the scene; unused here
@@ -68,18 +68,18 @@ class MainScene : public SceneSystem<MainScene> {
   void 每日奖励();
   void 设置体力值();
   // The pages' way back: view 0 of the lobby there is.
-  static void 回到大厅();
+  static void BackToLobby();
 
   // A start has been paid for: the game scene is on its way.
-  bool 已付款() const { return 已付款_; }
+  bool HasPaid() const { return paid_; }
 
  private:
   // True (and said in the log) when a start must be refused because one is already paid for.
-  bool 已开始游戏() const;
-  void 打开(View view);
+  bool StartAlreadyPaid() const;
+  void Open(View view);
   // The countdown is shown exactly while the energy is below its maximum.
-  void 刷新倒计时();
+  void RefreshCountdown();
 
-  bool 已付款_ = false;
-  bool 交出刷新_ = false;
+  bool paid_ = false;
+  bool ownsEnergyRoute_ = false;
 };

@@ -13,17 +13,17 @@ std::string NewRecordNotice::Signature() {
   return s;
 }
 
-bool NewRecordNotice::有新纪录() {
+bool NewRecordNotice::HasNewRecord() {
   const std::string now = Signature();
   return !now.empty() && (!seen_ || *seen_ != now);
 }
 
-void NewRecordNotice::已查看() { seen_ = Signature(); }
+void NewRecordNotice::MarkSeen() { seen_ = Signature(); }
 
 void NewRecordNotice::Start() { StartRoutine(ShowWhenNew()); }
 
 engine::Routine NewRecordNotice::ShowWhenNew() {
   // After the dot's own first frame, which hides it.
   co_await engine::NextFrame{};
-  if (红点 && 有新纪录()) 红点->显示();
+  if (红点 && HasNewRecord()) 红点->显示();
 }

@@ -15,9 +15,9 @@ class NewRecordNotice : public engine::Component {
   engine::Ref<UI_RedDot> 红点;
 
   // There are best records the page has not shown.
-  static bool 有新纪录();
+  static bool HasNewRecord();
   // The page has shown the records as they now stand.
-  static void 已查看();
+  static void MarkSeen();
 
   void Start() override;
 

@@ -8,9 +8,9 @@
 #include "engine/ui/UiTweens.h"
 
 void OnOff::TakeRestDistance() {
-  if (有距离_ || !切换物体) return;
-  距离_ = std::fabs(切换物体->transform()->localPosition.x);
-  有距离_ = true;
+  if (hasDistance_ || !切换物体) return;
+  distance_ = std::fabs(切换物体->transform()->localPosition.x);
+  hasDistance_ = true;
 }
 
 void OnOff::Awake() { TakeRestDistance(); }
@@ -44,7 +44,7 @@ void OnOff::动画(float 动画时间) {
   // The running animation ends where it stands; the new one takes over from there.
   if (切换物体) {
     engine::KillTweens(切换物体->transform());
-    engine::TweenLocalMoveX(切换物体->transform(), On ? -距离_ : 距离_, 动画时间);
+    engine::TweenLocalMoveX(切换物体->transform(), On ? -distance_ : distance_, 动画时间);
   }
   if (开) {
     engine::KillTweens(开.get());

@@ -30,12 +30,12 @@ class OnOff : public engine::Component {
   void 动画(float 动画时间 = 0.25f);
 
   // The knob's distance from the centre at rest.
-  float RestDistance() const { return 距离_; }
+  float RestDistance() const { return distance_; }
 
  private:
   void TakeRestDistance();
 
   std::function<void()> Fun;
-  float 距离_ = 0;
-  bool 有距离_ = false;
+  float distance_ = 0;
+  bool hasDistance_ = false;
 };

@@ -4,6 +4,6 @@
 #include "game/util/LayoutExtensions.h"
 
 void Plan_DU::Start() {
-  if (返回) 返回->ClickFun = MainScene::回到大厅;
+  if (返回) 返回->ClickFun = MainScene::BackToLobby;
   if (LayoutGroup) LayoutExtensions::Update(LayoutGroup.get());
 }

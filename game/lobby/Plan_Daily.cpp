@@ -26,7 +26,7 @@ bool DailyWatch::Refresh() {
 }
 
 void Plan_Daily::Start() {
-  if (返回) 返回->ClickFun = MainScene::回到大厅;
+  if (返回) 返回->ClickFun = MainScene::BackToLobby;
   if (start)
     start->ClickFun = [] {
       if (MainScene* lobby = MainScene::Instance()) lobby->StartDaily();

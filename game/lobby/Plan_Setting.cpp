@@ -12,7 +12,7 @@
 }
 
 void Plan_Setting::Start() {
-  if (返回) 返回->ClickFun = MainScene::回到大厅;
+  if (返回) 返回->ClickFun = MainScene::BackToLobby;
   if (LayoutGroup) LayoutExtensions::Update(LayoutGroup.get());
   const ::SettingData* s = SettingData();
   if (!s) return;

@@ -7,7 +7,7 @@
 
 void Plan_WU::Start() {
   engine::Ref<Plan_WU> self(this);
-  if (返回) 返回->ClickFun = MainScene::回到大厅;
+  if (返回) 返回->ClickFun = MainScene::BackToLobby;
   if (开始游戏)
     开始游戏->ClickFun = [self] {
       if (self) self->开始();

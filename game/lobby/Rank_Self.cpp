@@ -10,7 +10,7 @@
   return c ? c->PlayersSaveData.get() : nullptr;
 }
 
-std::string Rank_Self::记录文本(const GameRecord& r) {
+std::string Rank_Self::RecordText(const GameRecord& r) {
   return fmt::format("{}块 {:.2f}秒 {}分", r.块数, r.时间, r.分数);
 }
 
@@ -27,6 +27,6 @@ void Rank_Self::Start() {
       engine::Log::Error(fmt::format("最佳游戏记录中有未知的游戏模式: {}", static_cast<int32_t>(r.mode)), this);
       return;
     }
-    if (row) row->Set(记录文本(r));
+    if (row) row->Set(RecordText(r));
   }
 }

@@ -21,7 +21,7 @@ class Rank_Self : public engine::Component {
   void Start() override;
 
   // "{块数}块 {时间:F2}秒 {分数}分".
-  static std::string 记录文本(const GameRecord& record);
+  static std::string RecordText(const GameRecord& record);
 };
 
 // A wider ranking; nothing yet.

@@ -16,11 +16,11 @@ void SelectGameLevel::Start() {
   ObjectExtensions::批量创建<UI_Button>(模板, grid, kLevels, [](UI_Button* button, int i) {
     if (!button) return;
     button->SetTextStr(std::to_string(i + 1));
-    button->ClickFun = [i] { 开始关卡(i); };
+    button->ClickFun = [i] { StartLevel(i); };
   });
 }
 
-void SelectGameLevel::开始关卡(int i) {
+void SelectGameLevel::StartLevel(int i) {
   engine::Log::Info(std::to_string(i));
   if (MainScene* lobby = MainScene::Instance()) lobby->开始游戏();
   else engine::Log::Warning("没有大厅，无法开始关卡 " + std::to_string(i + 1));

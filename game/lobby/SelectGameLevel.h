@@ -20,5 +20,5 @@ class SelectGameLevel : public engine::Component {
 
   void Start() override;
   // What level button i does: log i, then start the run.
-  static void 开始关卡(int i);
+  static void StartLevel(int i);
 };

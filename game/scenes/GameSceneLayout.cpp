@@ -243,12 +243,12 @@ TapFeedback* BuildTapFeedback(GridController* grid, GameObject* flashLayer, Game
     // show through at once.
     kit::EdgeFrame(flash, 16, kInkGrey);
     flash->SetActive(false);
-    feedback->闪光.emplace_back(flash);
+    feedback->flashes.emplace_back(flash);
   }
   GameObject* mark = ui::CreateUIObject("MissMark", markLayer);
   kit::Fill(mark, kMiss);
   mark->SetActive(false);
-  feedback->误触标记 = engine::Ref<GameObject>(mark);
+  feedback->missMark = engine::Ref<GameObject>(mark);
   return feedback;
 }
 
@@ -303,7 +303,7 @@ void BuildGameSceneLayout() {
   auto* keys = controller->gameObject()->AddComponent<GameKeys>();
   keys->grid = engine::Ref<GridController>(grid);
   keys->返回按钮 = engine::Ref<ui::Button>(header.back);
-  keys->再来一局按钮 = engine::Ref<ui::Button>(settled.again);
+  keys->againButton = engine::Ref<ui::Button>(settled.again);
 
   BuildRunKindParts({root, settled.card, settled.plotCaption, settled.plotPeak, settled.plot, grid, settlement,
                      feedback, controller->gameObject()});

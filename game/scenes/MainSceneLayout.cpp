@@ -378,7 +378,7 @@ void NoticeOnOpening(GameObject* page, UI_RedDot* dot) {
   page->GetComponent<UIView>()->ShowAnimationEndFun = [shown] {
     if (!shown) return;
     shown->显示面板();
-    NewRecordNotice::已查看();
+    NewRecordNotice::MarkSeen();
   };
 }
 
@@ -480,8 +480,8 @@ void BuildMainSceneLayout() {
       kit::TextButton("补体力", bar, Rect(600, 30, 200, 90), "补体力", 42, theme::kVermilion, theme::kPaper));
   auto* energy = lobby->体力值->gameObject()->AddComponent<EnergyDisplay>();
   energy->Stars = lobby->体力值;
-  energy->提示位置 = bar;
-  energy->耗尽提示 = SpentReminder();
+  energy->reminderParent = bar;
+  energy->spentReminder = SpentReminder();
   lobby->设置界面 = EffectButton<BtnEffectManager>(
       kit::TextButton("设置", bar, Rect(880, 30, 150, 90), "设置", 42, theme::kButtonWash, theme::kInk));
 
@@ -539,15 +539,15 @@ void BuildMainSceneLayout() {
 
   // The keyboard's focus: a seal-red ring a little outside the focused card.
   auto* keys = root->AddComponent<LobbyKeys>();
-  keys->模式卡 = {lobby->道, lobby->空, lobby->悟};
+  keys->modeCards = {lobby->道, lobby->空, lobby->悟};
   GameObject* ring = ui::CreateUIObject("FocusRing", lobby->道->gameObject());
   ui::RectOf(ring)->StretchToParent();
   ui::RectOf(ring)->sizeDelta = {28, 28};
   kit::EdgeFrame(ring, 7, theme::kVermilion);
   ring->SetActive(false);
-  keys->焦点框 = ring;
-  keys->视图 = views;
-  keys->声音抽屉 = sound;
+  keys->focusRing = ring;
+  keys->views = views;
+  keys->soundDrawer = sound;
 }
 
 }  // namespace scenes

@@ -52,7 +52,7 @@ void BuildOverlay(GameObject* global, Global* g) {
   ui::Canvas* canvas = ui::CreateCanvas("UI", {1080, 1920}, 0.5f, global);
   canvas->sortingOrder = kPopupLayerOrder;
   GameObject* root = canvas->gameObject();
-  g->弹窗层 = kit::Stretch("Popups", root);
+  g->popupLayer = kit::Stretch("Popups", root);
 
   GameObject* tips = Layer("Tips", root);
   GameObject* column = kit::Box("TipController", tips, Rect(40, 260, 1000, 700));

@@ -730,7 +730,7 @@ void AddDevTools(GameObject* global) {
   GameObject* go = GameObject::Create("DevTools", global);
   auto* dev = go->AddComponent<DevOverlays>();
   // As every other scene change: the lobby's music and a run's sounds do not play on into it.
-  dev->打开工具场景 = [] {
+  dev->openToolkit = [] {
     if (Global* g = Global::Instance()) g->加载场景(kToolkitSceneName);
     else engine::SceneManager::LoadSceneAsync(kToolkitSceneName);
   };

@@ -43,10 +43,10 @@ std::pair<int32_t, int32_t> Config::ExtractResolution(ResolutionType r) {
 void Config::Awake() {
   instance = engine::Ref<Config>(this);
   engine::Log::Info(std::string(engine::EnumName(DesignResolution)));
-  缩放画布();
+  ScaleCanvas();
 }
 
-void Config::缩放画布() {
+void Config::ScaleCanvas() {
   auto* scaler = FirstInLoadedScenes<engine::ui::CanvasScaler>();
   const auto [dw, dh] = DesignSize();
   const auto [rw, rh] = RealSize();

@@ -36,7 +36,7 @@ class Config : public engine::Component {
 
   void Awake() override;
   // Scales the scene's canvas again (after the resolutions were changed).
-  void 缩放画布();
+  void ScaleCanvas();
 
  private:
   static inline engine::Ref<Config> instance;

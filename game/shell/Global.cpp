@@ -26,9 +26,9 @@ const BasicConfig& GameDataSystem::全局配置() {
 
 const BasicConfig& Global::全局配置() { return GameDataSystem::全局配置(); }
 
-bool Global::正在加载() {
+bool Global::IsLoading() {
   Global* g = Instance();
-  return g && g->LoadPlane && g->LoadPlane->正在加载();
+  return g && g->LoadPlane && g->LoadPlane->IsLoading();
 }
 
 void Global::Awake() {
@@ -60,7 +60,7 @@ void Global::Start() { 手机模式 = 全局配置().游戏模式 == 游戏模�
 
 void Global::加载场景(const std::string& sceneName) {
   if (LoadPlane) {
-    if (!LoadPlane->可以加载(sceneName)) return;
+    if (!LoadPlane->CanLoad(sceneName)) return;
     AudioFile::停止音乐();
     AudioFile::停止音效();
     LoadPlane->加载场景(sceneName);
@@ -71,11 +71,11 @@ void Global::加载场景(const std::string& sceneName) {
   engine::SceneManager::LoadSceneAsync(sceneName);
 }
 
-engine::Transform* Global::弹窗父节点() {
+engine::Transform* Global::PopupParent() {
   Global* g = Instance();
   if (!g) return nullptr;
   if (g->UICanvas && g->UICanvas->IsActiveAndEnabled()) return g->UICanvas->transform();
-  if (g->弹窗层) return g->弹窗层->transform();
+  if (g->popupLayer) return g->popupLayer->transform();
   return nullptr;
 }
 
@@ -84,7 +84,7 @@ void Global::提示(const std::string& str, float 持续时间) {
     tips->提示(str, 持续时间);
     return;
   }
-  if (engine::Transform* layer = 弹窗父节点()) {
+  if (engine::Transform* layer = PopupParent()) {
     TipSystem::提示(layer, str, 持续时间);
     return;
   }
@@ -92,7 +92,7 @@ void Global::提示(const std::string& str, float 持续时间) {
 }
 
 void Global::弹窗(const std::string& title, const std::string& info, std::function<void()> fun) {
-  if (engine::Transform* parent = 弹窗父节点()) {
+  if (engine::Transform* parent = PopupParent()) {
     PopTipSystem::弹窗(parent, title, info, std::move(fun));
     return;
   }

@@ -26,7 +26,7 @@ class Global : public Singleton<Global> {
   engine::Ref<engine::ui::Canvas> UICanvas;
   // The global object's own overlay layer: popups asked for while no scene canvas is current (the
   // splash, between scenes) go here, never to a missing parent.
-  engine::Ref<engine::GameObject> 弹窗层;
+  engine::Ref<engine::GameObject> popupLayer;
 
   // Load the lobby / the game behind the loading panel. Made once, never replaced.
   static const std::function<void()> 加载主场景;
@@ -35,7 +35,7 @@ class Global : public Singleton<Global> {
   // development keys come this way.
   void 加载场景(const std::string& sceneName);
   // A scene is loading behind the panel: a request now would be ignored.
-  static bool 正在加载();
+  static bool IsLoading();
 
   static const BasicConfig& 全局配置();
 
@@ -45,7 +45,7 @@ class Global : public Singleton<Global> {
   static void 弹窗(const std::string& title, const std::string& info, std::function<void()> fun = {});
   static void 弹窗(const std::string& info, std::function<void()> fun = {});
   // Where a popup goes now: the current canvas, else the overlay layer; null without either.
-  static engine::Transform* 弹窗父节点();
+  static engine::Transform* PopupParent();
 
   void Awake() override;
   void Start() override;

@@ -3,8 +3,8 @@
 void GlobalSystem::Log(const std::string&, engine::LogLevel) {}
 void GlobalSystem::测试环境(const std::function<void()>&) {}
 
-bool GlobalSystem::是正式环境() { return ::Global::全局配置().打包环境 == ::打包环境::正式; }
+bool GlobalSystem::IsRelease() { return ::Global::全局配置().打包环境 == ::打包环境::正式; }
 
 void GlobalSystem::正式环境隐藏(engine::GameObject* self) {
-  if (self && 是正式环境()) self->SetActive(false);
+  if (self && IsRelease()) self->SetActive(false);
 }

@@ -17,5 +17,5 @@ struct GlobalSystem {
   // Switches `self` off when the configuration's build environment is the release one.
   static void 正式环境隐藏(engine::GameObject* self);
   // Whether the configuration's build environment is the release one.
-  static bool 是正式环境();
+  static bool IsRelease();
 };

@@ -17,7 +17,7 @@ void LoadPlane::Awake() {
   if (!开始加载) gameObject()->SetActive(false);
 }
 
-bool LoadPlane::可以加载(const std::string& sceneName) const {
+bool LoadPlane::CanLoad(const std::string& sceneName) const {
   if (开始加载) {
     // Two taps in one frame, or a tap under a slow panel: one load, and one payment for it.
     engine::Log::Warning(fmt::format("场景{}正在加载，忽略加载{}的请求", 目标场景, sceneName));
@@ -31,7 +31,7 @@ bool LoadPlane::可以加载(const std::string& sceneName) const {
 }
 
 void LoadPlane::加载场景(const std::string& sceneName) {
-  if (!可以加载(sceneName)) return;
+  if (!CanLoad(sceneName)) return;
   目标场景 = sceneName;
   const BasicConfig& config = GameDataSystem::全局配置();
   if (Image_加载图) {
@@ -81,7 +81,7 @@ void LoadPlane::加载完成() {
   Op.reset();
   gameObject()->SetActive(false);
   // Taken out first: the action may start the next load, which leaves an action of its own.
-  完成动作 fun = std::move(加载完成Fun);
+  LoadedAction fun = std::move(加载完成Fun);
   加载完成Fun = nullptr;
   fun();
 }

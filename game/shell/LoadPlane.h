@@ -21,14 +21,14 @@ class LoadPlane : public Singleton<LoadPlane> {
  public:
   // The action a newly loaded scene leaves. Given with the component it belongs to, it counts as
   // absent once that component is destroyed.
-  class 完成动作 {
+  class LoadedAction {
    public:
-    完成动作() = default;
-    完成动作(std::nullptr_t) {}
+    LoadedAction() = default;
+    LoadedAction(std::nullptr_t) {}
     template <class F>
-    requires std::invocable<F&> &&(!std::same_as<std::remove_cvref_t<F>, 完成动作>)完成动作(F fun)
+    requires std::invocable<F&> &&(!std::same_as<std::remove_cvref_t<F>, LoadedAction>)LoadedAction(F fun)
         : fun_(std::move(fun)) {}
-    完成动作(const engine::Component* owner, std::function<void()> fun)
+    LoadedAction(const engine::Component* owner, std::function<void()> fun)
         : owner_(owner ? owner->lifeToken() : nullptr), owned_(owner != nullptr), fun_(std::move(fun)) {}
 
     explicit operator bool() const { return fun_ && (!owned_ || (owner_ && owner_->alive)); }
@@ -47,14 +47,14 @@ class LoadPlane : public Singleton<LoadPlane> {
   engine::Ref<engine::ui::Slider> 加载进度条;
   ::AliveTime AliveTime;
   // Called once when the bar is full; cleared before it runs.
-  完成动作 加载完成Fun;
+  LoadedAction 加载完成Fun;
 
   // Starts loading `sceneName` behind the panel. While a load runs, a further request is ignored
   // (with a warning); an unknown scene is reported and nothing changes.
   void 加载场景(const std::string& sceneName);
   // Whether 加载场景 would start now; says in the log why not.
-  bool 可以加载(const std::string& sceneName) const;
-  bool 正在加载() const { return 开始加载; }
+  bool CanLoad(const std::string& sceneName) const;
+  bool IsLoading() const { return 开始加载; }
   int32_t 加载进度() const { return sliderVale; }
   const std::string& 目标() const { return 目标场景; }
 

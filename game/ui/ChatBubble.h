@@ -32,7 +32,7 @@ class Mood : public engine::Component {
   std::function<void(const std::string&)> ExpressionPlayer;
   // Plays the state named like the mood ("幸福" for 幸福).
   void 播放表情(Mood类型 type);
-  const std::string& 当前表情() const { return state_; }
+  const std::string& CurrentExpression() const { return state_; }
 
  private:
   std::string state_;

@@ -54,7 +54,7 @@ PopTip* PopTipSystem::弹窗Other(engine::Transform* parent, const std::string& 
   return pop;
 }
 
-PopTip* PopTipSystem::最上层() {
+PopTip* PopTipSystem::Topmost() {
   PopTip* top = nullptr;
   // Children come in the order they were made, in the scene's own canvas and on the overlay alike.
   for (engine::Scene* scene : engine::World::Current().scenes())

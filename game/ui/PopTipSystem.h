@@ -24,7 +24,7 @@ class PopTipSystem {
                            const std::vector<std::pair<std::string, std::function<void()>>>& buttons);
   // The open popup on top (the one made last among those still open), or null: the one a step back
   // from the keyboard closes first.
-  static PopTip* 最上层();
+  static PopTip* Topmost();
 
  private:
   static PopTip* Make(engine::Transform* parent, const std::string& title, const std::string& info,

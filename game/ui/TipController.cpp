@@ -15,7 +15,7 @@ namespace {
 bool Live(const engine::GameObject* go) { return go->activeSelf() && !go->IsDestroyPending(); }
 }  // namespace
 
-int TipController::当前数量() const {
+int TipController::Count() const {
   int n = 0;
   for (auto& ch : gameObject()->children())
     if (Live(ch.get())) ++n;
@@ -23,7 +23,7 @@ int TipController::当前数量() const {
 }
 
 void TipController::提示(const std::string& content, float 持续时间) {
-  if (当前数量() >= 数量上限) {
+  if (Count() >= 数量上限) {
     // The oldest that is still showing: several requests in one frame each evict their own, and
     // it leaves the column (and its layout) at once rather than at the end of the frame.
     for (auto& ch : gameObject()->children()) {

@@ -19,7 +19,7 @@ class TipController : public engine::Component {
   // A development aid: "测试提示" for 3 s.
   void 测试提示() { 提示("测试提示", 3); }
   // Tips shown now, oldest first (an evicted one no longer counts).
-  int 当前数量() const;
+  int Count() const;
 
   void Awake() override;
   void Start() override;

@@ -685,8 +685,8 @@ TEST_F(KeyRun, EscapeAndTheSettlementKeysPressTheirButtons) {
     return counter;
   };
   const auto back = clicks(engine::GameObject::Find("Canvas/BackButton"));
-  const auto again = clicks(ButtonOfKey(&GameKeys::再来一局按钮));
-  ASSERT_EQ(ButtonOfKey(&GameKeys::再来一局按钮)->Path(), "Canvas/GameSettlement/Card/AgainButton");
+  const auto again = clicks(ButtonOfKey(&GameKeys::againButton));
+  ASSERT_EQ(ButtonOfKey(&GameKeys::againButton)->Path(), "Canvas/GameSettlement/Card/AgainButton");
   Press("Escape");
   FrameAndRelease();
   EXPECT_EQ(*back, 1);

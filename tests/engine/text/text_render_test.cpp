@@ -256,7 +256,7 @@ TEST_F(TextRender, AQuotationsDashGoesDownWithItsSource) {
   std::vector<std::string> quotes;
   for (游戏mode mode : {游戏mode::道, 游戏mode::空, 游戏mode::悟})
     for (bool won : {true, false})
-      for (const std::string& q : GameSettlement::语录(mode, won)) quotes.push_back(q);
+      for (const std::string& q : GameSettlement::Sayings(mode, won)) quotes.push_back(q);
   ASSERT_FALSE(quotes.empty());
   constexpr int kSize = 42;  // the settlement's quotation
   constexpr float kPanel = 660;

@@ -465,7 +465,7 @@ TEST_F(RecordLinesTest, TheBestRecordIsShownAndANewOneMarked) {
 
 TEST_F(RecordLinesTest, ThePlotHasABarForEverySecondTapped) {
   Run(游戏mode::空, 1000, {3, 0, 5, 1}, true);
-  EXPECT_EQ(process->每秒点中, (std::vector<int32_t>{3, 0, 5, 1}));
+  EXPECT_EQ(process->tapsPerSecond, (std::vector<int32_t>{3, 0, 5, 1}));
   // Four seconds, one of them empty: three bars, the busiest in its own colour, all inside.
   ASSERT_EQ(plot->bars(), 3);
   EXPECT_EQ(peak->text, "最快 5/秒");
@@ -534,7 +534,7 @@ TEST_F(RecordLinesTest, PlayAgainPaysOnceAndKeepsTheRun) {
   for (int i = 0; i < 5; ++i) world->Step(1.0f / 60);
   EXPECT_EQ(popups, (std::vector<std::string>{"体力不足"}));
   EXPECT_EQ(loads, 1);
-  EXPECT_FALSE(settlement->已付款());
+  EXPECT_FALSE(settlement->HasPaid());
   EXPECT_TRUE(Shown());
 }
 

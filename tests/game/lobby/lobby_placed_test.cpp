@@ -119,13 +119,13 @@ TEST_F(PlacedTest, SpentEnergyShowsAReminderUntilPointsComeBack) {
   OpenLobby();
   auto* display = InLobby<EnergyDisplay>();
   ASSERT_NE(display, nullptr);
-  EXPECT_TRUE(display->提示中());
+  EXPECT_TRUE(display->IsReminding());
   EXPECT_NE(InLobby<Mark>(), nullptr);
   EXPECT_NE(InLobby<TextShow>(), nullptr);
   Players_EnergySystem::增加体力(&record(), 1);
   world->Step(kFrame);
   world->Step(kFrame);
-  EXPECT_FALSE(display->提示中());
+  EXPECT_FALSE(display->IsReminding());
   EXPECT_EQ(InLobby<Mark>(), nullptr);
 }
 

@@ -121,7 +121,7 @@ TEST_F(WidgetsTest, TheLevelPickerMakesTwentyButtonsThatStartOnePaidRun) {
 
   // Without a lobby there is nothing to pay with.
   log->Clear();
-  SelectGameLevel::开始关卡(0);
+  SelectGameLevel::StartLevel(0);
   EXPECT_TRUE(log->Contains(LogLevel::Warning, "没有大厅，无法开始关卡 1"));
 }
 

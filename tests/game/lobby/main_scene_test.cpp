@@ -237,7 +237,7 @@ TEST_F(LobbyTest, PressesAfterAPaidStartNeitherPayNorChangeTheRun) {
   QueueClick(Centre(lobby->道.get()));
   Frame();
   EXPECT_EQ(record().体力(), 2);
-  EXPECT_TRUE(lobby->已付款());
+  EXPECT_TRUE(lobby->HasPaid());
   EXPECT_EQ((*log)->Count(LogLevel::Warning, "已经开始游戏，不再重复开始"), 2);
   lobby->开始游戏();  // a level picker's start goes through the same gate
   lobby->开始_悟(12, false);
@@ -259,7 +259,7 @@ TEST_F(LobbyTest, WithoutEnergyEveryStartShowsTheShortageAndStays) {
     Wait(0.5f);
     EXPECT_TRUE(runs.empty());
     EXPECT_EQ(record().体力(), energy);
-    EXPECT_FALSE(lobby->已付款());
+    EXPECT_FALSE(lobby->HasPaid());
     EXPECT_EQ(MainScene::Instance(), lobby);
     EXPECT_TRUE(PopupShown("体力不足"));
   }
@@ -272,7 +272,7 @@ TEST_F(LobbyTest, WithTheSwitchOnThePanelsChooseAndThenPay) {
   Click(Centre(lobby->道.get()));
   EXPECT_EQ(Shown(), 1);
   Wait(0.5f);
-  MainScene::回到大厅();
+  MainScene::BackToLobby();
   Wait(0.5f);
   Click(Centre(lobby->悟.get()));
   EXPECT_EQ(Shown(), 2);
@@ -522,15 +522,15 @@ struct LobbyKeysTest : LobbyTest {
   }
   // The card the ring stands on, or null while it shows on none.
   GameObject* Ringed() const {
-    GameObject* ring = keys->焦点框.get();
+    GameObject* ring = keys->focusRing.get();
     return ring && ring->activeInHierarchy() ? ring->parent() : nullptr;
   }
-  GameObject* Card(int i) const { return keys->模式卡[static_cast<std::size_t>(i)]->gameObject(); }
+  GameObject* Card(int i) const { return keys->modeCards[static_cast<std::size_t>(i)]->gameObject(); }
 };
 
 TEST_F(LobbyKeysTest, TheModeCardsTakeAVisibleFocusAndEnterPressesTheFocusedOne) {
   OpenLobby();
-  ASSERT_EQ(keys->模式卡.size(), 3u);
+  ASSERT_EQ(keys->modeCards.size(), 3u);
   EXPECT_EQ(Card(0), lobby->道->gameObject());
   // Before any of the focus keys nothing has focus, and Enter presses nothing.
   Key("Return");
@@ -548,12 +548,12 @@ TEST_F(LobbyKeysTest, TheModeCardsTakeAVisibleFocusAndEnterPressesTheFocusedOne)
   for (const Step& s : steps) {
     SCOPED_TRACE(std::string(s.shift ? "Shift+" : "") + s.key);
     Key(s.key, s.shift);
-    EXPECT_EQ(keys->焦点(), s.focus);
+    EXPECT_EQ(keys->Focus(), s.focus);
     EXPECT_EQ(Ringed(), Card(s.focus));
   }
   // The ring lies just outside its card, on every side.
   const Rect card = ui::RectOf(Card(2))->WorldRect();
-  const Rect ring = ui::RectOf(keys->焦点框.get())->WorldRect();
+  const Rect ring = ui::RectOf(keys->focusRing.get())->WorldRect();
   EXPECT_LT(ring.x, card.x);
   EXPECT_GT(ring.xMax(), card.xMax());
   EXPECT_LT(ring.y, card.y);
@@ -576,7 +576,7 @@ TEST_F(LobbyKeysTest, EscapeGoesBackOneStepAndNoFurther) {
   Wait(0.4f);
   Key("Down");
   Key("Return");
-  EXPECT_EQ(keys->焦点(), 0);
+  EXPECT_EQ(keys->Focus(), 0);
   EXPECT_EQ(Shown(), 1);
   Key("Escape");
   EXPECT_EQ(Shown(), 0);
@@ -600,16 +600,16 @@ TEST_F(LobbyKeysTest, EscapeGoesBackOneStepAndNoFurther) {
   Energy(0);
   Key("Tab");
   Key("Return");
-  PopTip* shortage = PopTipSystem::最上层();
+  PopTip* shortage = PopTipSystem::Topmost();
   ASSERT_NE(shortage, nullptr);
   EXPECT_EQ(shortage->Title->text, "体力不足");
   Wait(0.5f);
   Key("Escape");
-  EXPECT_EQ(PopTipSystem::最上层(), nullptr);
+  EXPECT_EQ(PopTipSystem::Topmost(), nullptr);
   EXPECT_EQ(Shown(), 0);
   Wait(0.5f);
   Key("Return");
-  EXPECT_NE(PopTipSystem::最上层(), nullptr);
+  EXPECT_NE(PopTipSystem::Topmost(), nullptr);
   Wait(0.5f);
   Key("Escape");
   Wait(0.5f);

@@ -42,7 +42,7 @@ TEST_F(LoadPlaneTest, BarClimbsOneUnitPerFixedStepAndTheActionRunsOnceAtTheTop) 
     SCOPED_TRACE(dt);
     actions = 0;
     plane->加载场景("LoadTest_Action");
-    ASSERT_TRUE(plane->正在加载());
+    ASSERT_TRUE(plane->IsLoading());
     EXPECT_TRUE(plane->gameObject()->activeSelf());
     const int start = FixedSteps();
     int lastValue = 0, lastSteps = start, topAt = -1;
@@ -60,7 +60,7 @@ TEST_F(LoadPlaneTest, BarClimbsOneUnitPerFixedStepAndTheActionRunsOnceAtTheTop) 
     // The real load takes a few frames of its own, and the bar never runs ahead of it.
     EXPECT_LE(topAt - start, 100 + 3 * std::lround(dt / 0.02f));
     EXPECT_TRUE(emptyWhileRunning);
-    EXPECT_FALSE(plane->正在加载());
+    EXPECT_FALSE(plane->IsLoading());
     EXPECT_FALSE(plane->gameObject()->activeSelf());
     Run(1.0f, dt);
     EXPECT_EQ(actions, 1);
@@ -94,13 +94,13 @@ TEST_F(LoadPlaneTest, ARequestDuringALoadIsIgnoredAndAnUnknownSceneChangesNothin
   EXPECT_GE(plane->加载进度(), before);
   EXPECT_EQ(plane->目标(), "LoadTest_Count");
   EXPECT_TRUE(log->ContainsSubstring(LogLevel::Warning, "忽略加载LoadTest_Action的请求"));
-  EXPECT_TRUE(Global::正在加载());
+  EXPECT_TRUE(Global::IsLoading());
   Run(2.5f);
   EXPECT_EQ(plainBuilt, 1);
   EXPECT_EQ(actions, 0);
 
   plane->加载场景("NoSuchScene");
-  EXPECT_FALSE(plane->正在加载());
+  EXPECT_FALSE(plane->IsLoading());
   EXPECT_FALSE(plane->gameObject()->activeSelf());
   EXPECT_TRUE(log->ContainsSubstring(LogLevel::Error, "没有名为NoSuchScene的场景"));
   EXPECT_EQ(engine::SceneManager::GetActiveScene()->name(), "LoadTest_Count");
@@ -108,7 +108,7 @@ TEST_F(LoadPlaneTest, ARequestDuringALoadIsIgnoredAndAnUnknownSceneChangesNothin
 
 TEST_F(LoadPlaneTest, AnActionWhoseOwnerIsGoneIsNoActionAndNothingLingers) {
   GameObject* owner = GameObject::Create("Owner");
-  plane->加载完成Fun = LoadPlane::完成动作(owner->transform(), [this] { ++actions; });
+  plane->加载完成Fun = LoadPlane::LoadedAction(owner->transform(), [this] { ++actions; });
   EXPECT_TRUE(static_cast<bool>(plane->加载完成Fun));
   plane->加载场景("LoadTest_Plain");  // the old scene, owner and all, goes under the panel
   Run(2.5f);
@@ -139,7 +139,7 @@ TEST_F(LoadPlaneTest, PictureAndLineArePickedFromTheConfigurationOrLeftOut) {
   EXPECT_TRUE(log->ContainsSubstring(LogLevel::Warning, "没有加载图片"));
   EXPECT_TRUE(log->ContainsSubstring(LogLevel::Warning, "没有加载台词"));
   Run(2.5f);
-  EXPECT_FALSE(plane->正在加载());
+  EXPECT_FALSE(plane->IsLoading());
 }
 
 TEST(LoadPlaneRounding, HalvesGoToTheEvenNeighbour) {
@@ -162,7 +162,7 @@ TEST_F(LoadPlaneTest, PopupsGoUnderTheCurrentCanvasOrTheGlobalLayer) {
   scenes::RegisterUiTemplates();
   GameObject* layer = engine::ui::CreateUIObject(
       "Popups", engine::ui::CreateCanvas("UI", {1080, 1920}, 0.5f, global->gameObject())->gameObject());
-  global->弹窗层 = layer;
+  global->popupLayer = layer;
   Global::弹窗("恢复体力");  // no scene canvas yet: the splash, or between scenes
   ASSERT_EQ(layer->childCount(), 1u);
   auto* pop = layer->child(0)->GetComponent<PopTip>();

@@ -67,7 +67,7 @@ TEST_F(ShellSceneTest, TheGlobalObjectCarriesItsServicesAndThePanelApart) {
   EXPECT_TRUE(g->gameObject()->activeInHierarchy());
   EXPECT_TRUE(RewardAd::Instance() && TouchSystem::Instance() && TipController::Instance());
   EXPECT_EQ(GameObject::Find("/Global/UI/High")->name, "High");
-  EXPECT_TRUE(g->弹窗层);
+  EXPECT_TRUE(g->popupLayer);
   EXPECT_FALSE(GameDataSystem::全局配置().加载图片.empty());
   EXPECT_FALSE(GameDataSystem::全局配置().加载台词.empty());
   EXPECT_EQ(GameDataSystem::全局配置().Logo.size(), 2u);
@@ -96,14 +96,14 @@ TEST_F(ShellSceneTest, ThePanelTakesEveryTapWhileItShows) {
   engine::Input::Current().QueueMouseButton(0, true, at);
   engine::Input::Current().QueueMouseButton(0, false, at);
   click();
-  ASSERT_TRUE(Global::正在加载());
+  ASSERT_TRUE(Global::IsLoading());
   EXPECT_EQ(log->Count(engine::LogLevel::Info, "游戏模式:道"), 0);
   EXPECT_FALSE(log->ContainsSubstring(engine::LogLevel::Warning, "忽略加载"));
   // Later taps where the lobby was reach the panel, not the game scene coming in below it.
   for (int i = 0; i < 20; ++i) click();
   EXPECT_FALSE(log->ContainsSubstring(engine::LogLevel::Warning, "忽略加载"));
   Run(2.5f);
-  EXPECT_FALSE(Global::正在加载());
+  EXPECT_FALSE(Global::IsLoading());
   EXPECT_EQ(engine::SceneManager::GetActiveScene()->name(), "GameScene");
 }
 

@@ -44,7 +44,7 @@ struct SplashTest : testsupport::ShellWorld {
     bool wasVisible = false;
     for (int i = 0; i < 3000; ++i) {
       Frame(dt);
-      if (plane->正在加载()) return engine::Time::timeAsDouble();
+      if (plane->IsLoading()) return engine::Time::timeAsDouble();
       const bool visible = splash->LogoGroup->alpha > 0;
       if (seen && visible && !wasVisible) {
         seen->push_back(splash->LogoGroup->GetComponent<engine::ui::Image>()->sprite->name);

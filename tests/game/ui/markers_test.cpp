@@ -257,7 +257,7 @@ TEST_F(BubbleTest, ExpressionBubblePlaysTheStateNamedByTheMood) {
   EXPECT_FALSE(b->表情->gameObject()->activeSelf());
   b->SetMood(Mood类型::幸福);
   EXPECT_TRUE(b->表情->gameObject()->activeSelf());
-  EXPECT_EQ(b->表情->当前表情(), "幸福");
+  EXPECT_EQ(b->表情->CurrentExpression(), "幸福");
 }
 
 TEST_F(BubbleTest, RouteArrowAndAttributeRow) {

@@ -43,7 +43,7 @@ struct TipsTest : testsupport::UiWorld {
 TEST_F(TipsTest, AtMostThreeEvenWithManyRequestsInOneFrame) {
   ASSERT_EQ(TipController::Instance(), controller);
   for (const char* t : {"一", "二", "三", "四", "五"}) controller->提示(t, 3);
-  EXPECT_EQ(controller->当前数量(), 3);
+  EXPECT_EQ(controller->Count(), 3);
   EXPECT_EQ(Shown(), (std::vector<std::string>{"三", "四", "五"}));
   Frame();
   EXPECT_EQ(controller->gameObject()->childCount(), 3u);
