@@ -244,18 +244,27 @@ void Tweens::Finish(uint32_t id, bool forward) {
   if (At(id).flags & kAutoKill) KillEntry(id, true);
 }
 
-bool Tweens::GotoTween(uint32_t id, double pos, bool events) {
-  const uint32_t gen = slots_[id].gen;
-  Entry* e = &At(id);
-  const uint32_t serial = ++e->serial;
-  if (e->IsTargetDead()) {
+std::optional<bool> Tweens::OpenMove(uint32_t id, double pos, Move& move) {
+  move.gen = slots_[id].gen;
+  Entry& e = At(id);
+  move.serial = ++e.serial;
+  if (e.IsTargetDead()) {
     KillEntry(RootOf(id), false);
     return false;
   }
-  const double prev = e->position;
-  e->position = pos;
+  move.prev = e.position;
+  e.position = pos;
+  if (!(e.flags & kStarted) && pos < e.delay) return true;
+  return std::nullopt;
+}
+
+bool Tweens::GotoTween(uint32_t id, double pos, bool events) {
+  Move move;
+  if (const std::optional<bool> ended = OpenMove(id, pos, move)) return *ended;
+  const uint32_t gen = move.gen, serial = move.serial;
+  const double prev = move.prev;
+  Entry* e = &At(id);
   if (!(e->flags & kStarted)) {
-    if (pos < e->delay) return true;
     if (!StartTween(id) || !Alive(id, gen, serial)) return false;
     e = &At(id);
   }
@@ -299,17 +308,12 @@ bool Tweens::GotoTween(uint32_t id, double pos, bool events) {
 }
 
 bool Tweens::GotoSequence(uint32_t id, double pos, bool events) {
-  const uint32_t gen = slots_[id].gen;
+  Move move;
+  if (const std::optional<bool> ended = OpenMove(id, pos, move)) return *ended;
+  const uint32_t gen = move.gen, serial = move.serial;
+  const double prev = move.prev;
   Entry* e = &At(id);
-  const uint32_t serial = ++e->serial;
-  if (e->IsTargetDead()) {
-    KillEntry(RootOf(id), false);
-    return false;
-  }
-  const double prev = e->position;
-  e->position = pos;
   if (!(e->flags & kStarted)) {
-    if (pos < e->delay) return true;
     e->flags |= kStarted | kCaptured;
     if (events && (!Fire(id, &Extra::onStart) || !Alive(id, gen, serial))) return false;
     e = &At(id);

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <type_traits>
 #include <vector>
 
@@ -132,6 +133,17 @@ class Tweens : public Service {
   bool FastStep(Entry& e, double pos);
   static void Render(const Entry& e, double local, int64_t loop);
   bool Goto(uint32_t id, double pos, bool callbacks);
+  // What a move of a tween or a sequence starts from: the entry's generation, the move's serial
+  // and the position it leaves.
+  struct Move {
+    uint32_t gen = 0;
+    uint32_t serial = 0;
+    double prev = 0;
+  };
+  // Opens every move: a new serial, the new position stored. Returns what Goto answers when the
+  // move ends there (false: the target is gone, and the tween's root with it; true: not started
+  // and still in its delay), nothing when the move goes on.
+  std::optional<bool> OpenMove(uint32_t id, double pos, Move& move);
   bool GotoTween(uint32_t id, double pos, bool callbacks);
   bool GotoSequence(uint32_t id, double pos, bool callbacks);
   bool Span(uint32_t id, double from, double to, bool includeStart, bool callbacks);

@@ -15,11 +15,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
-
-namespace singleton_detail {
-// The bare class name ("AudioSystem"), without namespaces, for the duplicate warning.
-std::string ClassName(const std::type_info& type);
-}  // namespace singleton_detail
+#include "engine/core/TypeName.h"
 
 template <class T>
 class Singleton : public engine::Component {
@@ -36,7 +32,8 @@ class Singleton : public engine::Component {
   void Awake() override {
     T* self = static_cast<T*>(this);
     if (_instance && _instance.get() != self) {
-      engine::Log::Warning("发现重复的单例 " + singleton_detail::ClassName(typeid(T)) + "，已自动销毁");
+      // The C++ class name, even for a class that names itself for resources.
+      engine::Log::Warning("发现重复的单例 " + engine::BareTypeName(typeid(T)) + "，已自动销毁");
       engine::Destroy(gameObject());
       isDestroy = true;
       return;

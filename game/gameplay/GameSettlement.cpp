@@ -83,7 +83,7 @@ std::string GameSettlement::游戏语_胜() const { return Pick(Sayings(GameProc
 std::string GameSettlement::游戏语_败() const { return Pick(Sayings(GameProcess::游戏mode, false)); }
 
 void GameSettlement::ShowRecords(const std::optional<GameRecord>& before, const std::optional<GameRecord>& after,
-                              const std::vector<int32_t>& perSecond, float liveTime) {
+                                 const std::vector<int32_t>& perSecond, float liveTime) {
   const 游戏mode mode = GameProcess::游戏mode;
   if (bestRecordText) bestRecordText->text = RecordText(mode, after);
   // Only a record the run changed is new; a lost run writes none.

@@ -46,7 +46,7 @@ class GameSettlement : public engine::Component {
   // After the record update of the run's end: the best record of the current mode before and
   // after it, and the correct taps of each second of a run of `liveTime` seconds.
   void ShowRecords(const std::optional<GameRecord>& before, const std::optional<GameRecord>& after,
-                const std::vector<int32_t>& perSecond, float liveTime);
+                   const std::vector<int32_t>& perSecond, float liveTime);
   // How a best record of `mode` reads on the panel: what counts in the mode, or that there is none.
   static std::string RecordText(游戏mode mode, const std::optional<GameRecord>& record);
   // Another run of the same mode and target: one energy point is paid through the energy record

@@ -73,5 +73,6 @@ void LobbyKeys::返回() {
   }
   // The drawer shuts as its own button shuts it, sound and all.
   if (soundDrawer && soundDrawer->Show && soundDrawer->设置)
-    if (ui::EventSystem* events = ui::EventSystem::CurrentOrNull()) events->ClickCentreOf(soundDrawer->设置->gameObject());
+    if (ui::EventSystem* events = ui::EventSystem::CurrentOrNull())
+      events->ClickCentreOf(soundDrawer->设置->gameObject());
 }

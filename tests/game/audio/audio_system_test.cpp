@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -332,6 +333,36 @@ TEST_F(AudioSystemTest, ShortcutsPlayTheirClipsOnTheirSources) {
   EXPECT_EQ(audio.voiceCount(), 2u);
   EXPECT_EQ(sfx()->pitch(), 1.5f);
   EXPECT_EQ(audio.log().events().back().volumeScale, 0.5f);
+}
+
+// Hours of play must not grow what the silent backend holds: after the first thousand tile
+// sounds, nine thousand more leave it holding exactly as much, while its counts stay exact.
+TEST_F(AudioSystemTest, TenThousandTapSoundsHoldNoMoreThanAThousand) {
+  auto config = TestConfig();
+  config->点击黑块sfx = Tone("black", 0.1f);
+  Make(config);
+  struct Held {
+    std::size_t events, counters, voices;
+    bool operator==(const Held&) const = default;
+  };
+  auto held = [&] { return Held{audio.log().heldEvents(), audio.log().heldCounters(), audio.voiceCount()}; };
+  std::optional<Held> afterAThousand;
+  for (int tap = 1; tap <= 10000; ++tap) {
+    AudioSFX::点击黑块音效();
+    world.Step(1.0f / 30);  // each tap's sound (0.1 s) ends a few frames later
+    if (tap == 1000) afterAThousand = held();
+  }
+  for (int i = 0; i < 10; ++i) world.Step(1.0f / 30);
+  const Held end = held();
+  EXPECT_EQ(end.events, afterAThousand->events);
+  EXPECT_LE(end.events, engine::AudioEventLog::kRecentEvents);
+  EXPECT_EQ(end.counters, afterAThousand->counters);
+  EXPECT_LE(end.voices, afterAThousand->voices);
+  EXPECT_EQ(audio.log().CountStarts("black"), 10000);
+  EXPECT_EQ(audio.log().Count(AudioEventKind::End, "black"), 10000);
+  EXPECT_EQ(audio.log().Find(AudioEventKind::PlayOneShot, "black").size() +
+                audio.log().Find(AudioEventKind::End, "black").size(),
+            end.events);
 }
 
 TEST_F(AudioSystemTest, MissingClipsAndMusicWarnAndPlayNothing) {

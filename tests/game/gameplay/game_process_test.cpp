@@ -505,35 +505,50 @@ TEST_F(RecordLinesTest, PlayAgainPaysOnceAndKeepsTheRun) {
     ++loads;
     engine::GameObject::Create("NextRun");
   });
-  GameProcess::目标时间 = 10.0f;
-  Run(游戏mode::空, 0, {7}, true);
-  engine::GameObject::Create("Global")->AddComponent<Global>();
-  const std::shared_ptr<PlayersSaveData> record = data->PlayersSaveData;  // the scene goes with the load
-  record->Energy.体力 = 1;
-  settlement->再来一局();
-  settlement->再来一局();
-  for (int i = 0; i < 5; ++i) world->Step(1.0f / 60);
-  EXPECT_EQ(record->Energy.体力, 0);
-  EXPECT_EQ(loads, 1);
-  EXPECT_FALSE(log->ContainsSubstring(LogLevel::Info, "体力不足"));
-  EXPECT_EQ(GameProcess::游戏mode, 游戏mode::空);
-  EXPECT_EQ(GameProcess::目标块数, 7);
-  EXPECT_EQ(GameProcess::目标时间, 10.0f);
+  std::vector<std::string> popups;
+  // The global object routes the popups when it wakes: these go to the test instead.
+  auto catchPopups = [&] {
+    DataRoutes::Routes routes = DataRoutes::routes();
+    routes.弹窗 = [&](const std::string& title, const std::string&, const std::function<void()>&) {
+      popups.push_back(title);
+    };
+    return std::make_unique<DataRoutes::ScopedRoutes>(std::move(routes));
+  };
+  // Pressed twice in one frame: with one point the second press must not find a shortage, with
+  // two it must not pay the second.
+  for (const int energy : {1, 2}) {
+    SCOPED_TRACE(energy);
+    popups.clear();
+    GameProcess::目标时间 = 10.0f;
+    Run(游戏mode::空, 0, {7}, true);
+    engine::GameObject::Create("Global")->AddComponent<Global>();
+    const auto popupsHere = catchPopups();
+    const std::shared_ptr<PlayersSaveData> record = data->PlayersSaveData;  // the scene goes with the load
+    record->Energy.体力 = energy;
+    const int loadsBefore = loads;
+    settlement->再来一局();
+    settlement->再来一局();
+    for (int i = 0; i < 5; ++i) world->Step(1.0f / 60);
+    EXPECT_EQ(record->Energy.体力, energy - 1);
+    EXPECT_EQ(loads, loadsBefore + 1);
+    EXPECT_EQ(popups, std::vector<std::string>{});
+    EXPECT_FALSE(log->ContainsSubstring(LogLevel::Info, "体力不足"));
+    EXPECT_EQ(GameProcess::游戏mode, 游戏mode::空);
+    EXPECT_EQ(GameProcess::目标块数, 7);
+    EXPECT_EQ(GameProcess::目标时间, 10.0f);
+  }
 
   // At 0 the shortage popup, and the settlement stays.
+  const int loadsBefore = loads;
   Run(游戏mode::道, 1, {1}, false);
   engine::GameObject::Create("Global")->AddComponent<Global>();
-  std::vector<std::string> popups;
-  DataRoutes::Routes routes = DataRoutes::routes();
-  routes.弹窗 = [&](const std::string& title, const std::string&, const std::function<void()>&) {
-    popups.push_back(title);
-  };
-  const DataRoutes::ScopedRoutes popupsHere(std::move(routes));
+  const auto popupsHere = catchPopups();
+  popups.clear();
   data->PlayersSaveData->Energy.体力 = 0;
   settlement->再来一局();
   for (int i = 0; i < 5; ++i) world->Step(1.0f / 60);
   EXPECT_EQ(popups, (std::vector<std::string>{"体力不足"}));
-  EXPECT_EQ(loads, 1);
+  EXPECT_EQ(loads, loadsBefore);
   EXPECT_FALSE(settlement->HasPaid());
   EXPECT_TRUE(Shown());
 }

@@ -1,7 +1,6 @@
 // The tile grid: its geometry, the row shift, which tiles take taps, and its faults.
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -158,37 +157,6 @@ TEST_F(ShiftTest, EveryTapSoundsItsTileWhateverTheRunIsDoing) {
   std::vector<std::string> clips;
   for (const auto& e : heard.Find(engine::AudioEventKind::PlayOneShot)) clips.push_back(e.clipName);
   EXPECT_EQ(clips, (std::vector<std::string>{"black", "white", "white", "black"}));
-}
-
-// Hours of play must not grow what the silent backend holds: after the first thousand taps, nine
-// thousand more leave it holding exactly as much, while its counts stay exact.
-TEST_F(ShiftTest, TenThousandTapsHoldNoMoreThanAThousand) {
-  auto config = std::make_shared<AudioConfig>();
-  config->点击黑块sfx = engine::AudioClip::Create("black", std::vector<float>(800, 0.f), 1, 8000);
-  CreateGameAudioSystem(engine::GameObject::Create("Audio"), config);
-  engine::AudioEngine& audio = engine::AudioEngine::Current();
-  struct Held {
-    std::size_t events, counters, voices;
-    bool operator==(const Held&) const = default;
-  };
-  auto held = [&] { return Held{audio.log().heldEvents(), audio.log().heldCounters(), audio.voiceCount()}; };
-  std::optional<Held> afterAThousand;
-  for (int tap = 1; tap <= 10000; ++tap) {
-    Click(4, Black()[4]);
-    world.Step(1.0f / 30);  // each tap's sound (0.1 s) ends a few frames later
-    if (tap == 1000) afterAThousand = held();
-  }
-  for (int i = 0; i < 10; ++i) world.Step(1.0f / 30);
-  const Held end = held();
-  EXPECT_EQ(end.events, afterAThousand->events);
-  EXPECT_LE(end.events, engine::AudioEventLog::kRecentEvents);
-  EXPECT_EQ(end.counters, afterAThousand->counters);
-  EXPECT_LE(end.voices, afterAThousand->voices);
-  EXPECT_EQ(audio.log().CountStarts("black"), 10000);
-  EXPECT_EQ(audio.log().Count(engine::AudioEventKind::End, "black"), 10000);
-  EXPECT_EQ(audio.log().Find(engine::AudioEventKind::PlayOneShot, "black").size() +
-                audio.log().Find(engine::AudioEventKind::End, "black").size(),
-            end.events);
 }
 
 TEST_F(ShiftTest, OnlyTheBottomRowAnswers) {

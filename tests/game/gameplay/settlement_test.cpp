@@ -95,7 +95,7 @@ TEST_F(SettlementTest, FillsByModeAndOutcome) {
     EXPECT_EQ(panel->centerStatusTitleText->color, c.won ? engine::Color(0, 0, 0, 1) : engine::Color(1, 0, 0, 1));
     EXPECT_TRUE(In(*c.quotes, panel->quoteText->text)) << panel->quoteText->text;
     EXPECT_EQ(panel->centerCpsText->text, "87.35CPM");
-    // The four layout texts keep what the scene gave them.
+    // The five layout texts keep what the scene gave them.
     for (ui::Text* t : {texts[0], texts[1], texts[2], texts[5], texts[7]}) EXPECT_EQ(t->text, "scene");
   }
 }

@@ -114,6 +114,24 @@ TEST_F(PlacedTest, TheStarsFollowTheEnergyPaidAndRegained) {
   EXPECT_EQ(LitLooking(), 5);
 }
 
+// The row settles a few frames after it is built: a point paid or regained before then still
+// reaches the stars once it has.
+TEST_F(PlacedTest, AChangeWhileTheRowSettlesIsShownOnceItHas) {
+  for (const int change : {-1, +2}) {
+    SCOPED_TRACE(change);
+    record().Energy = Players_Energy{3, 5, 0};
+    ASSERT_TRUE(world->LoadSceneNow("MainScene"));
+    world->Step(kFrame);  // the row is built, not yet settled
+    lobby = MainScene::Instance();
+    ASSERT_NE(lobby, nullptr);
+    if (change < 0) Players_EnergySystem::扣除体力(&record(), -change);
+    else Players_EnergySystem::增加体力(&record(), change);
+    Wait(0.5f);
+    EXPECT_EQ(Stars()->Count(), 3 + change);
+    EXPECT_EQ(LitLooking(), 3 + change);
+  }
+}
+
 TEST_F(PlacedTest, SpentEnergyShowsAReminderUntilPointsComeBack) {
   record().Energy = Players_Energy{0, 5, 0};
   OpenLobby();
