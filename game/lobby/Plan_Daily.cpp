@@ -26,7 +26,7 @@ bool DailyWatch::Refresh() {
 }
 
 void Plan_Daily::Start() {
-  if (返回) 返回->ClickFun = MainScene::BackToLobby;
+  if (back) back->ClickFun = MainScene::BackToLobby;
   if (start)
     start->ClickFun = [] {
       if (MainScene* lobby = MainScene::Instance()) lobby->StartDaily();

@@ -35,7 +35,7 @@ class DailyWatch {
 
 class Plan_Daily : public engine::Component {
  public:
-  engine::Ref<BtnEffectManager> 返回;
+  engine::Ref<BtnEffectManager> back;
   engine::Ref<BtnEffectManager> start;
   engine::Ref<engine::ui::Text> date;
   engine::Ref<engine::ui::Text> best;

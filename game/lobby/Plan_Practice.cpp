@@ -19,7 +19,7 @@ void Plan_Practice::ChoosePace(int index) {
 }
 
 void Plan_Practice::Start() {
-  if (返回) 返回->ClickFun = MainScene::BackToLobby;
+  if (back) back->ClickFun = MainScene::BackToLobby;
   engine::Ref<Plan_Practice> self(this);
   if (start)
     start->ClickFun = [self] {

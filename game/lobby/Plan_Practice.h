@@ -21,7 +21,7 @@ class Plan_Practice : public engine::Component {
     engine::Ref<engine::ui::Image> face;
     engine::Ref<engine::ui::Text> word;
   };
-  engine::Ref<BtnEffectManager> 返回;
+  engine::Ref<BtnEffectManager> back;
   engine::Ref<BtnEffectManager> start;
   std::vector<Choice> modes;  // 道 空 悟
   std::vector<Choice> paces;  // none, then NextRun::kPaces

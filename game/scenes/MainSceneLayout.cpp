@@ -416,7 +416,7 @@ Plan_Daily* DailyPageOf(GameObject* root) {
   kit::Label("Legend", p.card, Rect(0, 545, kPageCard.width, 44), "墨为成，灰为行，白为缺", 28, theme::kInkFaint);
   kit::Label("Hint", p.card, Rect(0, 610, kPageCard.width, 60), "三十块 · 人人同格 · 每局一点体力", 34,
              theme::kInkSoft);
-  plan->返回 = PageButton(p.card, "返回", Rect(120, 780, 300, 120), "返回", false);
+  plan->back = PageButton(p.card, "返回", Rect(120, 780, 300, 120), "返回", false);
   plan->start = PageButton(p.card, "开始游戏", Rect(480, 780, 300, 120), "开始", true);
   return plan;
 }
@@ -452,7 +452,7 @@ Plan_Practice* PracticePageOf(GameObject* root) {
   }
   kit::Label("Hint", p.card, Rect(0, 650, kPageCard.width, 60), "不耗体力 · 不计纪录 · R 或空格即刻再来", 32,
              theme::kInkFaint);
-  plan->返回 = PageButton(p.card, "返回", Rect(120, 780, 300, 120), "返回", false);
+  plan->back = PageButton(p.card, "返回", Rect(120, 780, 300, 120), "返回", false);
   plan->start = PageButton(p.card, "开始游戏", Rect(480, 780, 300, 120), "开始", true);
   return plan;
 }
