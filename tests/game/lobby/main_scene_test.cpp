@@ -147,11 +147,11 @@ struct LobbyTest : savetest::DataFolderTest {
 
 TEST_F(LobbyTest, TheViewsStandInOrderWithOnlyTheLobbyShown) {
   OpenLobby();
-  ASSERT_EQ(lobby->UIViewController->ViewCount(), 5);
-  const char* names[] = {"Lobby", "Plan_DAO", "Plan_WU", "Plan_DU", "Plan_Setting"};
-  for (int i = 0; i < 5; ++i) EXPECT_EQ(View(i)->gameObject()->name, names[i]);
+  ASSERT_EQ(lobby->UIViewController->ViewCount(), 7);
+  const char* names[] = {"Lobby", "Plan_DAO", "Plan_WU", "Plan_DU", "Plan_Setting", "Plan_Daily", "Plan_Practice"};
+  for (int i = 0; i < 7; ++i) EXPECT_EQ(View(i)->gameObject()->name, names[i]);
   EXPECT_EQ(Shown(), 0);
-  for (int i = 1; i < 5; ++i) {
+  for (int i = 1; i < 7; ++i) {
     EXPECT_EQ(View(i)->CanvasGroup->alpha, 0);
     EXPECT_FALSE(View(i)->CanvasGroup->blocksRaycasts);
   }
