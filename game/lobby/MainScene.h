@@ -27,7 +27,15 @@ class StarController;
 class MainScene : public SceneSystem<MainScene> {
  public:
   // The lobby's views, in this order.
-  enum View : int { Lobby = 0, DaoPanel = 1, WuPanel = 2, DuPage = 3, SettingsPage = 4, DailyPage = 5, PracticePage = 6 };
+  enum View : int {
+    Lobby = 0,
+    DaoPanel = 1,
+    WuPanel = 2,
+    DuPage = 3,
+    SettingsPage = 4,
+    DailyPage = 5,
+    PracticePage = 6
+  };
 
   engine::Ref<UI_Button> Button_开始游戏;             // kept with the scene; unused here
   engine::Ref<engine::Transform> Transform_开始游戏;  // kept with the scene; unused here

@@ -106,7 +106,9 @@ struct DailyLobbyTest : savetest::DataFolderTest {
     Click(Centre(card));
     Wait(0.5f);
   }
-  Plan_Daily* Daily() const { return lobby->UIViewController->GetView(MainScene::DailyPage)->GetComponent<Plan_Daily>(); }
+  Plan_Daily* Daily() const {
+    return lobby->UIViewController->GetView(MainScene::DailyPage)->GetComponent<Plan_Daily>();
+  }
   Plan_Practice* Practice() const {
     return lobby->UIViewController->GetView(MainScene::PracticePage)->GetComponent<Plan_Practice>();
   }
