@@ -62,10 +62,8 @@ bool SaneResult(const DailyResult& r) {
 }
 
 // One count for every book, so a book made afresh never repeats a revision an older one had.
-int NextRevision() {
-  static int revision = 0;
-  return ++revision;
-}
+int gRevision = 0;
+int NextRevision() { return ++gRevision; }
 
 int32_t SaturatingAdd(int32_t a, int32_t b) {
   const int64_t sum = int64_t{a} + b;
@@ -279,6 +277,8 @@ std::array<DayMark, DailyBook::kStripDays> DailyBook::Strip(const DailyDate& tod
   }
   return marks;
 }
+
+int DailyBook::LatestRevision() { return gRevision; }
 
 DailyBook& DailyBook::Shared() {
   static std::unique_ptr<DailyBook> book;

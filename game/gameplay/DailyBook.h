@@ -76,6 +76,9 @@ class DailyBook {
   bool writable() const { return writable_; }
   // Grows with every change of the days: a view redraws only when it has moved.
   int revision() const { return revision_; }
+  // The latest revision of any book: a view that saw it needs to look at no book at all (finding
+  // the shared book asks the file system for the data folder).
+  static int LatestRevision();
 
   // The book of the current data folder, loaded on first use and again whenever the data folder
   // has changed since.

@@ -4,6 +4,7 @@
 
 #include "engine/ui/UI.h"
 #include "game/lobby/MainScene.h"
+#include "game/ui/UIView.h"
 
 namespace {
 
@@ -13,12 +14,19 @@ void SetText(engine::ui::Text* t, const std::string& s) {
 
 }  // namespace
 
+void ContentWhileShown::Update() {
+  if (!view || !content) return;
+  const bool on = view->IsShow || view->Status == ShowStatus::动画中;
+  if (content->activeSelf() != on) content->SetActive(on);
+}
+
 bool DailyWatch::Refresh() {
   const DailyDate today = TodayUtc();
+  // Every frame of a resting lobby comes here: it costs a look at the clock and nothing else.
+  if (today.DayNumber() == day_ && DailyBook::LatestRevision() == revision_) return false;
   const DailyBook& book = DailyBook::Shared();
-  if (today.DayNumber() == day_ && book.revision() == revision_) return false;
   day_ = today.DayNumber();
-  revision_ = book.revision();
+  revision_ = DailyBook::LatestRevision();
   DailySummary next = DailySummary::Of(book, today);
   if (next == summary_) return false;
   summary_ = std::move(next);
@@ -36,6 +44,7 @@ void Plan_Daily::Start() {
 }
 
 void Plan_Daily::Update() {
+  if (content && !content->activeInHierarchy()) return;
   if (watch_.Refresh()) Show();
 }
 

@@ -20,6 +20,17 @@ namespace engine::ui {
 class Image;
 }
 
+class UIView;
+
+// A page's content, active only while its view shows or moves: a closed page then costs a
+// resting lobby nothing but its frame (every walk of the UI passes by what is inactive).
+class ContentWhileShown : public engine::Component {
+ public:
+  engine::Ref<UIView> view;
+  engine::Ref<engine::GameObject> content;
+  void Update() override;
+};
+
 // Keeps a DailySummary of the shared book for today, made again only when the day or the book moved.
 class DailyWatch {
  public:
@@ -47,6 +58,8 @@ class Plan_Daily : public engine::Component {
   engine::Color ink{0, 0, 0, 1};
   engine::Color paper{1, 1, 1, 1};
   engine::Color wash{0.9f, 0.9f, 0.9f, 1};
+  // The page's content: while it is closed the page looks at nothing.
+  engine::Ref<engine::GameObject> content;
 
   void Start() override;
   void Update() override;

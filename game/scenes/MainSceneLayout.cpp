@@ -390,20 +390,32 @@ ui::Button* SmallCard(GameObject* hall, const std::string& word, Rect r, const s
   return b;
 }
 
+// The part of a page's card below its title, active only while the page shows.
+GameObject* ContentOf(const Page& p) {
+  GameObject* content = kit::Stretch("Content", p.card);
+  auto* keeper = p.view->gameObject()->AddComponent<ContentWhileShown>();
+  keeper->view = Ref<UIView>(p.view);
+  keeper->content = Ref<GameObject>(content);
+  content->SetActive(false);
+  return content;
+}
+
 // The 今日 page: today's date, best and runs, the streak, the strip of the last fourteen days.
 Plan_Daily* DailyPageOf(GameObject* root) {
   Page p = MakePage(root, "Plan_Daily", "今日 · 同局");
   auto* plan = p.view->gameObject()->AddComponent<Plan_Daily>();
+  GameObject* face = ContentOf(p);
+  plan->content = Ref<GameObject>(face);
   plan->ink = theme::kInk;
   plan->paper = theme::kCard;
   plan->wash = theme::kButtonWash;
-  plan->date = kit::Label("Date", p.card, Rect(0, 205, kPageCard.width, 50), "", 34, theme::kInkFaint);
-  plan->best = kit::Label("Best", p.card, Rect(0, 270, kPageCard.width, 90), "", 60, theme::kInk);
-  plan->runs = kit::Label("Runs", p.card, Rect(0, 365, kPageCard.width / 2, 60), "", 38, theme::kInkSoft);
-  plan->streak = kit::Label("Streak", p.card, Rect(kPageCard.width / 2, 365, kPageCard.width / 2, 60), "", 38,
+  plan->date = kit::Label("Date", face, Rect(0, 205, kPageCard.width, 50), "", 34, theme::kInkFaint);
+  plan->best = kit::Label("Best", face, Rect(0, 270, kPageCard.width, 90), "", 60, theme::kInk);
+  plan->runs = kit::Label("Runs", face, Rect(0, 365, kPageCard.width / 2, 60), "", 38, theme::kInkSoft);
+  plan->streak = kit::Label("Streak", face, Rect(kPageCard.width / 2, 365, kPageCard.width / 2, 60), "", 38,
                             theme::kInkSoft);
   // Fourteen marks in one row, today last and underlined in seal red.
-  GameObject* strip = kit::Box("Strip", p.card, Rect(72, 470, 756, 60));
+  GameObject* strip = kit::Box("Strip", face, Rect(72, 470, 756, 60));
   for (int i = 0; i < DailyBook::kStripDays; ++i) {
     ui::Image* mark = kit::Panel("Day" + std::to_string(i), strip, Rect(54.0f * static_cast<float>(i), 0, 48, 48),
                                  theme::kCard);
@@ -413,11 +425,10 @@ Plan_Daily* DailyPageOf(GameObject* root) {
                                                              theme::kInk);
   }
   kit::Panel("Today", strip, Rect(54.0f * (DailyBook::kStripDays - 1), 54, 48, 5), theme::kVermilion);
-  kit::Label("Legend", p.card, Rect(0, 545, kPageCard.width, 44), "墨为成，灰为行，白为缺", 28, theme::kInkFaint);
-  kit::Label("Hint", p.card, Rect(0, 610, kPageCard.width, 60), "三十块 · 人人同格 · 每局一点体力", 34,
-             theme::kInkSoft);
-  plan->back = PageButton(p.card, "返回", Rect(120, 780, 300, 120), "返回", false);
-  plan->start = PageButton(p.card, "开始游戏", Rect(480, 780, 300, 120), "开始", true);
+  kit::Label("Legend", face, Rect(0, 545, kPageCard.width, 44), "墨为成，灰为行，白为缺", 28, theme::kInkFaint);
+  kit::Label("Hint", face, Rect(0, 610, kPageCard.width, 60), "三十块 · 人人同格 · 每局一点体力", 34, theme::kInkSoft);
+  plan->back = PageButton(face, "返回", Rect(120, 780, 300, 120), "返回", false);
+  plan->start = PageButton(face, "开始游戏", Rect(480, 780, 300, 120), "开始", true);
   return plan;
 }
 
@@ -425,6 +436,7 @@ Plan_Daily* DailyPageOf(GameObject* root) {
 Plan_Practice* PracticePageOf(GameObject* root) {
   Page p = MakePage(root, "Plan_Practice", "练习 · 不计");
   auto* plan = p.view->gameObject()->AddComponent<Plan_Practice>();
+  GameObject* face = ContentOf(p);
   plan->ink = theme::kInk;
   plan->paper = theme::kPaper;
   plan->wash = theme::kButtonWash;
@@ -437,23 +449,23 @@ Plan_Practice* PracticePageOf(GameObject* root) {
     c.button = EffectButton<BtnEffectManager>(b);
     return c;
   };
-  kit::Label("ModeCaption", p.card, Rect(0, 210, kPageCard.width, 50), "择一道", 36, theme::kInkSoft);
-  GameObject* modes = kit::Box("Modes", p.card, Rect(120, 270, 660, 130));
+  kit::Label("ModeCaption", face, Rect(0, 210, kPageCard.width, 50), "择一道", 36, theme::kInkSoft);
+  GameObject* modes = kit::Box("Modes", face, Rect(120, 270, 660, 130));
   const char* words[] = {"道", "空", "悟"};
   for (int i = 0; i < 3; ++i)
     plan->modes.push_back(choice(modes, words[i], Rect(230.0f * static_cast<float>(i), 0, 200, 130), words[i], 80));
-  kit::Label("PaceCaption", p.card, Rect(0, 440, kPageCard.width, 50), "节拍（每秒击数）", 36, theme::kInkSoft);
-  GameObject* paces = kit::Box("Paces", p.card, Rect(90, 500, 720, 110));
+  kit::Label("PaceCaption", face, Rect(0, 440, kPageCard.width, 50), "节拍（每秒击数）", 36, theme::kInkSoft);
+  GameObject* paces = kit::Box("Paces", face, Rect(90, 500, 720, 110));
   for (std::size_t i = 0; i < NextRun::kPaces.size(); ++i) {
     const int beats = NextRun::kPaces[i];
     const std::string word = beats == 0 ? "无" : std::to_string(beats);
     plan->paces.push_back(
         choice(paces, "Pace" + std::to_string(beats), Rect(148.0f * static_cast<float>(i), 0, 128, 110), word, 50));
   }
-  kit::Label("Hint", p.card, Rect(0, 650, kPageCard.width, 60), "不耗体力 · 不计纪录 · R 或空格即刻再来", 32,
+  kit::Label("Hint", face, Rect(0, 650, kPageCard.width, 60), "不耗体力 · 不计纪录 · R 或空格即刻再来", 32,
              theme::kInkFaint);
-  plan->back = PageButton(p.card, "返回", Rect(120, 780, 300, 120), "返回", false);
-  plan->start = PageButton(p.card, "开始游戏", Rect(480, 780, 300, 120), "开始", true);
+  plan->back = PageButton(face, "返回", Rect(120, 780, 300, 120), "返回", false);
+  plan->start = PageButton(face, "开始游戏", Rect(480, 780, 300, 120), "开始", true);
   return plan;
 }
 

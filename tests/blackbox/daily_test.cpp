@@ -73,9 +73,9 @@ TEST_F(BlackboxDaily, TheDaysRunIsKeptInItsOwnFileUnderTheFakedClock) {
   ASSERT_EQ(r.status, 0) << r.output;
   const json ui = Dump(dir + "/ui.json");
   EXPECT_EQ(ui["Canvas/Lobby/今日/Caption"]["text"], "最佳 4块");
-  EXPECT_EQ(ui["Canvas/Plan_Daily/Card/Face/Date"]["text"], "2025-03-02 · UTC");
-  EXPECT_EQ(ui["Canvas/Plan_Daily/Card/Face/Streak"]["text"], "连续 2 日");
-  EXPECT_EQ(ui["Canvas/Plan_Daily/Card/Face/Runs"]["text"], "今日已行 1 局");
+  EXPECT_EQ(ui["Canvas/Plan_Daily/Card/Face/Content/Date"]["text"], "2025-03-02 · UTC");
+  EXPECT_EQ(ui["Canvas/Plan_Daily/Card/Face/Content/Streak"]["text"], "连续 2 日");
+  EXPECT_EQ(ui["Canvas/Plan_Daily/Card/Face/Content/Runs"]["text"], "今日已行 1 局");
   EXPECT_EQ(ui["Canvas/Plan_Daily"]["alpha"], 1);
 }
 
@@ -96,8 +96,8 @@ TEST_F(BlackboxDaily, PracticeFromTheLobbyLeavesEnergyRecordsAndTheDailyFileAsTh
   testsupport::WriteFile(dir + "/practice.txt",
                          "0.5 click 800 1530\n1.2 click 770 805\n1.4 click 836 1025\n1.6 click 720 1310\n"
                          "13.5 key R\n");
-  const auto r = Run({"--scene", "MainScene", "--script", dir + "/practice.txt", "--autoplay", "6", "--seconds",
-                      "15", "--dump-ui", "13.4:" + dir + "/card.json", "--dump-ui", "end:" + dir + "/again.json"});
+  const auto r = Run({"--scene", "MainScene", "--script", dir + "/practice.txt", "--autoplay", "6", "--seconds", "15",
+                      "--dump-ui", "13.4:" + dir + "/card.json", "--dump-ui", "end:" + dir + "/again.json"});
   ASSERT_EQ(r.status, 0) << r.output;
   const std::string log = Log();
   EXPECT_NE(log.find("I 游戏模式:悟"), std::string::npos) << log;
@@ -135,18 +135,12 @@ TEST_F(BlackboxDaily, ADamagedOrFutureDailyFileHasADefinedOutcome) {
 
 TEST_F(BlackboxDaily, BadValuesOfTheFlagsSayWhatIsWrong) {
   const std::vector<std::vector<std::string>> cases{
-      {"--practice", "--pace", "7"},
-      {"--practice", "--pace", "-6"},
-      {"--practice", "--pace", "eight"},
-      {"--pace", "8"},
-      {"--daily", "--practice"},
-      {"--daily", "--mode", "空"},
-      {"--daily", "--target", "40"},
-      {"--daily", "--scene", "MainScene"},
-      {"--clock", "2025-02-30"},
-      {"--clock", "2025-03-01T24:00:00"},
-      {"--clock", "1969-12-31"},
-      {"--clock", "tomorrow"},
+      {"--practice", "--pace", "7"},     {"--practice", "--pace", "-6"},
+      {"--practice", "--pace", "eight"}, {"--pace", "8"},
+      {"--daily", "--practice"},         {"--daily", "--mode", "空"},
+      {"--daily", "--target", "40"},     {"--daily", "--scene", "MainScene"},
+      {"--clock", "2025-02-30"},         {"--clock", "2025-03-01T24:00:00"},
+      {"--clock", "1969-12-31"},         {"--clock", "tomorrow"},
   };
   for (const auto& args : cases) {
     std::string joined;
