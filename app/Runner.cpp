@@ -5,8 +5,10 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <string>
 
 #include <fmt/format.h>
 
@@ -184,6 +186,25 @@ bool ScreenshotDue(const std::vector<PendingCapture>& shots, long long frame, co
   return false;
 }
 
+// SDL, finding no display, falls back to a window nobody sees ("offscreen") and lets the game run
+// on blind; its Wayland probe prints a line of its own on the way. Without a display named in the
+// environment only a bare console (KMSDRM) is tried, and a fallback that shows nothing counts as
+// no display. Empty when a window may be shown; the reason otherwise.
+std::string NoDisplay() {
+  auto named = [](const char* variable) {
+    const char* v = std::getenv(variable);
+    return v && *v;
+  };
+  const bool asked = named("SDL_VIDEODRIVER");
+  if (!asked && !named("DISPLAY") && !named("WAYLAND_DISPLAY"))
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "KMSDRM", SDL_HINT_OVERRIDE);
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return "no display was found";
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  if (!asked && (driver == "offscreen" || driver == "dummy")) return "no display was found";
+  return {};
+}
+
 }  // namespace
 
 int Run(const Options& o) {
@@ -214,6 +235,13 @@ int Run(const Options& o) {
       return 2;
     }
   }
+
+  // Before anything is said: without a display there is nothing to start, and one line says so.
+  if (!o.headless)
+    if (const std::string why = NoDisplay(); !why.empty()) {
+      std::fprintf(stderr, "tiles: cannot open a window: %s (use --headless to run without a display)\n", why.c_str());
+      return 1;
+    }
 
   // Text needs a face that really has the game's characters; without one nothing can be shown.
   std::string fontError;

@@ -1,9 +1,9 @@
 // Frame cost of the game scene during a run, headless, in microseconds per frame (the Time
 // column): a tap on the black tile every frame, so the rows recolour and the HUD texts (time,
 // score, taps per minute) change every frame. Then the keys: a lane key's tap and the frames it
-// takes to show (frames_to_show), and what the tap flash and the miss mark cost once they are
-// done: the frame after a burst of taps with and without their flashes, and the settled result
-// with and without the mark (draw_commands, tweens_running).
+// takes to show (frames_to_show), a mouse press's the same way, and what the tap flash and the miss mark cost once they
+// are done: the frame after a burst of taps with and without their flashes, and the settled result with and without the
+// mark (draw_commands, tweens_running).
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -150,6 +150,38 @@ void BM_GameSceneFrame_KeyTap(benchmark::State& state) {
   state.counters["draw_commands"] = static_cast<double>(drawn.list.size());
 }
 BENCHMARK(BM_GameSceneFrame_KeyTap)->Unit(benchmark::kMicrosecond);
+
+// A mouse press on the black tile every frame, held down and let go the frame after, drawn:
+// frames_to_show counts the frames after the press's own before its tile was counted and the rows
+// moved (0: in the frame it arrived, as a key's tap is).
+void BM_GameSceneFrame_PointerPress(benchmark::State& state) {
+  Drawn drawn;
+  std::string err;
+  LiveRun run;
+  if (!drawn.Init(&err) || !run.Start()) {
+    state.SkipWithError("no renderer or no grid");
+    return;
+  }
+  auto& input = engine::Input::Current();
+  int late = 0, presses = 0;
+  engine::Vec2 held{};
+  bool down = false;
+  for (auto _ : state) {
+    if (down) input.QueueMouseButton(0, false, held);
+    const int bottom = run.grid->rows - 1;
+    Grid* tile = run.grid->cell(bottom, run.grid->blackColumnPerRow()[static_cast<std::size_t>(bottom)]);
+    held = engine::ui::RectOf(tile)->WorldRect().center();
+    const int before = GameProcess::Instance()->_correctBlackClicks;
+    input.QueueMouseButton(0, true, held);
+    down = true;
+    run.world->Step(1.0f / 60);
+    drawn.Draw();
+    late += GameProcess::Instance()->_correctBlackClicks == before + 1 ? 0 : 1;
+    ++presses;
+  }
+  state.counters["frames_to_show"] = presses ? static_cast<double>(late) / presses : 0;
+}
+BENCHMARK(BM_GameSceneFrame_PointerPress)->Unit(benchmark::kMicrosecond);
 
 // A frame of a run half a second after 40 taps, when no key is pressed: arg 1 as the game shows
 // it, every flash faded by then; arg 0 with the flashes switched off, so the difference is all

@@ -7,7 +7,8 @@
 // new. BM_LobbyIdleFrameAndDraw adds building the draw list and rendering it offscreen.
 // BM_SelectorDragFrame: every frame the pointer moves on the 道 page's selector; the counter
 // late_moves says how many frames ended with the strip elsewhere than under the finger (0: the
-// strip follows in the frame of the move).
+// strip follows in the frame of the move). BM_LobbyRestingDesktop: the idle lobby as it opens, with
+// the keyboard's focus ring shown, and with calm motion on; the same counter for its drawing.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -28,6 +29,7 @@
 #include "engine/render/OffscreenRenderer.h"
 #include "engine/text/Font.h"
 #include "engine/ui/UI.h"
+#include "game/data/DesktopSettings.h"
 #include "game/data/PlayersDataController.h"
 #include "game/lobby/MainScene.h"
 #include "game/lobby/Plan_DAO.h"
@@ -108,6 +110,51 @@ void BM_LobbyIdleFrame(benchmark::State& state) {
   state.counters["changed_frames_draw"] = drawChanges;
 }
 BENCHMARK(BM_LobbyIdleFrame)->Unit(benchmark::kMicrosecond);
+
+// The resting lobby as a desktop player may leave it: arg 0 as it opens, 1 with the focus ring
+// shown on the 道 card (a Tab pressed), 2 with calm motion on. changed_frames_draw counts the
+// frames of two idle seconds whose drawing differed from the frame before (0: the window rests);
+// the time is one idle frame, drawn, to compare across the three.
+void BM_LobbyRestingDesktop(benchmark::State& state) {
+  DesktopSettings desktop;
+  desktop.reducedMotion = state.range(0) == 2;
+  DesktopSettings::Set(desktop);
+  std::string err;
+  auto renderer = engine::render::OffscreenRenderer::Create(1080, 1920, &err);
+  Lobby lobby;
+  if (!renderer || !lobby.Open()) {
+    state.SkipWithError("no renderer or no lobby");
+    DesktopSettings::Reset();
+    return;
+  }
+  if (state.range(0) == 1) {
+    const engine::KeyCode tab = engine::KeyFromName("Tab");
+    engine::Input::Current().QueueKey(tab, true);
+    lobby.world->Step(kFrame);
+    engine::Input::Current().QueueKey(tab, false);
+    lobby.world->StepSeconds(0.5f, kFrame);
+  }
+  engine::render::DrawList before, list;
+  app::BuildDrawList(before);
+  int drawChanges = 0;
+  for (int i = 0; i < 120; ++i) {
+    lobby.world->Step(kFrame);
+    list.Clear();
+    app::BuildDrawList(list);
+    drawChanges += !SameGeometry(before, list);
+    std::swap(before, list);
+  }
+  for (auto _ : state) {
+    lobby.world->Step(kFrame);
+    list.Clear();
+    app::BuildDrawList(list);
+    renderer->Render(list);
+  }
+  state.counters["changed_frames_draw"] = drawChanges;
+  state.counters["draw_commands"] = static_cast<double>(list.size());
+  DesktopSettings::Reset();
+}
+BENCHMARK(BM_LobbyRestingDesktop)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 void BM_LobbyIdleFrameAndDraw(benchmark::State& state) {
   std::string err;

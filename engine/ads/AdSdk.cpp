@@ -13,6 +13,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "engine/ui/UI.h"
 
 namespace engine::ads {
@@ -60,12 +61,21 @@ StandInOutcome Outcome() { return OutcomeSlot(); }
 // ---------------------------------------------------------------------------------------------
 // The per-world stand-in: configuration, the callback queue and the ad on screen
 
+class AdStandIn;
+// Escape on the player: the viewer's way out, as its close button.
+void TakeKeys(AdStandIn& standIn);
+
 class AdStandIn : public Service {
  public:
   explicit AdStandIn(World& world) : world_(world) {
     // After the UI has taken the frame's pointer events, so a close tapped this frame is known.
     hook_ = world_.AddPhaseHook(
-        FramePhase::Input, [this] { Deliver(); }, 300);
+        FramePhase::Input,
+        [this] {
+          TakeKeys(*this);
+          Deliver();
+        },
+        300);
   }
   ~AdStandIn() override { world_.RemovePhaseHook(hook_); }
 
@@ -85,6 +95,8 @@ class AdStandIn : public Service {
   bool started = false;
   std::weak_ptr<RewardVideoAd> showing;
   int32_t nextSerial = 1;
+  // The last frame that began with a player on screen: its keys were the player's.
+  int64_t keysTakenFrame = -1;
 
  private:
   struct Pending {
@@ -115,7 +127,8 @@ class AdStandIn : public Service {
 // The full-screen player
 
 namespace {
-constexpr Color kBackdrop{0.06f, 0.05f, 0.045f, 0.94f};
+// Opaque: the game's screen showing through would muddle the player's own words.
+constexpr Color kBackdrop{0.06f, 0.05f, 0.045f, 1};
 constexpr Color kPaperText{0.95f, 0.92f, 0.86f, 1};
 constexpr Color kSoftText{0.72f, 0.68f, 0.62f, 1};
 constexpr Color kGold{0.69f, 0.55f, 0.34f, 1};
@@ -157,6 +170,12 @@ class StandInPlayer : public Component {
   double elapsed = 0;
   Ref<ui::Text> countdown, status;
   Ref<ui::RectTransform> fill;
+
+  // The player on screen for `ad`, or null.
+  static StandInPlayer* Of(const RewardVideoAd& ad) {
+    auto* go = dynamic_cast<GameObject*>(ad.player_.get());
+    return go ? go->GetComponent<StandInPlayer>() : nullptr;
+  }
 
   void Update() override {
     if (stage != Stage::Playing && stage != Stage::PlayingAgain) return;
@@ -240,6 +259,15 @@ class StandInPlayer : public Component {
   }
 };
 
+void TakeKeys(AdStandIn& standIn) {
+  auto ad = standIn.showing.lock();
+  if (!ad || !ad->IsShowing()) return;
+  standIn.keysTakenFrame = World::Current().time().frameCount;
+  static const KeyCode kEscape = KeyFromName("Escape");
+  if (!Input::GetKeyDown(kEscape)) return;
+  if (StandInPlayer* player = StandInPlayer::Of(*ad)) player->Close();
+}
+
 namespace {
 
 StandInPlayer* BuildPlayer(const std::shared_ptr<RewardVideoAd>& ad) {
@@ -322,6 +350,14 @@ std::shared_ptr<AdNative> AdSdk::CreateAdNative() { return std::make_shared<AdNa
 const SdkConfiguration* AdSdk::Configuration() {
   AdStandIn* s = AdStandIn::Find();
   return s && s->config ? &*s->config : nullptr;
+}
+
+bool AdSdk::TakesKeys() {
+  AdStandIn* s = AdStandIn::Find();
+  if (!s) return false;
+  if (auto ad = s->showing.lock(); ad && ad->IsShowing()) return true;
+  World* w = World::CurrentOrNull();
+  return w && s->keysTakenFrame == w->time().frameCount;
 }
 
 std::shared_ptr<RewardVideoAd> AdSdk::Showing() {

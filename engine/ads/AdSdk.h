@@ -161,6 +161,10 @@ class AdSdk {
   static const SdkConfiguration* Configuration();
   // The ad on screen, or null.
   static std::shared_ptr<RewardVideoAd> Showing();
+  // The keys of this frame belong to the player on screen (Escape closes it, as its close
+  // button does): while it shows, and in the frame a key closed it. The game's own keys leave
+  // such frames alone.
+  static bool TakesKeys();
   // Callbacks waiting for a later frame.
   static std::size_t PendingCallbacks();
 };

@@ -2,6 +2,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <mutex>
+
+#if defined(__linux__)
+#include <dlfcn.h>
+#endif
 
 #include <SDL.h>
 #include <fmt/format.h>
@@ -141,6 +146,27 @@ void AudioEngine::UseDeviceInBackground() { Current().OpenDeviceInBackground(); 
 void AudioEngine::UseNull() { Current().CloseDevice(); }
 
 namespace {
+#if defined(__linux__)
+// ALSA's library prints its own lines to stderr while SDL probes for a device, several of them on a
+// machine without sound, before the one warning the game gives. Its printing goes through a
+// handler it lets be replaced; SDL loads the library itself, and loading it here first hands both
+// the same copy. Where there is no ALSA nothing is loaded and nothing changes.
+extern "C" void QuietAlsa(const char*, int, const char*, int, const char*, ...) {}
+using AlsaErrorHandler = void (*)(const char*, int, const char*, int, const char*, ...);
+void QuietAudioLibraries() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
+    if (!alsa) return;
+    // Kept loaded for good: unloading it would bring the printing back.
+    using SetHandler = int (*)(AlsaErrorHandler);
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) set(&QuietAlsa);
+  });
+}
+#else
+void QuietAudioLibraries() {}
+#endif
+
 std::string NoDevice() {
   return fmt::format("No audio device could be opened: {}; the game stays silent", SDL_GetError());
 }
@@ -148,6 +174,7 @@ std::string NoDevice() {
 
 AudioEngine::Opened AudioEngine::OpenPaused() {
   Opened o;
+  QuietAudioLibraries();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     o.warning = NoDevice();
     return o;

@@ -1,5 +1,7 @@
 #include "engine/ui/Selectable.h"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -143,8 +145,24 @@ void Button::Press() {
   onClick.Invoke();
 }
 
+void Button::OnPointerDown(PointerEventData& eventData) {
+  Selectable::OnPointerDown(eventData);
+  if (!clickOnPress || eventData.button != PointerEventData::InputButton::Left) return;
+  std::erase(pressedPointers_, eventData.pointerId);
+  if (!IsActive() || !IsInteractable()) return;
+  pressedPointers_.push_back(eventData.pointerId);
+  Press();
+}
+
 void Button::OnPointerClick(PointerEventData& eventData) {
   if (eventData.button != PointerEventData::InputButton::Left) return;
+  if (clickOnPress) {
+    const auto it = std::find(pressedPointers_.begin(), pressedPointers_.end(), eventData.pointerId);
+    if (it != pressedPointers_.end()) {
+      pressedPointers_.erase(it);
+      return;
+    }
+  }
   Press();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Interactive widgets: the Selectable base with its state transitions, and Button.
 #include <memory>
+#include <vector>
 
 #include "engine/core/Object.h"
 #include "engine/render/Sprite.h"
@@ -99,10 +100,19 @@ class Selectable : public UIBehaviour,
 class Button : public Selectable, public IPointerClickHandler, public ISubmitHandler {
  public:
   UIEvent<> onClick;
+  // Clicks as the left button or a finger goes down rather than when it comes up, once per press:
+  // the release, wherever the pointer slid meanwhile, adds nothing. A click with no press before
+  // it (a key standing in for a tap) still clicks.
+  bool clickOnPress = false;
+  void OnPointerDown(PointerEventData& eventData) override;
   void OnPointerClick(PointerEventData& eventData) override;
   void OnSubmit(BaseEventData& eventData) override;
   // Clicks the button from code when it is active and interactable.
   void Press();
+
+ private:
+  // The pointers whose press has clicked already, each until its own click comes.
+  std::vector<int> pressedPointers_;
 };
 
 }  // namespace engine::ui

@@ -1,6 +1,7 @@
 // How texts are laid out, measured and drawn.
 #include "engine/ui/Text.h"
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 
@@ -99,6 +100,39 @@ float Text::preferredHeight() const {
   return c.preferredHeight;
 }
 
+void Text::DrawMarkupBackdrops(const DrawContext& ctx, const engine::text::TextLayout& l) const {
+  Color strip = markupBackdrop * ctx.rendererTint;
+  strip.a *= ctx.groupAlpha;
+  // A little room around the run, so its first and last strokes do not touch the strip's edge.
+  constexpr float kPadX = 12, kPadY = 2;
+  for (const engine::text::TextLine& line : l.lines) {
+    const int end = std::min<int>(line.firstGlyph + line.glyphCount, static_cast<int>(l.glyphs.size()));
+    float x0 = 0, x1 = 0;
+    bool open = false;
+    auto flush = [&] {
+      if (!open) return;
+      open = false;
+      // Layout space (down from the top-left) to the graphic's own (up from the bottom).
+      const Rect local(ctx.rect.xMin() + x0 - kPadX, ctx.rect.yMax() - line.top - line.height - kPadY,
+                       x1 - x0 + 2 * kPadX, line.height + 2 * kPadY);
+      ctx.list->AddQuad(ctx.QuadOf(local), strip);
+    };
+    for (int g = line.firstGlyph; g < end; ++g) {
+      const engine::text::PositionedGlyph& glyph = l.glyphs[static_cast<std::size_t>(g)];
+      if (glyph.color == color) {
+        flush();
+        continue;
+      }
+      if (!open) {
+        x0 = glyph.rect.xMin(), x1 = glyph.rect.xMax(), open = true;
+      } else {
+        x1 = std::max(x1, glyph.rect.xMax());
+      }
+    }
+    flush();
+  }
+}
+
 void Text::PopulateDraw(const DrawContext& ctx) const {
   if (text.empty()) return;
   // The walk has the rectangle already; asking the transform would work it out again up the tree.
@@ -109,6 +143,7 @@ void Text::PopulateDraw(const DrawContext& ctx) const {
   toLocal.d = -1;
   toLocal.tx = ctx.rect.xMin();
   toLocal.ty = ctx.rect.yMax();
+  if (markupBackdrop.a > 0 && supportRichText) DrawMarkupBackdrops(ctx, *l);
   ctx.list->AddText(std::move(l), ctx.localToDesign * toLocal, ctx.rendererTint, ctx.groupAlpha);
 }
 

@@ -28,6 +28,9 @@ class Text : public Graphic, public ILayoutElement {
   HorizontalWrapMode horizontalOverflow = HorizontalWrapMode::Wrap;
   VerticalWrapMode verticalOverflow = VerticalWrapMode::Truncate;
   float lineSpacing = 1;
+  // Drawn behind every run of characters that markup gave a colour other than the text's own
+  // (clear: nothing): a caller's bright colour on a light surface is still read on this strip.
+  Color markupBackdrop = Color::clear();
 
   Text();
 
@@ -57,6 +60,7 @@ class Text : public Graphic, public ILayoutElement {
   void PopulateDraw(const DrawContext& ctx) const override;
 
  private:
+  void DrawMarkupBackdrops(const DrawContext& ctx, const engine::text::TextLayout& layout) const;
   struct Cache;
   std::shared_ptr<Cache> cache_;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <iterator>
 #include <optional>
 #include <vector>
 
@@ -10,6 +11,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
 #include "engine/json/Json.h"
 #include "game/data/AtomicFile.h"
 
@@ -38,21 +40,22 @@ DesktopSettings& Live() {
   return settings;
 }
 
-// Four distinct, non-empty, short names without control characters.
+std::string Lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+// Four distinct, non-empty, short names without control characters, each a key a lane may take.
 bool SaneLanes(const std::vector<std::string>& lanes) {
   if (lanes.size() != 4) return false;
+  std::array<std::string, 4> four;
   for (std::size_t i = 0; i < lanes.size(); ++i) {
     const std::string& k = lanes[i];
     if (k.empty() || k.size() > kMaxKeyName) return false;
     if (std::any_of(k.begin(), k.end(), [](unsigned char c) { return c < 0x20 || c == 0x7f; })) return false;
-    if (std::count(lanes.begin(), lanes.end(), k) > 1) return false;
+    four[i] = k;
   }
-  return true;
-}
-
-std::string Lower(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
+  return DesktopSettings::AreLanes(four);
 }
 
 }  // namespace
@@ -64,6 +67,38 @@ std::string DesktopSettings::Path() {
 }
 
 void DesktopSettings::Reset() { Live() = DesktopSettings{}; }
+
+void DesktopSettings::Set(const DesktopSettings& s) { Live() = s; }
+
+bool DesktopSettings::IsLaneKey(std::string_view name) {
+  if (name.empty() || name.size() > kMaxKeyName) return false;
+  const engine::KeyCode key = engine::KeyFromName(name);
+  if (key == 0) return false;
+  // The keys every screen already gives a meaning: back, focus, press, play again, and the
+  // development and window keys.
+  static const char* const kKept[] = {"Escape", "Tab", "Return", "Keypad Enter", "Space", "R",
+                                      "F8",     "F9",  "F10",    "F11",          "F12"};
+  return std::none_of(std::begin(kKept), std::end(kKept),
+                      [key](const char* kept) { return engine::KeyFromName(kept) == key; });
+}
+
+std::string DesktopSettings::LaneName(std::string_view name) {
+  const engine::KeyCode key = engine::KeyFromName(name);
+  return key == 0 ? std::string{} : Lower(engine::KeyName(key));
+}
+
+bool DesktopSettings::AreLanes(const std::array<std::string, 4>& lanes) {
+  std::array<engine::KeyCode, 4> keys{};
+  for (std::size_t i = 0; i < lanes.size(); ++i) {
+    if (!IsLaneKey(lanes[i])) return false;
+    keys[i] = engine::KeyFromName(lanes[i]);
+    // Two spellings of one key are one key.
+    if (std::find(keys.begin(), keys.begin() + static_cast<std::ptrdiff_t>(i), keys[i]) !=
+        keys.begin() + static_cast<std::ptrdiff_t>(i))
+      return false;
+  }
+  return true;
+}
 
 void DesktopSettings::Load() {
   Live() = DesktopSettings{};
@@ -84,7 +119,7 @@ void DesktopSettings::Load() {
     return;
   }
   DesktopSettings& s = Live();
-  std::copy(file.lanes.begin(), file.lanes.end(), s.lanes.begin());
+  for (std::size_t i = 0; i < s.lanes.size(); ++i) s.lanes[i] = LaneName(file.lanes[i]);
   s.reducedMotion = file.reducedMotion;
   s.ghost = file.ghost;
 }

@@ -5,6 +5,7 @@
 // is rewritten at the next change.
 #include <array>
 #include <string>
+#include <string_view>
 
 struct DesktopSettings {
   static constexpr const char* kFileName = "desktop.json";
@@ -28,6 +29,16 @@ struct DesktopSettings {
   static bool Change(const DesktopSettings& next);
   // The file's path in the data folder.
   static std::string Path();
+
+  // Whether `name` (an SDL key name, any case) may tap a lane: a key SDL knows that the game does
+  // not keep for itself (Escape, Tab, Enter, Space, R, F8 to F12).
+  static bool IsLaneKey(std::string_view name);
+  // The name a lane keeps for `name`: SDL's own, lower case.
+  static std::string LaneName(std::string_view name);
+  // Four lane keys, each a lane key (IsLaneKey), no two the same key.
+  static bool AreLanes(const std::array<std::string, 4>& lanes);
   // Back to the defaults in memory, the file untouched (for tests).
   static void Reset();
+  // Makes `s` current without writing it (for tests).
+  static void Set(const DesktopSettings& s);
 };

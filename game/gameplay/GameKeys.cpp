@@ -1,9 +1,13 @@
 #include "game/gameplay/GameKeys.h"
 
 #include <array>
+#include <string>
 #include <vector>
 
+#include "engine/ads/AdSdk.h"
 #include "engine/ui/UI.h"
+#include "game/data/DesktopSettings.h"
+#include "game/gameplay/GameProcess.h"
 #include "game/gameplay/Grid.h"
 #include "game/gameplay/GridController.h"
 #include "game/ui/PopTip.h"
@@ -12,39 +16,68 @@
 namespace ui = engine::ui;
 
 int GameKeys::LaneOf(engine::KeyCode key) {
-  // Left to right in each row: the home keys of two hands, the arrows as a dance pad lays them
-  // out, and the numbers.
-  static const std::array<std::array<engine::KeyCode, 4>, 4> kLanes{{
-      {engine::KeyFromName("D"), engine::KeyFromName("F"), engine::KeyFromName("J"), engine::KeyFromName("K")},
+  if (key == 0) return -1;
+  // The player's own keys first (D F J K unless chosen otherwise): one of them wins over the
+  // second hand position below.
+  const auto& own = DesktopSettings::Current().lanes;
+  for (std::size_t lane = 0; lane < own.size(); ++lane)
+    if (engine::KeyFromName(own[lane]) == key) return static_cast<int>(lane);
+  // Left to right in each row: the arrows as a dance pad lays them out, and the numbers.
+  static const std::array<std::array<engine::KeyCode, 4>, 3> kLanes{{
       {engine::KeyFromName("Left"), engine::KeyFromName("Down"), engine::KeyFromName("Up"),
        engine::KeyFromName("Right")},
       {engine::KeyFromName("1"), engine::KeyFromName("2"), engine::KeyFromName("3"), engine::KeyFromName("4")},
       {engine::KeyFromName("Keypad 1"), engine::KeyFromName("Keypad 2"), engine::KeyFromName("Keypad 3"),
        engine::KeyFromName("Keypad 4")},
   }};
-  if (key == 0) return -1;
   for (const auto& row : kLanes)
     for (std::size_t lane = 0; lane < row.size(); ++lane)
       if (row[lane] == key) return static_cast<int>(lane);
   return -1;
 }
 
+void GameKeys::ShowLaneLetters() {
+  if (lettersShown_) return;
+  lettersShown_ = true;
+  const auto& own = DesktopSettings::Current().lanes;
+  for (std::size_t lane = 0; lane < laneLetters.size() && lane < own.size(); ++lane) {
+    ui::Text* t = laneLetters[lane].get();
+    if (!t) continue;
+    std::string name = engine::KeyName(engine::KeyFromName(own[lane]));
+    t->text = name;
+    t->gameObject()->SetActive(true);
+  }
+}
+
 void GameKeys::Update() {
   ui::EventSystem* events = ui::EventSystem::CurrentOrNull();
   if (!events) return;
+  // The lanes' names serve the run; under the veil of its end they would only be noise.
+  if (lettersShown_ && GameProcess::游戏结束了()) {
+    for (const auto& t : laneLetters)
+      if (t && t->gameObject()->activeSelf()) t->gameObject()->SetActive(false);
+  }
+  // The video stand-in's keys are its own.
+  if (engine::ads::AdSdk::TakesKeys()) return;
+  static const engine::KeyCode kEnter[] = {engine::KeyFromName("Return"), engine::KeyFromName("Keypad Enter")};
   static const engine::KeyCode kEscape = engine::KeyFromName("Escape");
   static const engine::KeyCode kR = engine::KeyFromName("R");
   static const engine::KeyCode kSpace = engine::KeyFromName("Space");
   // A copy: a tap may end the run, and what it sets off must not pull the list from under us.
   const std::vector<engine::KeyCode> pressed = engine::Input::Current().frameKeysDown();
   for (const engine::KeyCode key : pressed) {
-    if (const int lane = LaneOf(key); lane >= 0) {
+    PopTip* pop = PopTipSystem::Topmost();
+    if (pop && (key == kEnter[0] || key == kEnter[1])) {
+      // A popup's Enter is its confirm button.
+      if (pop->Button_Success) events->ClickCentreOf(pop->Button_Success->gameObject());
+    } else if (const int lane = LaneOf(key); lane >= 0) {
+      ShowLaneLetters();
       // Each tap finds the bottom row as the tap before left it.
       if (GridController* g = grid.get())
         if (Grid* tile = g->cell(g->rows - 1, lane)) events->ClickCentreOf(tile->gameObject());
     } else if (key == kEscape) {
       // An open popup is the first step back; one without a close button waits for its answer.
-      if (PopTip* pop = PopTipSystem::Topmost()) {
+      if (pop) {
         if (pop->Button_Close) events->ClickCentreOf(pop->Button_Close->gameObject());
       } else if (返回按钮) {
         events->ClickCentreOf(返回按钮->gameObject());

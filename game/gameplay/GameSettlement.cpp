@@ -38,7 +38,7 @@ void GameSettlement::数据结算() {
   if (centerCpsText) centerCpsText->text = p && p->topRightCpsText ? p->topRightCpsText->text : std::string{};
   if (centerStatusTitleText) {
     centerStatusTitleText->text = 标题();
-    centerStatusTitleText->color = won ? engine::Color(0, 0, 0, 1) : engine::Color(1, 0, 0, 1);
+    centerStatusTitleText->color = won ? wonColor : lostColor;
   }
   if (quoteText) quoteText->text = won ? 游戏语_胜() : 游戏语_败();
 }

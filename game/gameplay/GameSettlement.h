@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "game/common/GameTypes.h"
 #include "game/data/GameRecord.h"
@@ -35,6 +36,9 @@ class GameSettlement : public engine::Component {
   engine::Ref<engine::ui::Text> bestRecordText;
   engine::Ref<engine::GameObject> newRecordMark;
   engine::Ref<::TapsPlot> tapsPlot;
+  // The verdict's ink for a won and a lost run: black and pure red unless the scene gives its own.
+  engine::Color wonColor{0, 0, 0, 1};
+  engine::Color lostColor{1, 0, 0, 1};
 
   // Fills and shows the panel; the game process calls it once, at the end of the run.
   void 数据结算();

@@ -5,6 +5,7 @@
 #include "engine/ui/UiTweens.h"
 #include "game/gameplay/Grid.h"
 #include "game/gameplay/GridController.h"
+#include "game/ui/UIPlatform.h"
 
 namespace ui = engine::ui;
 
@@ -42,6 +43,8 @@ void TapFeedback::OnDestroy() {
 }
 
 void TapFeedback::Flash(int row, int col) {
+  // Calm motion: no flashes; the moved rows are answer enough.
+  if (UIPlatform::IsReducedMotion()) return;
   if (!grid || col < 0 || col >= static_cast<int>(flashes.size())) return;
   engine::GameObject* flash = flashes[static_cast<std::size_t>(col)].get();
   const Grid* tile = grid->cell(row, col);

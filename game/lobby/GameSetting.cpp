@@ -9,6 +9,7 @@
 #include "engine/ui/UiTweens.h"
 #include "game/audio/AudioSystem.h"
 #include "game/data/PlayersDataController.h"
+#include "game/ui/UIPlatform.h"
 
 namespace {
 engine::ui::CanvasGroup* GroupOf(const engine::Ref<engine::ui::RectTransform>& rt) {
@@ -49,6 +50,10 @@ void GameSetting::Start() {
 
 void GameSetting::窗口动画() {
   if (!Vertical) return;
+  if (UIPlatform::IsReducedMotion()) {
+    CalmDrawerAnimation();
+    return;
+  }
   if (!设置窗口动画.IsActive()) {
     engine::Sequence seq = engine::NewSequence();
     seq.Pause();
@@ -61,6 +66,28 @@ void GameSetting::窗口动画() {
   Show = !Show;
   if (wasOpen) 设置窗口动画.PlayBackwards();
   else 设置窗口动画.Restart();
+}
+
+// Calm motion: the drawer fades in where it stands open and fades out there, and only then goes
+// back beyond the edge, where the sliding drawer rests closed (so it takes no taps while closed).
+void GameSetting::CalmDrawerAnimation() {
+  auto* group = GroupOf(Vertical);
+  engine::KillTweens(Vertical.get());
+  if (group) engine::KillTweens(group);
+  const bool wasOpen = Show;
+  Show = !Show;
+  engine::Ref<engine::ui::RectTransform> rect = Vertical;
+  const engine::Vec2 at = rect->anchoredPosition();
+  if (!wasOpen) {
+    rect->SetAnchoredPosition({0, at.y});
+    if (group) engine::TweenFade(group, 1, 0.35f).SetTarget(this);
+    return;
+  }
+  auto away = [rect] {
+    if (rect) rect->SetAnchoredPosition({rect->rect().width, rect->anchoredPosition().y});
+  };
+  if (group) engine::TweenFade(group, 0, 0.35f).SetTarget(this).OnComplete(away);
+  else away();
 }
 
 // Exactly as the settings page does it: the record and the audio system each flip their own

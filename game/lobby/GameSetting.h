@@ -28,5 +28,6 @@ class GameSetting : public engine::Component {
  private:
   void 音乐静音();
   void 音效静音();
+  void CalmDrawerAnimation();
   engine::Sequence 设置窗口动画;  // made on first use, kept for every later one
 };

@@ -9,8 +9,13 @@ class Mark : public engine::Component {
   float pauseDuration = 1;          // seconds still after each double swing
 
   void Start() override;
+  // Follows the calm-motion switch: the marker rests at its angle while it is on.
+  void Update() override;
   void OnDestroy() override;
 
  private:
+  void Swing();
   float _animZ = 0;  // the current angle, written into the object's z rotation
+  float _restZ = 0;
+  bool _swinging = false;
 };

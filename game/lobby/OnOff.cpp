@@ -6,6 +6,7 @@
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/UiTweens.h"
+#include "game/ui/UIPlatform.h"
 
 void OnOff::TakeRestDistance() {
   if (hasDistance_ || !切换物体) return;
@@ -44,7 +45,9 @@ void OnOff::动画(float 动画时间) {
   // The running animation ends where it stands; the new one takes over from there.
   if (切换物体) {
     engine::KillTweens(切换物体->transform());
-    engine::TweenLocalMoveX(切换物体->transform(), On ? -distance_ : distance_, 动画时间);
+    // With calm motion the knob is at its place at once; the words still fade.
+    engine::TweenLocalMoveX(切换物体->transform(), On ? -distance_ : distance_,
+                            UIPlatform::IsReducedMotion() ? 0.f : 动画时间);
   }
   if (开) {
     engine::KillTweens(开.get());

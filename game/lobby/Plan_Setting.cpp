@@ -1,6 +1,7 @@
 #include "game/lobby/Plan_Setting.h"
 
 #include "game/audio/AudioSystem.h"
+#include "game/data/DesktopSettings.h"
 #include "game/data/PlayersDataController.h"
 #include "game/data/SettingData.h"
 #include "game/lobby/MainScene.h"
@@ -14,9 +15,13 @@
 void Plan_Setting::Start() {
   if (返回) 返回->ClickFun = MainScene::BackToLobby;
   if (LayoutGroup) LayoutExtensions::Update(LayoutGroup.get());
+  engine::Ref<Plan_Setting> self(this);
+  if (reducedMotionSwitch)
+    reducedMotionSwitch->Init(DesktopSettings::Current().reducedMotion, [self] {
+      if (self) self->ToggleReducedMotion();
+    });
   const ::SettingData* s = SettingData();
   if (!s) return;
-  engine::Ref<Plan_Setting> self(this);
   if (音乐开关)
     音乐开关->Init(!s->音乐静音, [self] {
       if (self) self->音乐静音();
@@ -47,6 +52,12 @@ void Plan_Setting::音效静音() {
       d.音效静音 = !d.音效静音;
       if (AudioSystem* audio = AudioSystem::Instance()) audio->音效静音();
     });
+}
+
+void Plan_Setting::ToggleReducedMotion() {
+  DesktopSettings next = DesktopSettings::Current();
+  next.reducedMotion = !next.reducedMotion;
+  DesktopSettings::Change(next);
 }
 
 void Plan_Setting::自定义游戏() {

@@ -4,6 +4,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/ui/Layout.h"
+#include "game/lobby/LaneKeysSetting.h"
 #include "game/lobby/OnOff.h"
 #include "game/ui/EffectManager.h"
 
@@ -15,6 +16,10 @@ class Plan_Setting : public engine::Component {
   engine::Ref<OnOff> 音乐开关;
   engine::Ref<OnOff> 音效开关;
   engine::Ref<OnOff> 自定义开关;
+  // The desktop's own: calm motion and the lanes' keys (kept in the desktop settings, not the
+  // records).
+  engine::Ref<OnOff> reducedMotionSwitch;
+  engine::Ref<LaneKeysSetting> laneKeys;
   engine::Ref<engine::ui::LayoutGroup> LayoutGroup;
 
   ::SettingData* SettingData() const;
@@ -23,4 +28,5 @@ class Plan_Setting : public engine::Component {
   void 音乐静音();
   void 音效静音();
   void 自定义游戏();
+  void ToggleReducedMotion();
 };

@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Layout.h"
+#include "game/ui/UIPlatform.h"
 #include "game/util/AnimationExtensions.h"
 #include "game/util/LayoutExtensions.h"
 #include "game/util/ObjectExtensions.h"
@@ -24,6 +25,11 @@ void Star::Awake() {
 
 float Star::Show(bool isShow) {
   transform()->SetAsLastSibling();
+  if (UIPlatform::IsReducedMotion()) {
+    // Calm motion: the star is lit or dark at once, without its swell and turn.
+    Pose(isShow ? 1.f : 0.f, false);
+    return 0;
+  }
   if (Animation) {
     Animation->SetEnabled(true);
     AnimationExtensions::Play(Animation.get(), !isShow);

@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/UiTweens.h"
+#include "game/ui/UIPlatform.h"
 
 void TextShow::Awake() {
   _canvasGroup = engine::Ref<engine::ui::CanvasGroup>(GetComponent<engine::ui::CanvasGroup>());
@@ -11,6 +12,23 @@ void TextShow::Awake() {
 }
 
 void TextShow::Start() {
+  if (UIPlatform::IsReducedMotion()) _canvasGroup->alpha = 1;
+  else Begin();
+}
+
+void TextShow::Update() {
+  if (!_canvasGroup || UIPlatform::IsReducedMotion() == !_breathing) return;
+  if (_breathing) {
+    engine::KillTweens(this);
+    _breathing = false;
+    _canvasGroup->alpha = 1;
+  } else {
+    Begin();
+  }
+}
+
+void TextShow::Begin() {
+  _breathing = true;
   _canvasGroup->alpha = 0;
   // The first fade starts from nothing; the loop after it starts from full, so a restarted
   // cycle never drops back to the 0 the first fade began at.

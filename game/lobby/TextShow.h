@@ -13,9 +13,13 @@ class TextShow : public engine::Component {
 
   void Awake() override;
   void Start() override;
+  // Follows the calm-motion switch: while it is on the text stays at full strength.
+  void Update() override;
   void OnDestroy() override;
 
  private:
+  void Begin();
   void Breathe();
+  bool _breathing = false;
   engine::Ref<engine::ui::CanvasGroup> _canvasGroup;
 };

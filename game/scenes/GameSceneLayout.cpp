@@ -2,12 +2,15 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
+#include "engine/input/Input.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/UI.h"
 #include "engine/ui/UiTweens.h"
+#include "game/data/DesktopSettings.h"
 #include "game/gameplay/GameKeys.h"
 #include "game/gameplay/GameProcess.h"
 #include "game/gameplay/GameScene.h"
@@ -21,6 +24,7 @@
 #include "game/scenes/Scenes.h"
 #include "game/scenes/Theme.h"
 #include "game/shell/Global.h"
+#include "game/ui/UIPlatform.h"
 #include "game/util/ComponentExtensions.h"
 
 namespace scenes {
@@ -42,7 +46,7 @@ constexpr Color kCard = theme::kCard;
 constexpr Color kQuoteWash = Color::FromHex(0xEDE3CE);
 constexpr Color kInk = theme::kInk;
 constexpr Color kInkSoft = Color::FromHex(0x3A342E);
-constexpr Color kInkGrey = Color::FromHex(0x6E655B);
+constexpr Color kInkGrey = theme::kInkQuiet;
 constexpr Color kGridGap = Color::FromHex(0x3C3833);
 constexpr Color kRule = theme::kRule;
 constexpr Color kSeal = theme::kVermilion;
@@ -114,11 +118,34 @@ GridController* BuildGrid(GameObject* canvas) {
   grid->Grid_Template = GridTileTemplate();
   grid->horizontalSpacing = 8;
   grid->verticalSpacing = 8;
-  // At a desktop the keys are named too.
+  // At a desktop the keys are named too: the player's own where they chose them.
+  std::string keys;
+  for (const std::string& lane : DesktopSettings::Current().lanes)
+    keys += (keys.empty() ? "" : " ") + engine::KeyName(engine::KeyFromName(lane));
   Label("Hint", canvas, Rect(60, 1856, 960, 44),
-        PhoneBuild() ? "点最下一行的黑块 · 误触白块即止" : "点最下一行的黑块 · 误触白块即止 · 键盘 D F J K", 28,
+        PhoneBuild() ? "点最下一行的黑块 · 误触白块即止" : "点最下一行的黑块 · 误触白块即止 · 键盘 " + keys, 28,
         kInkGrey);
   return grid;
+}
+
+// Over the bottom row, in a rectangle of the grid's own size and place: each lane's key, faint
+// enough to leave the tile's colour the message, grey enough to be read on black and on white.
+// Hidden until a lane key is used.
+std::vector<engine::Ref<ui::Text>> LaneLetters(GameObject* layer, const GridController* grid) {
+  // The one grey at 4.5:1 against both black and white.
+  constexpr Color kLetter = Color::FromHex(0x767676);
+  const float gapX = grid->horizontalSpacing, gapY = grid->verticalSpacing;
+  const float w = (kGridArea.width - gapX * static_cast<float>(grid->columns - 1)) / static_cast<float>(grid->columns);
+  const float h = (kGridArea.height - gapY * static_cast<float>(grid->rows - 1)) / static_cast<float>(grid->rows);
+  const float bottom = (h + gapY) * static_cast<float>(grid->rows - 1);
+  std::vector<engine::Ref<ui::Text>> letters;
+  for (int col = 0; col < grid->columns; ++col) {
+    ui::Text* t = Label("LaneKey" + std::to_string(col), layer,
+                        Rect((w + gapX) * static_cast<float>(col), bottom + h - 64, w, 56), "", 36, kLetter);
+    t->gameObject()->SetActive(false);
+    letters.emplace_back(t);
+  }
+  return letters;
 }
 
 // The card comes up into its place and out of the veil, a short movement; the miss mark above
@@ -138,7 +165,8 @@ class EnterWithMove : public engine::Component {
     }
     engine::KillTweens(rt);
     engine::KillTweens(group);
-    rt->SetAnchoredPosition({rest_.x, rest_.y - rise});
+    // With calm motion the card fades in at its place.
+    rt->SetAnchoredPosition({rest_.x, rest_.y - (UIPlatform::IsReducedMotion() ? 0 : rise)});
     group->alpha = 0;
     engine::TweenAnchorPos(rt, rest_, duration).SetEase(engine::Ease::OutCubic);
     engine::TweenFade(group, 1, duration).SetEase(engine::Ease::OutQuad);
@@ -182,6 +210,8 @@ Settlement BuildSettlement(GameObject* canvas) {
   s->topRightScoreText = Label("topRightScoreText", seal->gameObject(), Rect(0, 0, 100, 100), "结算", 36, kPaper);
 
   s->centerStatusTitleText = Label("centerStatusTitleText", c, Rect(0, 112, 900, 170), "", 140, kInk);
+  // A lost run's verdict in the seal's red, one of the game's own inks.
+  s->lostColor = theme::kSealInk;
   s->failureReasonText = Label("failureReasonText", c, Rect(0, 288, 900, 36), "本局手速", 28, kInkGrey);
   s->centerCpsText = Label("centerCpsText", c, Rect(0, 326, 900, 80), "", 64, kInk);
   s->topRightCpsText = Label("topRightCpsText", c, Rect(0, 406, 900, 34), "每分钟点中黑块之数", 24, kInkGrey);
@@ -262,6 +292,9 @@ engine::Template GridTileTemplate() {
     auto* button = go->AddComponent<ui::Button>();
     // The tile's own colour is the whole message: no tint may grey a white tile or lighten a black one.
     button->transition = ui::Selectable::Transition::None;
+    // A tap lands as the finger or the mouse button goes down, as a key does: at ten taps a
+    // second the wait for the release is felt. The click path is the same, so the grid's rules hold.
+    button->clickOnPress = true;
     auto* tile = go->AddComponent<Grid>();
     tile->Image = engine::Ref<ui::Image>(img);
     tile->Button = engine::Ref<ui::Button>(button);
@@ -281,6 +314,7 @@ void BuildGameSceneLayout() {
 
   const Header header = BuildHeader(root);
   GridController* grid = BuildGrid(root);
+  GameObject* laneKeys = Box("LaneKeys", root, kGridArea);
   GameObject* flashes = Box("TapFlashes", root, kGridArea);
   const Settlement settled = BuildSettlement(root);
   GameSettlement* settlement = settled.panel;
@@ -304,6 +338,7 @@ void BuildGameSceneLayout() {
   keys->grid = engine::Ref<GridController>(grid);
   keys->返回按钮 = engine::Ref<ui::Button>(header.back);
   keys->againButton = engine::Ref<ui::Button>(settled.again);
+  keys->laneLetters = LaneLetters(laneKeys, grid);
 
   BuildRunKindParts({root, settled.card, settled.plotCaption, settled.plotPeak, settled.plot, grid, settlement,
                      feedback, controller->gameObject()});

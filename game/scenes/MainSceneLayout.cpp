@@ -13,6 +13,7 @@
 #include "game/lobby/Currency.h"
 #include "game/lobby/EnergyDisplay.h"
 #include "game/lobby/GameSetting.h"
+#include "game/lobby/LaneKeysSetting.h"
 #include "game/lobby/LobbyKeys.h"
 #include "game/lobby/MainScene.h"
 #include "game/lobby/Mark.h"
@@ -107,20 +108,19 @@ struct Page {
   UIView* view = nullptr;
   GameObject* card = nullptr;
 };
-Page MakePage(GameObject* root, const std::string& name, const std::string& title) {
+Page MakePage(GameObject* root, const std::string& name, const std::string& title, Rect face = kPageCard) {
   Page p;
   GameObject* page = kit::Stretch(name, root);
   p.view = page->AddComponent<UIView>();
   p.view->InitShow = false;
-  GameObject* frame = kit::Panel("Card", page,
-                                 Rect(kPageCard.x - kFrame, kPageCard.y - kFrame, kPageCard.width + 2 * kFrame,
-                                      kPageCard.height + 2 * kFrame),
-                                 theme::kInk, true)
+  GameObject* frame = kit::Panel(
+                          "Card", page,
+                          Rect(face.x - kFrame, face.y - kFrame, face.width + 2 * kFrame, face.height + 2 * kFrame),
+                          theme::kInk, true)
                           ->gameObject();
-  p.card =
-      kit::Panel("Face", frame, Rect(kFrame, kFrame, kPageCard.width, kPageCard.height), theme::kCard)->gameObject();
-  kit::Label("Title", p.card, Rect(0, 50, kPageCard.width, 120), title, 80, theme::kInk);
-  kit::RuleLine(p.card, Rect(150, 185, kPageCard.width - 300, 3), theme::kRule);
+  p.card = kit::Panel("Face", frame, Rect(kFrame, kFrame, face.width, face.height), theme::kCard)->gameObject();
+  kit::Label("Title", p.card, Rect(0, 50, face.width, 120), title, 80, theme::kInk);
+  kit::RuleLine(p.card, Rect(150, 185, face.width - 300, 3), theme::kRule);
   p.view->Childs = {Slide(Centred(frame), HideDirection::下)};
   return p;
 }
@@ -144,7 +144,7 @@ OptionsSwipeSelector* Selector(GameObject* card, float top) {
   sel->optionSpacingFollowsRootRect = false;
   sel->optionSpacingPixels = 240;
   sel->rebuildItemsOnPlay = false;  // the page gives its options in its own first frame
-  sel->labelNormalColor = theme::kInkFaint;
+  sel->labelNormalColor = theme::kInkQuiet;
   sel->labelSelectedColor = theme::kInk;
   sel->optionItemTemplate = engine::Template([](GameObject* parent) {
     GameObject* item = ui::CreateUIObject("Label", parent);
@@ -190,7 +190,7 @@ Plan_DU* RecordsPage(GameObject* root) {
     GameObject* row = kit::Panel(std::string(r.word) + "记录", list, Rect(0, 0, 760, 140), theme::kPaper)->gameObject();
     auto* item = row->AddComponent<RecordItem>();
     item->str1 = kit::Label("str1", row, Rect(20, 0, 120, 140), r.word, 84, theme::kInk);
-    item->str2 = kit::Label("str2", row, Rect(150, 0, 120, 140), r.unit, 36, theme::kInkFaint);
+    item->str2 = kit::Label("str2", row, Rect(150, 0, 120, 140), r.unit, 36, theme::kInkQuiet);
     item->str3 = kit::Label("str3", row, Rect(290, 0, 450, 140), "尚无记录", 42, theme::kInkSoft,
                             ui::TextAnchor::MiddleLeft);
     *r.field = item;
@@ -227,8 +227,32 @@ OnOff* Switch(GameObject* row, const std::string& name) {
   return sw;
 }
 
+// The desktop's own block of the settings page, from `top` down: calm motion, and the lanes' keys
+// with the way back to the defaults.
+void DesktopBlock(GameObject* card, Plan_Setting* plan, float top) {
+  GameObject* calm = kit::Box("减少动效", card, Rect(70, top, 760, 130));
+  kit::Label("Caption", calm, Rect(20, 0, 460, 130), "减少动效", 50, theme::kInk, ui::TextAnchor::MiddleLeft);
+  plan->reducedMotionSwitch = Switch(calm, "Switch");
+
+  GameObject* lanes = kit::Box("键位", card, Rect(70, top + 150, 760, 110));
+  kit::Label("Caption", lanes, Rect(20, 0, 200, 110), "键位", 50, theme::kInk, ui::TextAnchor::MiddleLeft);
+  auto* keys = lanes->AddComponent<LaneKeysSetting>();
+  for (int lane = 0; lane < 4; ++lane) {
+    ui::Text* word = nullptr;
+    ui::Button* b = kit::TextButton("Lane" + std::to_string(lane), lanes,
+                                    Rect(230 + 130.f * static_cast<float>(lane), 5, 110, 100), "", 40,
+                                    theme::kButtonWash, theme::kInk, &word);
+    keys->laneButtons.emplace_back(EffectButton<BtnEffectManager>(b));
+    keys->laneWords.emplace_back(word);
+  }
+  keys->restoreDefaults = PageButton(card, "恢复默认", Rect(300, top + 290, 300, 100), "恢复默认", false);
+  plan->laneKeys = keys;
+}
+
 Plan_Setting* SettingsPage(GameObject* root) {
-  Page p = MakePage(root, "Plan_Setting", "设置");
+  // Taller than the other pages' cards, downwards (what stood on it stays where it stood): it
+  // holds the desktop's own settings as well.
+  Page p = MakePage(root, "Plan_Setting", "设置", Rect(90, 470, 900, 1400));
   auto* plan = p.view->gameObject()->AddComponent<Plan_Setting>();
   GameObject* list = kit::Box("Switches", p.card, Rect(70, 240, 760, 480));
   auto* group = list->AddComponent<ui::VerticalLayoutGroup>();
@@ -245,8 +269,9 @@ Plan_Setting* SettingsPage(GameObject* root) {
   plan->音效开关 = row("音效", "音效");
   plan->自定义开关 = row("自定义游戏", "自定义游戏");
   kit::Label("Hint", p.card, Rect(0, 690, kPageCard.width, 60), "自定义游戏开启后，道与悟先择块数与时限", 34,
-             theme::kInkFaint);
-  plan->返回 = PageButton(p.card, "返回", Rect(300, 780, 300, 120), "返回", false);
+             theme::kInkQuiet);
+  DesktopBlock(p.card, plan, 780);
+  plan->返回 = PageButton(p.card, "返回", Rect(300, 1220, 300, 120), "返回", false);
   return plan;
 }
 
@@ -277,10 +302,10 @@ engine::Template SpentReminder() {
     image->sprite = theme::BrushArrowSprite();
     image->raycastTarget = false;
     arrow->AddComponent<Mark>();
-    kit::Label("Hint", go, Rect(200, 150, 455, 46), "体力已尽，看广告可补满", 30, theme::kVermilion,
-               ui::TextAnchor::MiddleRight)
-        ->gameObject()
-        ->AddComponent<TextShow>();
+    // The pointer pulses, the line holds still: a line that fades to a fifth cannot be read.
+    arrow->AddComponent<TextShow>();
+    kit::Label("Hint", go, Rect(200, 150, 455, 46), "体力已尽，看广告可补满", 30, theme::kSealInk,
+               ui::TextAnchor::MiddleRight);
     return go;
   });
 }
@@ -324,7 +349,7 @@ ChangeButton* SoundSwitch(GameObject* drawer, const std::string& name, const std
   GameObject* off = kit::Stretch("未激活", go);
   kit::Label("Word", off, Rect(0, 0, 90, 100), word, 52, theme::kInk);
   GameObject* on = kit::Stretch("激活", go);
-  kit::Label("Word", on, Rect(0, 0, 90, 100), word, 52, theme::kInkFaint);
+  kit::Label("Word", on, Rect(0, 0, 90, 100), word, 52, theme::kInkQuiet);
   GameObject* stroke = kit::Panel("Stroke", on, Rect(8, 47, 74, 6), theme::kVermilion)->gameObject();
   stroke->transform()->localEulerZ = -30;
   auto* sw = EffectButton<ChangeButton>(b);
@@ -486,7 +511,7 @@ void BuildMainSceneLayout() {
   kit::Label("EnergyCaption", bar, Rect(40, 30, 100, 90), "体力", 44, theme::kInkSoft);
   lobby->体力显示 = kit::Label("Energy", bar, Rect(140, 15, 100, 120), "", 88, theme::kInk);
   lobby->体力值 = EnergyStars(bar, Rect(245, 22, 330, 60));
-  lobby->体力恢复倒计时 = kit::Label("Countdown", bar, Rect(245, 92, 330, 46), "", 32, theme::kInkFaint,
+  lobby->体力恢复倒计时 = kit::Label("Countdown", bar, Rect(245, 92, 330, 46), "", 32, theme::kInkQuiet,
                                      ui::TextAnchor::MiddleLeft);
   lobby->Button_每日奖励 = EffectButton<BtnEffectManager>(
       kit::TextButton("补体力", bar, Rect(600, 30, 200, 90), "补体力", 42, theme::kVermilion, theme::kPaper));
@@ -517,7 +542,7 @@ void BuildMainSceneLayout() {
   lobby->dailyCard = EffectButton<UI_Button>(daily);
   lobby->practiceCard = EffectButton<UI_Button>(practice);
 
-  kit::Label("Rule", hall, Rect(40, 1625, 1000, 70), "四列五行，每行一黑，点黑勿白", 36, theme::kInkFaint);
+  kit::Label("Rule", hall, Rect(40, 1625, 1000, 70), "四列五行，每行一黑，点黑勿白", 36, theme::kInkQuiet);
 
   Currency* purse = CurrencyBar(hall, Rect(40, 1725, 900, 100));
   GameSetting* sound = SoundDrawer(hall);
@@ -549,17 +574,40 @@ void BuildMainSceneLayout() {
                   training->GetComponent<UIView>()};
   lobby->UIViewController = views;
 
-  // The keyboard's focus: a seal-red ring a little outside the focused card.
+  // The keyboard's focus: a seal-red ring a little outside the focused control, over every control
+  // of the lobby and its pages in the order they are read.
   auto* keys = root->AddComponent<LobbyKeys>();
-  keys->modeCards = {lobby->道, lobby->空, lobby->悟};
-  GameObject* ring = ui::CreateUIObject("FocusRing", lobby->道->gameObject());
-  ui::RectOf(ring)->StretchToParent();
-  ui::RectOf(ring)->sizeDelta = {28, 28};
-  kit::EdgeFrame(ring, 7, theme::kVermilion);
-  ring->SetActive(false);
-  keys->focusRing = ring;
+  keys->focusRingTemplate = engine::Template([](GameObject* parent) {
+    GameObject* ring = ui::CreateUIObject("FocusRing", parent);
+    ui::RectOf(ring)->StretchToParent();
+    ui::RectOf(ring)->sizeDelta = {28, 28};
+    kit::EdgeFrame(ring, 7, theme::kVermilion);
+    ring->SetActive(false);
+    return ring;
+  });
+  keys->focusRing = engine::Instantiate(keys->focusRingTemplate, lobby->道->gameObject());
+  auto go = [](const engine::Component* c) { return Ref<GameObject>(c ? c->gameObject() : nullptr); };
+  auto track = [](const OnOff* sw) { return Ref<GameObject>(sw && sw->Btn ? sw->Btn->gameObject() : nullptr); };
+  std::vector<Ref<GameObject>> settings = {track(setting->音乐开关.get()), track(setting->音效开关.get()),
+                                           track(setting->自定义开关.get()), track(setting->reducedMotionSwitch.get())};
+  for (const auto& lane : setting->laneKeys->laneButtons) settings.push_back(go(lane.get()));
+  settings.push_back(go(setting->laneKeys->restoreDefaults.get()));
+  settings.push_back(go(setting->返回.get()));
+  keys->controls = {
+      {go(lobby->Button_每日奖励.get()), go(lobby->设置界面.get()), go(lobby->道.get()), go(lobby->空.get()),
+       go(lobby->悟.get()), go(lobby->度.get()), Ref<GameObject>(purse->Gold->AddButton->gameObject()),
+       go(sound->设置.get())},
+      {go(dao->块选择.get()), go(dao->返回.get()), go(dao->开始游戏.get())},
+      {go(wu->块选择.get()), go(wu->返回.get()), go(wu->开始游戏.get())},
+      {go(du->返回.get())},
+      settings,
+  };
+  // The lobby's first choice is the 道 card.
+  keys->firstChoice = {2, 0, 0, 0, 0};
+  keys->drawerControls = {go(sound->音乐.get()), go(sound->音效.get())};
   keys->views = views;
   keys->soundDrawer = sound;
+  keys->laneKeys = setting->laneKeys;
 }
 
 }  // namespace scenes

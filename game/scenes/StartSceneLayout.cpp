@@ -173,7 +173,7 @@ void BuildSplash(const BasicConfig& config) {
   splash->Logos = config.Logo;
   if (!splash->Logos.empty()) mark->sprite = splash->Logos.front();
 
-  ui::Text* client = kit::Label("ClientInfo", safe, Rect(40, 1840, 1000, 40), "", 26, theme::kInkFaint);
+  ui::Text* client = kit::Label("ClientInfo", safe, Rect(40, 1840, 1000, 40), "", 26, theme::kInkQuiet);
   client->gameObject()->AddComponent<ClientInfo>()->text = client;
 }
 

@@ -18,7 +18,13 @@ constexpr engine::Color kPaperDeep = engine::Color::FromHex(0xE6DCC6);
 constexpr engine::Color kInk = engine::Color::FromHex(0x1F1B16);
 constexpr engine::Color kInkSoft = engine::Color::FromHex(0x5A5147);
 constexpr engine::Color kInkFaint = engine::Color::FromHex(0x9A8F80);
+// The quiet words on paper, cards and washes (hints, counts, captions): as far from the ink as a
+// word can stand and still be read at 4.5:1 on the darkest paper. kInkFaint is for words on ink.
+constexpr engine::Color kInkQuiet = engine::Color::FromHex(0x625A4F);
 constexpr engine::Color kVermilion = engine::Color::FromHex(0xB8322A);
+// The seal's red as ink for words (a lost run's verdict, a warning line): the seal's own red is a
+// little light for small words on paper.
+constexpr engine::Color kSealInk = engine::Color::FromHex(0x9E271E);
 constexpr engine::Color kGold = engine::Color::FromHex(0xB08D57);
 // A card laid on the paper, the thin rules on it, the wash of a quiet button, and the veil that
 // dims what lies behind a panel.

@@ -64,6 +64,8 @@ GameObject* BuildPopTip(GameObject* parent) {
   ui::Text* info = kit::Wrapping(kit::Label("Info", card, Rect(50, 145, 760, 250), "", 44, theme::kInkSoft));
   info->supportRichText = true;
   info->lineSpacing = 1.15f;
+  // Callers colour lines of their own (a bright green countdown); a strip of ink keeps them legible.
+  info->markupBackdrop = theme::kInk;
   pop->Info = info;
 
   // The check box, hidden unless a caller asks for it.

@@ -30,15 +30,23 @@ void EffectManager::悬停效果(bool 进入悬停) {
     transform()->localScale = to;
     return;
   }
-  engine::TweenScale(transform(), to, 动画时间).SetEase(engine::Ease::OutBack);
+  if (UIPlatform::IsReducedMotion()) {
+    // Calm motion: the button keeps its size and shows the hover by its colour and sprite alone.
+    engine::KillTweens(transform());
+    transform()->localScale = originalScale;
+  } else {
+    engine::TweenScale(transform(), to, 动画时间).SetEase(engine::Ease::OutBack);
+  }
   if (图片变化 && Image && 悬浮后图片) Image->sprite = 进入悬停 ? 悬浮后图片 : 正常图片;
   if (颜色变化 && Image) engine::TweenColor(Image.get(), 进入悬停 ? 悬浮后颜色 : 正常颜色, 动画时间);
 }
 
 void EffectManager::点击效果() {
   engine::KillTweens(transform());
-  transform()->localScale = 是否悬停 ? originalScale * 悬浮扩大倍率 : originalScale;
-  engine::PunchScale(transform(), {-0.1f, -0.1f, -0.1f}, 动画时间, 6, 0.4f);
+  const bool calm = UIPlatform::IsReducedMotion();
+  transform()->localScale = 是否悬停 && !calm ? originalScale * 悬浮扩大倍率 : originalScale;
+  // With calm motion the click is heard, not seen.
+  if (!calm) engine::PunchScale(transform(), {-0.1f, -0.1f, -0.1f}, 动画时间, 6, 0.4f);
   if (Audio) {
     auto fun = Audio;
     fun();

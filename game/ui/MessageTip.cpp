@@ -6,6 +6,7 @@
 #include "engine/core/Resources.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Canvas.h"
+#include "game/ui/UIPlatform.h"
 #include "game/util/ComponentExtensions.h"
 
 std::vector<std::shared_ptr<MessageTip::ObjTip>>& MessageTip::tip_list() {
@@ -80,7 +81,9 @@ void MessageTip::ShowTip(std::shared_ptr<ObjTip> objTip) {
       [objTip](float p) {
         if (!objTip->tip) return;
         p = std::clamp(p, 0.f, 1.f);
-        if (objTip->up) SetY(objTip->tip.get(), objTip->start + p * 50 * ScaleY(objTip->tip.get()));
+        // With calm motion a tip fades where it stands.
+        if (objTip->up && !UIPlatform::IsReducedMotion())
+          SetY(objTip->tip.get(), objTip->start + p * 50 * ScaleY(objTip->tip.get()));
         SetAlpha(objTip->tip.get(), p);
       },
       0.5f, false, 3.f,
@@ -98,7 +101,8 @@ void MessageTip::HideTip(std::shared_ptr<ObjTip> objTip) {
       [objTip](float p) {
         if (!objTip->tip) return;
         p = std::clamp(p, 0.f, 1.f);
-        if (objTip->up) SetY(objTip->tip.get(), objTip->start + p * 50 * ScaleY(objTip->tip.get()));
+        if (objTip->up && !UIPlatform::IsReducedMotion())
+          SetY(objTip->tip.get(), objTip->start + p * 50 * ScaleY(objTip->tip.get()));
         SetAlpha(objTip->tip.get(), 1 - p);
       },
       0.5f, false, 0.f,

@@ -330,6 +330,34 @@ void OptionsSwipeSelector::OnDrag(ui::PointerEventData& eventData) {
   RefreshHighlight(GetNearestIndexFromContent());
 }
 
+void OptionsSwipeSelector::StepBy(int delta) {
+  NormalizeLabelsAndOptions();
+  const int to = ClampIndex(_index + delta);
+  if (to != _index) SnapToIndex(to);
+}
+
+void OptionsSwipeSelector::OnPointerClick(ui::PointerEventData& eventData) {
+  // The release of a drag is no click on a label; the drag's own glide has the last word.
+  if (eventData.dragging || !content || eventData.button != ui::PointerEventData::InputButton::Left) return;
+  const ui::RectTransform* area = ui::RectOf(this);
+  if (!area) return;
+  // The chosen label stands at the middle of the selector; its neighbours a step to either side.
+  const engine::Vec2 offset = eventData.position - area->WorldRect().center();
+  const float units = ScreenToContent(Primary(offset));
+  const int by = static_cast<int>(std::lround(units / (_step != 0 ? _step : GetStep())));
+  if (by != 0) StepBy(by);
+}
+
+void OptionsSwipeSelector::OnScroll(ui::PointerEventData& eventData) {
+  // Lines scrolled, positive up; a notch of a smooth wheel may come in parts, each a step once
+  // whole notches add up.
+  _scroll += eventData.scrollDelta.y;
+  const int notches = static_cast<int>(std::trunc(_scroll));
+  if (notches == 0) return;
+  _scroll -= static_cast<float>(notches);
+  StepBy(-notches);
+}
+
 void OptionsSwipeSelector::OnEndDrag(ui::PointerEventData&) {
   NormalizeLabelsAndOptions();
   if (content) SnapToIndex(GetNearestIndexFromContent());

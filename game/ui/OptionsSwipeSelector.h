@@ -36,7 +36,9 @@ struct engine::EnumTraits<OptionsSwipeAxis> {
 class OptionsSwipeSelector : public engine::Component,
                              public engine::ui::IBeginDragHandler,
                              public engine::ui::IDragHandler,
-                             public engine::ui::IEndDragHandler {
+                             public engine::ui::IEndDragHandler,
+                             public engine::ui::IPointerClickHandler,
+                             public engine::ui::IScrollHandler {
  public:
   // Scene settings.
   OptionsSwipeAxis axis = OptionsSwipeAxis::横向;
@@ -81,12 +83,19 @@ class OptionsSwipeSelector : public engine::Component,
   bool SetSelectionByLabel(const std::string& label);
   void RegenerateItemsFromTemplate();
   void RebuildChildLayout();
+  // One option on (positive) or back (negative), gliding, for the arrow keys: from the option
+  // chosen last, so quick presses during a glide each count. Stops at the ends.
+  void StepBy(int delta);
 
   void Awake() override;
   void Start() override;
   void OnBeginDrag(engine::ui::PointerEventData& eventData) override;
   void OnDrag(engine::ui::PointerEventData& eventData) override;
   void OnEndDrag(engine::ui::PointerEventData& eventData) override;
+  // A click (not the end of a drag) on a label beside the chosen one glides to it.
+  void OnPointerClick(engine::ui::PointerEventData& eventData) override;
+  // Each notch of the wheel steps one option: down or towards the player is on.
+  void OnScroll(engine::ui::PointerEventData& eventData) override;
 
   // The pieces of the strip's motion, open for tests and for selectors that move by other means.
   void NormalizeLabelsAndOptions();
@@ -130,5 +139,6 @@ class OptionsSwipeSelector : public engine::Component,
   // The value before a glide that a new drag stopped: the drag's own glide reports against it,
   // so a change the stopped glide began is still announced once.
   bool _stoppedGlide = false;
+  float _scroll = 0;  // wheel travel not yet a whole notch
   int32_t _stoppedGlideFrom = 0;
 };

@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/UI.h"
 #include "engine/ui/UiTweens.h"
+#include "game/ui/UIPlatform.h"
 
 void Tip::Awake() {
   if (Image) Image->SetEnabled(false);
@@ -35,6 +36,7 @@ void Tip::出场动画() {
   auto* rect = Image ? engine::ui::RectOf(Image.get()) : nullptr;
   if (!rect) return;
   const engine::Vec2 at = rect->anchoredPosition();
+  if (UIPlatform::IsReducedMotion()) return;  // calm motion: the tip stands where it shows
   rect->SetAnchoredPosition({at.x - 1000, at.y});
   engine::TweenAnchorPos3D(rect, {at.x, at.y, 0}, 0.35f);
 }

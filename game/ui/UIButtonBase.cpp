@@ -5,6 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "game/ui/UIPlatform.h"
 #include "game/util/ComponentExtensions.h"
 
 void UIButtonBase::Awake() {
@@ -48,7 +49,8 @@ void UIButtonBase::ClickAnimation() {
       self,
       [self, fired](float p) {
         if (!self) return;
-        if (self->ButtonImage) {
+        // With calm motion the press keeps its timing and leaves the size alone.
+        if (self->ButtonImage && !UIPlatform::IsReducedMotion()) {
           const float k = 1 - 0.2f * std::clamp(p, 0.f, 1.f);
           self->ButtonImage->transform()->localScale = self->originalScale * k;
         }

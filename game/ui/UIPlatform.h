@@ -5,4 +5,7 @@
 struct UIPlatform {
   // A touch device: no pointer hovers, so hover effects stay off.
   static inline bool 手机模式 = false;
+  // The player asked for calm motion (the settings page's 减少动效): no punch, shake, grow or
+  // slide, views cross-fade, nothing flashes. Read at each use, so a change holds at once.
+  static bool IsReducedMotion();
 };

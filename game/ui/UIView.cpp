@@ -3,6 +3,7 @@
 #include <unordered_set>
 
 #include "engine/ui/UI.h"
+#include "game/ui/UIPlatform.h"
 #include "game/util/ComponentExtensions.h"
 
 namespace ui = engine::ui;
@@ -195,6 +196,27 @@ void UIView::ShowChild(ViewChild& child, bool isShow, std::function<void()> end)
   engine::Ref<engine::GameObject> element = child.elementObject;
   const Vec3 hide = child.HidePosition;
   const Vec3 offset = child.Offset;
+  if (UIPlatform::IsReducedMotion()) {
+    // Calm motion: every wave stands in its place at once while the view fades in; closing, the
+    // elements take their hidden places only once the view has faded out.
+    auto place = [element, hide, offset](bool shown) {
+      if (ui::RectTransform* rt = element ? ui::RectOf(element.get()) : nullptr)
+        rt->SetAnchoredPosition({hide.x - offset.x * (shown ? 1.f : 0.f), hide.y - offset.y * (shown ? 1.f : 0.f)});
+    };
+    if (isShow) {
+      place(true);
+      if (end) end();
+      return;
+    }
+    ComponentExtensions::Transition(
+        this, [](float) {}, duration,
+        [self = engine::Ref<UIView>(this), place, end = std::move(end)] {
+          // A view shown again meanwhile keeps its element where it stands.
+          if (!(self && self->IsShow)) place(false);
+          if (end) end();
+        });
+    return;
+  }
   ComponentExtensions::Transition(
       this,
       [element, hide, offset, isShow](float p) {

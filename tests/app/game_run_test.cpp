@@ -21,12 +21,14 @@
 #include "engine/render/OffscreenRenderer.h"
 #include "engine/text/Font.h"
 #include "engine/ui/UI.h"
+#include "game/data/DesktopSettings.h"
 #include "game/gameplay/GameKeys.h"
 #include "game/gameplay/GameProcess.h"
 #include "game/gameplay/GameSettlement.h"
 #include "game/gameplay/Grid.h"
 #include "game/gameplay/GridController.h"
 #include "game/scenes/Scenes.h"
+#include "game/scenes/Theme.h"
 #include "support/RunTiles.h"
 
 struct GridControllerTestAccess {
@@ -146,7 +148,11 @@ TEST(GameRun, TheBotsMissEndsTheRunAsLost) {
   const RunOutcome run = RunGame({"--mode", "道", "--target", "30", "--autoplay", "8:miss=5", "--seconds", "3"});
   ASSERT_EQ(run.status, 0) << run.output;
   EXPECT_TRUE(In(kLostWords, run.Text(kPanel + "centerStatusTitleText")));
-  EXPECT_EQ(run.Colour(kPanel + "centerStatusTitleText"), (std::vector<float>{1, 0, 0, 1}));
+  // A lost run's verdict in the seal's red ink.
+  const std::vector<float> verdict = run.Colour(kPanel + "centerStatusTitleText");
+  const float red[] = {theme::kSealInk.r, theme::kSealInk.g, theme::kSealInk.b, theme::kSealInk.a};
+  ASSERT_EQ(verdict.size(), 4u);
+  for (std::size_t i = 0; i < 4; ++i) EXPECT_NEAR(verdict[i], red[i], 1e-4f) << i;
   EXPECT_EQ(run.Text(kHud + "topRightScoreText"), "4/30");
 }
 
@@ -546,6 +552,42 @@ TEST_F(KeyRun, EveryLaneKeyTapsItsColumnAndShowsInItsOwnFrame) {
   EXPECT_EQ(Count(), taps);
 }
 
+// Keys of one's own: a rebound lane taps, the key it had before no longer does, a chosen key wins
+// over the second hand position, and the other keys of that position stay. The bottom row names
+// the lanes' keys once one was used, not before.
+TEST_F(KeyRun, TheLanesOwnKeysTapAndTheOldOnesNoLonger) {
+  DesktopSettings own;
+  own.lanes = {"a", "s", "left", "k"};
+  DesktopSettings::Set(own);
+  struct Reset {
+    ~Reset() { DesktopSettings::Reset(); }
+  } reset;
+  EXPECT_FALSE(InDump("Canvas/LaneKeys/LaneKey0"));
+  const struct {
+    const char* key;
+    int lane;  // −1: taps nothing
+  } cases[] = {{"A", 0}, {"D", -1}, {"S", 1}, {"F", -1}, {"Left", 2}, {"Down", 1}, {"Up", 2}, {"K", 3}};
+  int taps = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.key);
+    // The bottom row's black tile is in the key's lane, so a tap counts and a dead key is no miss.
+    std::vector<int32_t> black = grid->blackColumnPerRow();
+    black.back() = c.lane < 0 ? 0 : c.lane;
+    GridControllerTestAccess::SetBlack(*grid, black);
+    Press(c.key);
+    FrameAndRelease();
+    if (c.lane >= 0) ++taps;
+    EXPECT_EQ(Count(), taps);
+    EXPECT_FALSE(GameProcess::游戏结束了());
+  }
+  const char* names[] = {"A", "S", "Left", "K"};
+  for (int lane = 0; lane < 4; ++lane) {
+    const auto letter = Dumped("Canvas/LaneKeys/LaneKey" + std::to_string(lane));
+    EXPECT_EQ(letter.text.value_or(""), names[lane]);
+    EXPECT_EQ(letter.alpha, 1.f);
+  }
+}
+
 // Held keys, doubled keys, two lanes at once and keys that tap nothing.
 TEST_F(KeyRun, EveryPressTapsOnceInTheOrderItCame) {
   GridControllerTestAccess::SetBlack(*grid, {3, 3, 2, 1, 0});
@@ -645,6 +687,31 @@ TEST_F(KeyRun, TheMissIsMarkedOverItsTileWhileTheCardEnters) {
   EXPECT_NEAR(placed.rect.y, 480, 0.01f);
   // The card ends above the bottom row, so the mark is never under it.
   EXPECT_LE(placed.rect.y + placed.rect.height, tile.rect.y);
+}
+
+// Calm motion in the run: a tap flashes nothing, and the result card fades in at its own place
+// rather than rising into it.
+TEST_F(KeyRun, WithCalmMotionNoFlashAndTheCardDoesNotRise) {
+  DesktopSettings calm;
+  calm.reducedMotion = true;
+  DesktopSettings::Set(calm);
+  struct Reset {
+    ~Reset() { DesktopSettings::Reset(); }
+  } reset;
+  GridControllerTestAccess::SetBlack(*grid, {0, 1, 2, 2, 1});
+  Press("F");
+  FrameAndRelease();
+  EXPECT_EQ(Count(), 1);
+  for (int col = 0; col < grid->columns; ++col)
+    EXPECT_FALSE(InDump("Canvas/TapFlashes/TapFlash" + std::to_string(col)));
+  Press("D");  // a white tile: the run ends and the card comes
+  FrameAndRelease();
+  ASSERT_TRUE(GameProcess::游戏结束了());
+  const float rest = Dumped("Canvas/GameSettlement/Card").rect.y;
+  for (int i = 0; i < 30; ++i) {
+    Frame();
+    EXPECT_EQ(Dumped("Canvas/GameSettlement/Card").rect.y, rest);
+  }
 }
 
 TEST_F(KeyRun, AFlashAnswersATapWithoutHoldingUpTheNext) {

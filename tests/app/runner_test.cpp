@@ -196,6 +196,20 @@ TEST(Runner, HeadlessFramesWriteScreenshotAndDump) {
 
 // A relative data folder is the one under the working folder, whatever the save paths add to it:
 // nothing is made inside it twice (DATA/DATA/Save) and a ".." makes no folder beside it.
+// The window build with no display to show it on stops at once with one line, and the data folder
+// is left as it was: nothing started, so nothing was saved.
+TEST(Runner, WithoutADisplayTheWindowBuildStopsWithOneLine) {
+  const std::string dir = testsupport::MakeTempDir();
+  const testsupport::Env noDisplay{{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"SDL_VIDEODRIVER", ""}};
+  const auto r = testsupport::RunProgram(TILES_RUNNER, {"--data-dir", dir + "/data", "--frames", "5"}, {}, noDisplay);
+  EXPECT_EQ(r.status, 1) << r.output;
+  EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << r.output;
+  EXPECT_NE(r.output.find("cannot open a window"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("--headless"), std::string::npos) << r.output;
+  EXPECT_FALSE(fs::exists(dir + "/data/Save")) << r.output;
+  fs::remove_all(dir);
+}
+
 TEST(Runner, RelativeDataFolderIsTakenFromTheWorkingFolder) {
   const std::string dir = testsupport::MakeTempDir();
   const fs::path before = fs::current_path();

@@ -244,6 +244,28 @@ TEST_F(AdSdkTest, PlayerCoversTheScreenCountsDownAndClosingEarlySkips) {
   EXPECT_EQ(GameObject::Find("AdStandIn"), nullptr);
 }
 
+// Escape is the viewer's way out, as the close button: the video is skipped, no reward comes, and
+// the keys of every frame the player is up (the closing one too) are its own. Its backdrop hides
+// the game's screen whole.
+TEST_F(AdSdkTest, EscapeClosesThePlayerEarlyWithoutAReward) {
+  StartSdk();
+  auto ad = LoadAd();
+  EXPECT_FALSE(ads::AdSdk::TakesKeys());
+  Show(ad);
+  EXPECT_EQ(GameObject::Find("AdStandIn/Backdrop")->GetComponent<ui::Image>()->color.a, 1.f);
+  Step(1.0f);
+  EXPECT_TRUE(ads::AdSdk::TakesKeys());
+  const KeyCode escape = KeyFromName("Escape");
+  Input::Current().QueueKey(escape, true);
+  world.Step(kFrame);
+  EXPECT_TRUE(ads::AdSdk::TakesKeys());  // the frame that closed it
+  Input::Current().QueueKey(escape, false);
+  Step(6);
+  EXPECT_FALSE(ads::AdSdk::TakesKeys());
+  EXPECT_EQ(GameObject::Find("AdStandIn"), nullptr);
+  EXPECT_EQ(j.words, (std::vector<std::string>{"load", "cached", "cached(ad)", "show", "skip", "close"}));
+}
+
 TEST_F(AdSdkTest, DisposingAShowingAdTakesThePlayerDownWithoutFurtherCallbacks) {
   StartSdk();
   auto ad = LoadAd();

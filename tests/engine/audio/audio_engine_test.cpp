@@ -2,9 +2,11 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <limits>
 #include <optional>
 #include <thread>
@@ -505,6 +507,36 @@ TEST_F(AudioTest, NoDeviceFallsBackToTheNullBackend) {
   EXPECT_EQ(audio.log().CountStarts("tap"), 1);
   StepSeconds(0.2);
   EXPECT_FALSE(s->IsPlaying());
+}
+
+// A machine whose sound system has no such device: the game says so in one warning of its own, and
+// the sound library, asked for a device it does not know, prints nothing of its own on the way.
+TEST_F(AudioTest, AMissingDeviceIsOneWarningAndNoLibraryNoise) {
+  ScopedEnv driver("SDL_AUDIODRIVER", "alsa");
+  ScopedEnv device("AUDIODEV", "no_such_pcm_device");
+  const bool console = Log::ConsoleEnabled();
+  Log::SetConsoleEnabled(false);
+  const std::string caught = (std::filesystem::temp_directory_path() / "tiles-audio-stderr.txt").string();
+  std::fflush(stderr);
+  const int saved = ::dup(2);
+  std::FILE* sink = std::fopen(caught.c_str(), "w");
+  ASSERT_NE(sink, nullptr);
+  ::dup2(::fileno(sink), 2);
+  const bool opened = AudioEngine::UseDevice();
+  std::fflush(stderr);
+  ::dup2(saved, 2);
+  ::close(saved);
+  std::fclose(sink);
+  Log::SetConsoleEnabled(console);
+  std::ifstream in(caught);
+  const std::string printed((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::filesystem::remove(caught);
+  if (opened) GTEST_SKIP() << "the sound system opened a device after all";
+  EXPECT_EQ(printed, "");
+  int warnings = 0;
+  for (const LogEntry& e : logs->Entries()) warnings += e.level == LogLevel::Warning;
+  EXPECT_EQ(warnings, 1);
+  EXPECT_TRUE(logs->ContainsSubstring(LogLevel::Warning, "No audio device"));
 }
 
 // A device opened in the background: the frames go on meanwhile on the null backend, and a sound

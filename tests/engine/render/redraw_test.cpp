@@ -96,6 +96,24 @@ TEST_F(Redraw, AnUnchangedFrameDrawsNothingAndTheFirstChangedOneDrawsAgain) {
   EXPECT_FALSE(Draw());
 }
 
+// A masked area at rest (the swipe selector's page) is as still as the rest of the screen: the same
+// clip is no change. What changes under the mask, or the mask itself, is drawn.
+TEST_F(Redraw, ARestingMaskedAreaDrawsNothing) {
+  Box("Panel", Rect(0, 0, 1080, 1920))->AddComponent<ui::Image>()->color = Color::FromHex(0xF3ECDD);
+  GameObject* page = Box("Page", Rect(100, 300, 800, 600));
+  page->AddComponent<ui::RectMask2D>();
+  auto* card = Box("Card", Rect(-200, 100, 700, 300), page)->AddComponent<ui::Image>();  // reaches past the mask
+  card->color = Color::FromHex(0x1F1B16);
+  ASSERT_TRUE(Draw());
+  for (int i = 0; i < 3; ++i) EXPECT_FALSE(Draw());
+  card->color = Color::FromHex(0xB8322A);
+  EXPECT_TRUE(Draw());
+  EXPECT_FALSE(Draw());
+  ui::RectOf(page)->sizeDelta = {700, 600};
+  EXPECT_TRUE(Draw());
+  EXPECT_FALSE(Draw());
+}
+
 TEST_F(Redraw, EveryKindOfChangeIsDrawn) {
   GameObject* panel = Box("Panel", Rect(0, 0, 1080, 1920));
   panel->AddComponent<ui::Image>()->color = Color::FromHex(0xE6DCC6);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 #include <string>
 
 #include "engine/camera/Camera.h"
@@ -263,6 +264,7 @@ TEST_F(CameraControlTest, TheWidestViewFitsTheMapAndACameraOnThePlaneChangesNoth
   EXPECT_EQ(zoom->最大视野, 49);
   EXPECT_TRUE(log->Contains(LogLevel::Info, "W:16,H:9,D:10,A:1.7777778"));
   EXPECT_TRUE(log->Contains(LogLevel::Info, "49"));
+
   struct Case {
     float z, aspect;
   } bad[] = {{0, 16.f / 9.f}, {-10, 0}};
@@ -271,6 +273,35 @@ TEST_F(CameraControlTest, TheWidestViewFitsTheMapAndACameraOnThePlaneChangesNoth
     cam->SetAspect(c.aspect);
     EXPECT_EQ(zoom->计算最大视野(map), 49);
     EXPECT_EQ(zoom->最大视野, 49);
+  }
+
+  // A map whose shape differs from the screen's: the view must widen until the side that fits
+  // worse fits too. At the answer the whole map shows; a degree less and it does not.
+  cam->transform()->localPosition.z = -10;
+  struct Shape {
+    const char* what;
+    float w, h, aspect;
+    int widest;
+  } shapes[] = {
+      {"a wide map on a tall screen", 16, 9, 9.f / 16.f, 110},
+      {"a tall map on a wide screen", 9, 16, 16.f / 9.f, 78},
+      {"a very wide map on a tall screen", 30, 10, 9.f / 16.f, 139},
+      {"a square map on a square screen", 10, 10, 1, 54},
+  };
+  for (const Shape& c : shapes) {
+    SCOPED_TRACE(c.what);
+    长方形 m;
+    m.左下角 = {0, 0, 0};
+    m.右上角 = {c.w, c.h, 0};
+    cam->SetAspect(c.aspect);
+    const int widest = zoom->计算最大视野(m);
+    EXPECT_EQ(widest, c.widest);
+    const auto fits = [&](float fov) {
+      const float seen = 2 * 10 * std::tan(fov / 2 * std::numbers::pi_v<float> / 180);  // height seen at z = −10
+      return seen >= c.h && seen * c.aspect >= c.w;
+    };
+    EXPECT_TRUE(fits(static_cast<float>(widest)));
+    EXPECT_FALSE(fits(static_cast<float>(widest - 1)));
   }
 }
 

@@ -1,4 +1,5 @@
-// The atomic writer's syncs and the names of the copies kept of damaged files.
+// The atomic writer's syncs, its temporary names, the reader's bound and the names of the copies
+// kept of damaged files.
 //
 // A killed process keeps the page cache, so no kill test can tell a save that syncs from one that
 // does not; only a power cut could. The syncs are therefore watched through the writer's sync
@@ -13,6 +14,7 @@
 #include <cstring>
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -146,6 +148,49 @@ TEST_F(AtomicFileTest, SaveSyncsTheBytesBeforeTheRenameAndTheFolderAfter) {
     }
     EXPECT_EQ(Entries(root), c.saved || c.old ? std::vector<std::string>{"rec.json"} : std::vector<std::string>{});
   }
+}
+
+// Each save writes under a temporary name of its own: whatever comes to stand under a name an
+// earlier save used (a crash's leftover, a planted link) is never opened and never stops a save.
+TEST_F(AtomicFileTest, EverySaveTakesAFreshTemporaryName) {
+  const std::string path = root + "/rec.json";
+  const std::string elsewhere = root + "/elsewhere";
+  WriteBytes(elsewhere, "not the record");
+  std::set<std::string> names;
+  for (int save = 0; save < 8; ++save) {
+    SCOPED_TRACE(save);
+    std::string error;
+    std::vector<SyncSeen> seen;
+    {
+      ScopedSyncRecorder recorder(path);
+      ASSERT_TRUE(AtomicFile::Write(path, "save " + std::to_string(save), &error)) << error;
+      seen = recorder.seen;
+    }
+    ASSERT_FALSE(seen.empty());
+    const fs::path temp = seen[0].path;
+    EXPECT_TRUE(AtomicFile::IsTempFileName(temp.filename().string())) << temp;
+    EXPECT_TRUE(names.insert(temp.filename().string()).second) << temp << " was used before";
+    fs::create_symlink(elsewhere, temp);
+  }
+  EXPECT_EQ(ReadBytes(path), "save 7");
+  EXPECT_EQ(ReadBytes(elsewhere), "not the record");
+}
+
+// The bound holds for the bytes read, not only for the size the file gave when it was opened: a
+// file that grows while it is read is refused once it passes the bound. A file of the kernel's
+// stands in for one that grows, without a race: it says it holds nothing and yields far more.
+TEST_F(AtomicFileTest, AFileThatYieldsMoreThanItsSizeIsRefusedPastTheBound) {
+  const std::string grows = "/proc/self/status";
+  struct stat st {};
+  ASSERT_EQ(::stat(grows.c_str(), &st), 0);
+  ASSERT_TRUE(S_ISREG(st.st_mode));
+  ASSERT_EQ(st.st_size, 0);
+  std::string text, error;
+  EXPECT_EQ(AtomicFile::Read(grows, text, 100, &error), AtomicFile::ReadStatus::TooLarge);
+  EXPECT_EQ(text, "");
+  EXPECT_NE(error.find("more than 100 bytes"), std::string::npos) << error;
+  EXPECT_EQ(AtomicFile::Read(grows, text, 1 << 20, &error), AtomicFile::ReadStatus::Ok) << error;
+  EXPECT_GT(text.size(), 100u);
 }
 
 // The copy of a damaged file is the player's only copy of that progress: it is synced before it

@@ -186,6 +186,69 @@ TEST_F(ShiftTest, PointerTapAtTheBlackTileMovesTheRowsInThatFrame) {
   EXPECT_EQ(process->_correctBlackClicks, 1);
 }
 
+// The tile's button answers the press, not the release: a mouse button held on the black tile for
+// three seconds has counted its tile, and sounded it, in the frame it went down; the release, and
+// whatever the pointer did between, adds nothing. Keys still reach the tile through its click.
+TEST_F(ShiftTest, ATileCountsAsThePointerGoesDownAndOnlyOnce) {
+  auto config = std::make_shared<AudioConfig>();
+  config->点击黑块sfx = engine::AudioClip::Create("black", std::vector<float>(800, 0.f), 1, 8000);
+  CreateGameAudioSystem(engine::GameObject::Create("Audio"), config);
+  auto& heard = engine::AudioEngine::Current().log();
+  auto& input = engine::Input::Current();
+  const auto centre = [&](int col) { return ui::RectOf(grid->cell(4, col))->WorldRect().center(); };
+  const engine::Vec2 black = centre(1);
+  const engine::Vec2 above = ui::RectOf(grid->cell(2, 1))->WorldRect().center();
+  enum class Press { Mouse, Touch };
+  struct Case {
+    const char* what;
+    Press press;
+    std::vector<engine::Vec2> path;  // where the pointer goes while held
+  };
+  const Case cases[] = {
+      {"the mouse held still", Press::Mouse, {}},
+      {"the mouse sliding off and back", Press::Mouse, {above, black}},
+      {"the mouse sliding off, released elsewhere", Press::Mouse, {above}},
+      {"a finger held still", Press::Touch, {}},
+      {"a finger sliding off and back", Press::Touch, {above, black}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int before = process->_correctBlackClicks;
+    const int sounded = heard.CountStarts("black");
+    GridControllerTestAccess::SetBlack(*grid, {2, 0, 3, 1, 1});
+    if (c.press == Press::Mouse) input.QueueMouseButton(0, true, black);
+    else input.QueueTouch(7, engine::TouchPhase::Began, black);
+    world.Step(1.0f / 60);
+    EXPECT_EQ(process->_correctBlackClicks, before + 1);
+    EXPECT_EQ(Black()[4], 1);  // the rows came down at once: the next tile waits in the next column
+    EXPECT_EQ(heard.CountStarts("black"), sounded + 1);
+    engine::Vec2 at = black;
+    for (const engine::Vec2& p : c.path) {
+      at = p;
+      if (c.press == Press::Mouse) input.QueueMouseMove(p);
+      else input.QueueTouch(7, engine::TouchPhase::Moved, p);
+      world.StepSeconds(1.5f, 1.0f / 60);
+    }
+    world.StepSeconds(3.0f, 1.0f / 60);
+    if (c.press == Press::Mouse) input.QueueMouseButton(0, false, at);
+    else input.QueueTouch(7, engine::TouchPhase::Ended, at);
+    world.Step(1.0f / 60);
+    world.Step(1.0f / 60);
+    EXPECT_EQ(process->_correctBlackClicks, before + 1);
+    EXPECT_EQ(heard.CountStarts("black"), sounded + 1);
+    EXPECT_EQ(process->游戏Status, 游戏状态::进行中);  // the release on a now-white tile is no miss
+  }
+  // The right button is no tap; a key's click, with no press before it, still is.
+  const int before = process->_correctBlackClicks;
+  input.QueueMouseButton(1, true, centre(Black()[4]));
+  input.QueueMouseButton(1, false, centre(Black()[4]));
+  world.Step(1.0f / 60);
+  EXPECT_EQ(process->_correctBlackClicks, before);
+  ASSERT_NE(ui::EventSystem::CurrentOrNull(), nullptr);
+  EXPECT_TRUE(ui::EventSystem::CurrentOrNull()->ClickCentreOf(grid->cell(4, Black()[4])->gameObject()));
+  EXPECT_EQ(process->_correctBlackClicks, before + 1);
+}
+
 // Every row's column comes from the engine's random source, in the order the rows are made: the
 // five of the build from the top down, then one new top row per tap.
 TEST_F(GridTest, RowsTakeTheirColumnsFromTheRandomSourceInTurn) {

@@ -3,6 +3,8 @@
 // switches, and one paid start per lobby however fast the presses come.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,9 +22,12 @@
 #include "game/audio/AudioSystem.h"
 #include "game/audio/GameAudio.h"
 #include "game/data/DataRoutes.h"
+#include "game/data/DesktopSettings.h"
 #include "game/data/PlayersDataController.h"
 #include "game/gameplay/GameProcess.h"
+#include "game/lobby/Currency.h"
 #include "game/lobby/GameSetting.h"
+#include "game/lobby/LaneKeysSetting.h"
 #include "game/lobby/LobbyKeys.h"
 #include "game/lobby/MainScene.h"
 #include "game/lobby/OnOff.h"
@@ -34,9 +39,11 @@
 #include "game/scenes/MainSceneLayout.h"
 #include "game/scenes/UiTemplates.h"
 #include "game/shell/Global.h"
+#include "game/ui/EffectManager.h"
 #include "game/ui/OptionsSwipeSelector.h"
 #include "game/ui/PopTip.h"
 #include "game/ui/PopTipSystem.h"
+#include "game/ui/Tip.h"
 #include "game/ui/UIView.h"
 #include "game/ui/UIViewController.h"
 #include "support/SaveTestSupport.h"
@@ -499,11 +506,68 @@ TEST_F(LobbyTest, AWatchedVideoFillsTheEnergyUpToItsMaximum) {
   EXPECT_TRUE(Popups().empty());
 }
 
+// Calm motion: with 减少动效 on, no effect button takes a size other than its own while the pointer
+// hovers and presses it, and no element of a view moves while its view shows or fades; with it off
+// the same hovers, presses and switches do grow, punch and slide.
+TEST_F(LobbyTest, WithCalmMotionNothingGrowsPunchesOrSlides) {
+  for (const bool calm : {false, true}) {
+    SCOPED_TRACE(calm ? "calm" : "full motion");
+    DesktopSettings s;
+    s.reducedMotion = calm;
+    DesktopSettings::Set(s);
+    OpenLobby();
+    std::vector<EffectManager*> buttons = lobby->gameObject()->GetComponentsInChildren<EffectManager>();
+    ASSERT_FALSE(buttons.empty());
+    bool scaled = false, moved = false;
+    auto look = [&](const std::vector<std::pair<ui::RectTransform*, Vec2>>& still) {
+      for (EffectManager* b : buttons)
+        if (b->transform()->localScale != b->originalScale) scaled = true;
+      for (const auto& [rt, at] : still)
+        if (rt->anchoredPosition() != at) {
+          if (calm && !moved)
+            ADD_FAILURE() << rt->gameObject()->Path() << " at " << rt->anchoredPosition().x << ","
+                          << rt->anchoredPosition().y << " not " << at.x << "," << at.y;
+          moved = true;
+        }
+    };
+    // Hover and press each lobby button that leaves the lobby in place.
+    for (const auto& b : {lobby->Button_每日奖励.get(), static_cast<BtnEffectManager*>(lobby->度.get())}) {
+      Input::Current().QueueMouseMove(Centre(b));
+      for (int i = 0; i < 20; ++i) Frame(), look({});
+      QueueClick(Centre(b));
+      for (int i = 0; i < 30; ++i) Frame(), look({});
+      for (PopTip* pop : Popups()) pop->Close();
+      Input::Current().QueueMouseMove({5, 5});
+      Wait(0.5f);
+    }
+    // Every view switched to and back: their elements where they show, frame by frame.
+    for (int view = 1; view < lobby->UIViewController->ViewCount(); ++view) {
+      for (const int to : {view, 0}) {
+        UIView* shown = View(to);
+        std::vector<std::pair<ui::RectTransform*, Vec2>> still;
+        for (ViewChild* c : shown->AllChilds())
+          if (ui::RectTransform* rt = c->Rect()) still.push_back({rt, {c->ShowPosition.x, c->ShowPosition.y}});
+        lobby->UIViewController->SwitchTo(to);
+        for (int i = 0; i < 40; ++i) Frame(), look(still);
+      }
+    }
+    EXPECT_EQ(scaled, !calm);
+    EXPECT_EQ(moved, !calm);
+    world->LoadSceneNow("GameScene");
+    Frame();
+  }
+  DesktopSettings::Reset();
+}
+
 // ---------------------------------------------------------------------------------------------
 // The lobby from the keyboard
 
 struct LobbyKeysTest : LobbyTest {
   LobbyKeys* keys = nullptr;
+  void TearDown() override {
+    DesktopSettings::Reset();
+    LobbyTest::TearDown();
+  }
   void OpenLobby() {
     LobbyTest::OpenLobby();
     keys = lobby->GetComponent<LobbyKeys>();
@@ -520,45 +584,74 @@ struct LobbyKeysTest : LobbyTest {
     if (shift) Input::Current().QueueKey(s, false);
     Frame();
   }
-  // The card the ring stands on, or null while it shows on none.
+  // The control the ring stands on, or null while it shows on none.
   GameObject* Ringed() const {
     GameObject* ring = keys->focusRing.get();
     return ring && ring->activeInHierarchy() ? ring->parent() : nullptr;
   }
-  GameObject* Card(int i) const { return keys->modeCards[static_cast<std::size_t>(i)]->gameObject(); }
+  // Tabs until the ring stands on `target`; false when it never comes (a control out of reach).
+  bool TabTo(const GameObject* target) {
+    for (int i = 0; i < 40; ++i) {
+      if (Ringed() == target) return true;
+      Key("Tab");
+    }
+    return Ringed() == target;
+  }
+  static GameObject* Of(const Component* c) { return c ? c->gameObject() : nullptr; }
+  Plan_Setting* SettingsPage() const { return View(MainScene::SettingsPage)->GetComponent<Plan_Setting>(); }
 };
 
-TEST_F(LobbyKeysTest, TheModeCardsTakeAVisibleFocusAndEnterPressesTheFocusedOne) {
+// The ring goes round the lobby's controls in the order they are read, the 道 card first; it shows
+// only after a key, hides when the pointer moves, and comes back where it was.
+TEST_F(LobbyKeysTest, TheRingWalksTheLobbyInReadingOrderAndShowsOnlyForKeys) {
   OpenLobby();
-  ASSERT_EQ(keys->modeCards.size(), 3u);
-  EXPECT_EQ(Card(0), lobby->道->gameObject());
-  // Before any of the focus keys nothing has focus, and Enter presses nothing.
+  // Before any key nothing shows, and Enter presses nothing.
   Key("Return");
   UntilLoaded(1);
   EXPECT_TRUE(runs.empty());
   EXPECT_EQ(Ringed(), nullptr);
+  auto* purse = lobby->gameObject()->GetComponentInChildren<Currency>();
+  auto* drawer = lobby->gameObject()->GetComponentInChildren<GameSetting>();
+  ASSERT_TRUE(purse && drawer);
+  GameObject* const order[] = {Of(lobby->道.get()),
+                               Of(lobby->空.get()),
+                               Of(lobby->悟.get()),
+                               Of(lobby->度.get()),
+                               Of(purse->Gold->AddButton.get()),
+                               Of(drawer->设置.get()),
+                               Of(lobby->Button_每日奖励.get()),
+                               Of(lobby->设置界面.get())};
   struct Step {
     const char* key;
     bool shift;
-    int focus;
+    int at;  // in `order`
   };
-  const Step steps[] = {{"Tab", false, 0}, {"Down", false, 1}, {"Right", false, 2},
-                        {"Tab", false, 0}, {"Up", false, 2},   {"Left", false, 1},
-                        {"Tab", true, 0},  {"Tab", true, 2},   {"Q", false, 2}};
+  const Step steps[] = {{"Tab", false, 0}, {"Tab", false, 1}, {"Down", false, 2}, {"Right", false, 3},
+                        {"Tab", false, 4}, {"Tab", false, 5}, {"Tab", false, 6},  {"Tab", false, 7},
+                        {"Tab", false, 0}, {"Tab", true, 7},  {"Up", false, 6},   {"Left", false, 5},
+                        {"Q", false, 5},   {"Tab", true, 4}};
   for (const Step& s : steps) {
     SCOPED_TRACE(std::string(s.shift ? "Shift+" : "") + s.key);
     Key(s.key, s.shift);
-    EXPECT_EQ(keys->Focus(), s.focus);
-    EXPECT_EQ(Ringed(), Card(s.focus));
+    EXPECT_EQ(Ringed(), order[s.at]);
   }
-  // The ring lies just outside its card, on every side.
-  const Rect card = ui::RectOf(Card(2))->WorldRect();
+  // The ring lies just outside its control, on every side.
+  const Rect control = ui::RectOf(order[4])->WorldRect();
   const Rect ring = ui::RectOf(keys->focusRing.get())->WorldRect();
-  EXPECT_LT(ring.x, card.x);
-  EXPECT_GT(ring.xMax(), card.xMax());
-  EXPECT_LT(ring.y, card.y);
-  EXPECT_GT(ring.yMax(), card.yMax());
-  // Enter is a tap on the card: 悟 pays its point and loads its run.
+  EXPECT_LT(ring.x, control.x);
+  EXPECT_GT(ring.xMax(), control.xMax());
+  EXPECT_LT(ring.y, control.y);
+  EXPECT_GT(ring.yMax(), control.yMax());
+  // A pointer move hides it; the next key shows it again where it was, without moving it.
+  Input::Current().QueueMouseMove({10, 10});
+  Frame();
+  EXPECT_EQ(Ringed(), nullptr);
+  Key("Tab");
+  EXPECT_EQ(Ringed(), order[4]);
+  // Enter is a tap on the control: the 悟 card pays its point and loads its run.
+  Key("Tab", true);
+  Key("Tab", true);
+  ASSERT_EQ(Ringed(), order[2]);
   Key("Keypad Enter");
   UntilLoaded(1);
   ASSERT_EQ(runs.size(), 1u);
@@ -566,21 +659,130 @@ TEST_F(LobbyKeysTest, TheModeCardsTakeAVisibleFocusAndEnterPressesTheFocusedOne)
   EXPECT_EQ(record().体力(), 4);
 }
 
+// Every control of the lobby and its pages by keys alone: each row reaches its control with Tab
+// from where the last left off, presses it with Enter or Space, and finds what a tap would show.
+TEST_F(LobbyKeysTest, EveryControlIsReachableAndPressableByKeysAlone) {
+  services->AddComponent<RewardAd>();
+  settings().自定义游戏 = true;
+  OpenLobby();
+  auto* purse = lobby->gameObject()->GetComponentInChildren<Currency>();
+  auto* drawer = lobby->gameObject()->GetComponentInChildren<GameSetting>();
+  Plan_Setting* page = SettingsPage();
+  ASSERT_TRUE(purse && drawer && page);
+  auto* dao = View(MainScene::DaoPanel)->GetComponent<Plan_DAO>();
+  auto* wu = View(MainScene::WuPanel)->GetComponent<Plan_WU>();
+  auto* du = View(MainScene::DuPage)->GetComponent<Plan_DU>();
+  auto popup = [](const char* title) { return [title] { return PopupShown(title); }; };
+  auto view = [this](int v) { return [this, v] { return Shown() == v; }; };
+  const bool musicMuted = settings().音乐静音;
+  struct Row {
+    const char* what;
+    GameObject* control;
+    const char* key;  // presses it
+    std::function<bool()> shown;
+    const char* then;  // the key that steps back, or null
+  };
+  const std::vector<Row> rows = {
+      {"补体力", Of(lobby->Button_每日奖励.get()), "Return", popup("恢复体力"), "Escape"},
+      {"the coin offer", Of(purse->Gold->AddButton.get()), "Space", [] { return !Popups().empty(); }, "Escape"},
+      {"度", Of(lobby->度.get()), "Return", view(MainScene::DuPage), nullptr},
+      {"度's back", Of(du->返回.get()), "Return", view(MainScene::Lobby), nullptr},
+      {"声", Of(drawer->设置.get()), "Return", [drawer] { return drawer->Show; }, nullptr},
+      {"乐 in the drawer", Of(drawer->音乐.get()), "Space",
+       [this, musicMuted] { return settings().音乐静音 != musicMuted; }, "Escape"},
+      {"道 with the custom game", Of(lobby->道.get()), "Return", view(MainScene::DaoPanel), nullptr},
+      {"道's back", Of(dao->返回.get()), "Return", view(MainScene::Lobby), nullptr},
+      {"悟 with the custom game", Of(lobby->悟.get()), "Return", view(MainScene::WuPanel), nullptr},
+      {"悟's back", Of(wu->返回.get()), "Return", view(MainScene::Lobby), nullptr},
+      {"设置", Of(lobby->设置界面.get()), "Return", view(MainScene::SettingsPage), nullptr},
+      {"the custom switch", Of(page->自定义开关->Btn.get()), "Space", [this] { return !settings().自定义游戏; },
+       nullptr},
+      {"减少动效", Of(page->reducedMotionSwitch->Btn.get()), "Return",
+       [] { return DesktopSettings::Current().reducedMotion; }, nullptr},
+      {"设置's back", Of(page->返回.get()), "Return", view(MainScene::Lobby), nullptr},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    ASSERT_NE(r.control, nullptr);
+    ASSERT_TRUE(TabTo(r.control));
+    Key(r.key);
+    Wait(0.5f);
+    EXPECT_TRUE(r.shown());
+    if (r.then) {
+      Key(r.then);
+      Wait(0.5f);
+    }
+  }
+  EXPECT_TRUE(Popups().empty());
+  EXPECT_TRUE(runs.empty());
+  EXPECT_EQ(record().体力(), 5);
+}
+
+// The pickers from the keys: ← and → step one option while the ring is on them (and move nothing
+// else), Up and Down move on, and the start pays for the chosen count.
+TEST_F(LobbyKeysTest, ThePickersStepWithTheArrowsAndStartWithTheirChoice) {
+  settings().自定义游戏 = true;
+  OpenLobby();
+  auto* dao = View(MainScene::DaoPanel)->GetComponent<Plan_DAO>();
+  ASSERT_TRUE(TabTo(Of(lobby->道.get())));
+  Key("Return");
+  Wait(0.5f);
+  ASSERT_EQ(Shown(), MainScene::DaoPanel);
+  EXPECT_EQ(Ringed(), Of(dao->块选择.get()));  // the page's first control
+  const int32_t first = dao->块选择->SelectedValue();
+  for (const char* k : {"Right", "Right", "Left", "Right"}) {
+    Key(k);
+    Wait(0.3f);
+  }
+  EXPECT_EQ(dao->块选择->SelectedValue(), first + 20);
+  EXPECT_EQ(Ringed(), Of(dao->块选择.get()));
+  Key("Down");
+  Key("Down");
+  ASSERT_EQ(Ringed(), Of(dao->开始游戏.get()));
+  Key("Return");
+  UntilLoaded(1);
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_EQ(runs[0].mode, 游戏mode::道);
+  EXPECT_EQ(runs[0].tiles, first + 20);
+}
+
+// A popup takes Enter as its confirm and Escape as its close; the video it leads to closes early
+// on Escape, with no reward, and the keys go back to the lobby.
+TEST_F(LobbyKeysTest, APopupTakesEnterAndEscapeAndTheStandInClosesOnEscapeWithoutAReward) {
+  engine::ads::SetOutcome({});
+  services->AddComponent<RewardAd>();
+  Energy(2, 5, 10);
+  OpenLobby();
+  // With the ring hidden too: the popup opened by a click, answered by keys.
+  Click(Centre(lobby->Button_每日奖励.get()));
+  ASSERT_TRUE(PopupShown("恢复体力"));
+  Key("Escape");
+  Wait(0.3f);
+  EXPECT_TRUE(Popups().empty());
+  Click(Centre(lobby->Button_每日奖励.get()));
+  Key("Return");
+  Wait(0.6f + 1.0f);  // the stand-in loads and plays a second
+  ASSERT_NE(GameObject::Find("AdStandIn"), nullptr);
+  Key("Escape");
+  Wait(5.5f);
+  EXPECT_EQ(GameObject::Find("AdStandIn"), nullptr);
+  EXPECT_EQ(record().体力(), 2);
+  EXPECT_TRUE(Popups().empty());
+  EXPECT_EQ(Shown(), MainScene::Lobby);  // the Escape was the video's, not a step back
+}
+
 TEST_F(LobbyKeysTest, EscapeGoesBackOneStepAndNoFurther) {
   settings().自定义游戏 = true;
   OpenLobby();
-  // An option page opened by Enter: the focus keys rest while it shows, Escape takes it back.
+  // An option page opened by Enter: Escape takes it back, and the focus to the card that opened it.
   Key("Tab");
   Key("Return");
   EXPECT_EQ(Shown(), 1);
   Wait(0.4f);
-  Key("Down");
-  Key("Return");
-  EXPECT_EQ(keys->Focus(), 0);
-  EXPECT_EQ(Shown(), 1);
   Key("Escape");
   EXPECT_EQ(Shown(), 0);
   Wait(0.4f);
+  EXPECT_EQ(Ringed(), Of(lobby->道.get()));
   // The records page, opened by a click.
   Click(Centre(lobby->度.get()));
   ASSERT_EQ(Shown(), 3);
@@ -598,7 +800,8 @@ TEST_F(LobbyKeysTest, EscapeGoesBackOneStepAndNoFurther) {
   Wait(0.5f);
   // A popup is the first step back: the shortage closes, the lobby stays, and Enter asks again.
   Energy(0);
-  Key("Tab");
+  settings().自定义游戏 = false;
+  ASSERT_TRUE(TabTo(Of(lobby->道.get())));
   Key("Return");
   PopTip* shortage = PopTipSystem::Topmost();
   ASSERT_NE(shortage, nullptr);
@@ -608,6 +811,7 @@ TEST_F(LobbyKeysTest, EscapeGoesBackOneStepAndNoFurther) {
   EXPECT_EQ(PopTipSystem::Topmost(), nullptr);
   EXPECT_EQ(Shown(), 0);
   Wait(0.5f);
+  EXPECT_EQ(Ringed(), Of(lobby->道.get()));
   Key("Return");
   EXPECT_NE(PopTipSystem::Topmost(), nullptr);
   Wait(0.5f);
@@ -622,6 +826,57 @@ TEST_F(LobbyKeysTest, EscapeGoesBackOneStepAndNoFurther) {
   EXPECT_TRUE(runs.empty());
   EXPECT_FALSE(Application::IsQuitRequested());
   EXPECT_EQ(record().体力(), 5);
+}
+
+// Keys of one's own from the settings page: the lane waits for the next key and takes it; a key
+// another lane has, or one the game keeps, is refused with a tip and the wait goes on; Escape gives
+// the wait up without stepping back a page; 恢复默认 brings D F J K back. Each change is in
+// desktop.json at once.
+TEST_F(LobbyKeysTest, ALanePressedThenAKeyIsBoundAndAClashIsRefused) {
+  // The tips on screen, oldest first.
+  auto tips = [] {
+    std::vector<std::string> out;
+    for (Scene* scene : World::Current().scenes())
+      for (auto& root : scene->roots())
+        for (Tip* tip : root->GetComponentsInChildren<Tip>())
+          if (tip->Text) out.push_back(tip->Text->text);
+    return out;
+  };
+  OpenLobby();
+  Click(Centre(lobby->设置界面.get()));
+  Wait(0.5f);
+  LaneKeysSetting* lanes = SettingsPage()->laneKeys.get();
+  ASSERT_NE(lanes, nullptr);
+  ASSERT_EQ(lanes->laneButtons.size(), 4u);
+  auto word = [&](int lane) { return lanes->laneWords[static_cast<std::size_t>(lane)]->text; };
+  EXPECT_EQ(word(0) + word(1) + word(2) + word(3), "DFJK");
+  ASSERT_TRUE(TabTo(Of(lanes->laneButtons[0].get())));
+  Key("Return");
+  EXPECT_EQ(lanes->Waiting(), 0);
+  EXPECT_EQ(word(0), "…");
+  Key("F");    // lane 1's
+  Key("Tab");  // the game's own
+  EXPECT_EQ(lanes->Waiting(), 0);
+  ASSERT_EQ(tips().size(), 2u);
+  EXPECT_NE(tips()[0].find("第 2 列"), std::string::npos) << tips()[0];
+  Key("A");
+  EXPECT_EQ(lanes->Waiting(), -1);
+  EXPECT_EQ(word(0), "A");
+  EXPECT_EQ(DesktopSettings::Current().lanes, (std::array<std::string, 4>{"a", "f", "j", "k"}));
+  EXPECT_NE(savetest::ReadBytes(DesktopSettings::Path()).find("\"a\""), std::string::npos);
+  EXPECT_EQ(Ringed(), Of(lanes->laneButtons[0].get()));  // the keys taken by the binding moved nothing
+  // Escape ends a wait and nothing more: the page stays.
+  Key("Return");
+  EXPECT_EQ(lanes->Waiting(), 0);
+  Key("Escape");
+  EXPECT_EQ(lanes->Waiting(), -1);
+  EXPECT_EQ(Shown(), MainScene::SettingsPage);
+  EXPECT_EQ(word(0), "A");
+  // Back to the defaults.
+  ASSERT_TRUE(TabTo(Of(lanes->restoreDefaults.get())));
+  Key("Space");
+  EXPECT_EQ(DesktopSettings::Current().lanes, (std::array<std::string, 4>{"d", "f", "j", "k"}));
+  EXPECT_EQ(word(0), "D");
 }
 
 }  // namespace

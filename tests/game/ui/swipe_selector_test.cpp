@@ -2,6 +2,7 @@
 // option, glides and their one event, drags through real pointer input, templates and layout.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -221,6 +222,48 @@ TEST_F(SelectorTest, ADragThatBeginsDuringAGlideStopsItAndTheFingerDecides) {
   EXPECT_EQ(sel->SelectedValue(), 14);
   EXPECT_EQ(StripX(), -400);
   EXPECT_EQ(events, std::vector<int32_t>{14});
+}
+
+// The ways besides a drag: the arrow keys' steps, the wheel's notches and a click on a neighbouring
+// label each move one option with the usual glide, from the option chosen last, and stop at the
+// ends; a click on the chosen label and the release of a drag add nothing.
+TEST_F(SelectorTest, StepsTheWheelAndANeighbourClickEachMoveOneOption) {
+  Make(5, true, {600, 100});
+  sel->optionSpacingFollowsRootRect = false;
+  sel->optionSpacingPixels = 200;
+  sel->SetOptions({"a", "b", "c", "d", "e"}, {1, 2, 3, 4, 5}, true);
+  Run(0.1f);
+  ASSERT_EQ(sel->SelectedIndex(), 1);
+  const Vec2 centre = CentreOf(sel);
+  auto settle = [&] { Run(0.4f); };
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    int index;
+  };
+  const std::vector<Step> steps = {
+      {"a step on", [&] { sel->StepBy(1); }, 2},
+      {"two quick steps", [&] { sel->StepBy(1), Frame(), sel->StepBy(1); }, 4},
+      {"a step past the end", [&] { sel->StepBy(1); }, 4},
+      {"a wheel notch up", [&] { input().QueueMouseMove(centre), input().QueueWheel(1); }, 3},
+      {"a wheel notch down", [&] { input().QueueMouseMove(centre), input().QueueWheel(-1); }, 4},
+      {"half notches", [&] { input().QueueWheel(0.5f), Frame(), input().QueueWheel(0.5f); }, 3},
+      {"a click on the left neighbour", [&] { Click(centre - Vec2(200, 0)); }, 2},
+      {"a click on the right neighbour", [&] { Click(centre + Vec2(190, 10)); }, 3},
+      {"a click on the chosen label", [&] { Click(centre + Vec2(40, 0)); }, 3},
+      {"a drag and its release", [&] { Drag(-40); }, 3},
+      {"steps back to the first", [&] { sel->StepBy(-5); }, 0},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.what);
+    events.clear();
+    s.act();
+    Frame();
+    EXPECT_EQ(sel->SelectedIndex(), s.index);
+    settle();
+    EXPECT_EQ(StripX(), 200.f * (1 - static_cast<float>(s.index)));
+    EXPECT_LE(events.size(), 2u);
+  }
 }
 
 TEST_F(SelectorTest, SelectionByValueAndByLabel) {
