@@ -156,8 +156,10 @@ void LobbyKeys::Update() {
       }
     }
   }
-  // Remembered per view, for the way back from a page.
-  if (!inPopup_ && focus_) {
+  // Remembered per view, for the way back from a page. Only a focus among the view's own controls:
+  // a key that switches the view leaves the focus on the old view's control for the rest of the
+  // frame, and that must not stand for the new view's.
+  if (!inPopup_ && focus_ && Focus() >= 0) {
     const int view = CurrentView();
     if (view >= 0) {
       if (static_cast<int>(remembered_.size()) <= view) remembered_.resize(static_cast<std::size_t>(view) + 1);

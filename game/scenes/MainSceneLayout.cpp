@@ -494,6 +494,16 @@ Plan_Practice* PracticePageOf(GameObject* root) {
   return plan;
 }
 
+// The practice page's controls in reading order: the modes, the paces, back and start.
+std::vector<Ref<GameObject>> PracticeControls(const Plan_Practice* plan) {
+  std::vector<Ref<GameObject>> list;
+  for (const auto* row : {&plan->modes, &plan->paces})
+    for (const Plan_Practice::Choice& c : *row) list.emplace_back(c.button ? c.button->gameObject() : nullptr);
+  list.emplace_back(plan->back ? plan->back->gameObject() : nullptr);
+  list.emplace_back(plan->start ? plan->start->gameObject() : nullptr);
+  return list;
+}
+
 }  // namespace
 
 void BuildMainSceneLayout() {
@@ -595,15 +605,17 @@ void BuildMainSceneLayout() {
   settings.push_back(go(setting->返回.get()));
   keys->controls = {
       {go(lobby->Button_每日奖励.get()), go(lobby->设置界面.get()), go(lobby->道.get()), go(lobby->空.get()),
-       go(lobby->悟.get()), go(lobby->度.get()), Ref<GameObject>(purse->Gold->AddButton->gameObject()),
-       go(sound->设置.get())},
+       go(lobby->悟.get()), go(lobby->dailyCard.get()), go(lobby->度.get()), go(lobby->practiceCard.get()),
+       Ref<GameObject>(purse->Gold->AddButton->gameObject()), go(sound->设置.get())},
       {go(dao->块选择.get()), go(dao->返回.get()), go(dao->开始游戏.get())},
       {go(wu->块选择.get()), go(wu->返回.get()), go(wu->开始游戏.get())},
       {go(du->返回.get())},
       settings,
+      {go(today->back.get()), go(today->start.get())},
+      PracticeControls(training),
   };
-  // The lobby's first choice is the 道 card.
-  keys->firstChoice = {2, 0, 0, 0, 0};
+  // The lobby's first choice is the 道 card; the daily page's its start.
+  keys->firstChoice = {2, 0, 0, 0, 0, 1, 0};
   keys->drawerControls = {go(sound->音乐.get()), go(sound->音效.get())};
   keys->views = views;
   keys->soundDrawer = sound;

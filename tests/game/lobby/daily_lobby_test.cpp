@@ -22,6 +22,7 @@
 #include "game/gameplay/DailyBook.h"
 #include "game/gameplay/GameProcess.h"
 #include "game/gameplay/RunKind.h"
+#include "game/lobby/LobbyKeys.h"
 #include "game/lobby/MainScene.h"
 #include "game/lobby/Plan_Daily.h"
 #include "game/lobby/Plan_Practice.h"
@@ -116,6 +117,13 @@ struct DailyLobbyTest : savetest::DataFolderTest {
     return lobby->dailyCard->gameObject()->FindChild("Caption")->GetComponent<ui::Text>()->text;
   }
   int Energy() const { return data->PlayersSaveData->体力(); }
+  void Key(const char* name) {
+    Input::Current().QueueKey(KeyFromName(name), true);
+    Frame();
+    Input::Current().QueueKey(KeyFromName(name), false);
+    Frame();
+  }
+  GameObject* Focused() const { return lobby->GetComponent<LobbyKeys>()->FocusedControl(); }
 };
 
 TEST_F(DailyLobbyTest, TheRowStandsBelowTheModesWithTheRecordsWhereTheyWere) {
@@ -228,6 +236,52 @@ TEST_F(DailyLobbyTest, AnOrdinaryStartAfterPracticeIsOrdinaryAgain) {
   ASSERT_EQ(runs.size(), 1u);
   EXPECT_EQ(runs[0].kind, RunKindOf::Regular);
   EXPECT_EQ(runs[0].pace, 0);
+}
+
+// The row and both pages by keys alone: the cards stand in the focus's reading order after the
+// modes, the daily page's first choice is its start, and the practice page walks its choices.
+TEST_F(DailyLobbyTest, TheRowAndItsPagesAnswerTheKeys) {
+  OpenLobby();
+  for (int i = 0; i < 4; ++i) Key("Tab");  // 道 空 悟, then 今日
+  EXPECT_EQ(Focused(), lobby->dailyCard->gameObject());
+  Key("Tab");
+  EXPECT_EQ(Focused(), lobby->度->gameObject());
+  Key("Tab");
+  EXPECT_EQ(Focused(), lobby->practiceCard->gameObject());
+  Key("Return");
+  Wait(0.5f);
+  ASSERT_EQ(lobby->UIViewController->Current(), lobby->UIViewController->GetView(MainScene::PracticePage));
+  Plan_Practice* practice = Practice();
+  // Opened by a key, the page shows the ring on its first choice, the first mode.
+  EXPECT_EQ(Focused(), practice->modes[0].button->gameObject());
+  Key("Tab");
+  Key("Space");
+  EXPECT_EQ(practice->mode(), 游戏mode::空);
+  for (int i = 0; i < 3; ++i) Key("Tab");  // 悟, 无, 6
+  Key("Return");
+  EXPECT_EQ(practice->pace(), 6);
+  Key("Escape");
+  Wait(0.5f);
+  EXPECT_EQ(Focused(), lobby->practiceCard->gameObject());  // back where the page was opened from
+  // As from the records page, which stood in the lobby before.
+  Key("Left");
+  Key("Return");
+  Wait(0.5f);
+  EXPECT_EQ(lobby->UIViewController->Current(), lobby->UIViewController->GetView(MainScene::DuPage));
+  Key("Escape");
+  Wait(0.5f);
+  EXPECT_EQ(Focused(), lobby->度->gameObject());
+
+  Key("Left");
+  EXPECT_EQ(Focused(), lobby->dailyCard->gameObject());
+  Key("Return");
+  Wait(0.5f);
+  EXPECT_EQ(Focused(), Daily()->start->gameObject());
+  Key("Return");
+  for (int i = 0; i < 30 && runs.empty(); ++i) Frame();
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_EQ(runs[0].kind, RunKindOf::Daily);
+  EXPECT_EQ(Energy(), 4);
 }
 
 TEST(PracticePace, APaceThatIsNotOfferedIsNone) {
