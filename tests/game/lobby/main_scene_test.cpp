@@ -628,10 +628,10 @@ TEST_F(LobbyKeysTest, TheRingWalksTheLobbyInReadingOrderAndShowsOnlyForKeys) {
     bool shift;
     int at;  // in `order`
   };
-  const Step steps[] = {{"Tab", false, 0}, {"Tab", false, 1}, {"Down", false, 2}, {"Right", false, 3},
-                        {"Tab", false, 4}, {"Tab", false, 5}, {"Tab", false, 6}, {"Tab", false, 7},
-                        {"Tab", false, 8}, {"Tab", false, 9}, {"Tab", false, 0}, {"Tab", true, 9},
-                        {"Up", false, 8},  {"Left", false, 7}, {"Q", false, 7},  {"Tab", true, 6}};
+  const Step steps[] = {{"Tab", false, 0}, {"Tab", false, 1},  {"Down", false, 2}, {"Right", false, 3},
+                        {"Tab", false, 4}, {"Tab", false, 5},  {"Tab", false, 6},  {"Tab", false, 7},
+                        {"Tab", false, 8}, {"Tab", false, 9},  {"Tab", false, 0},  {"Tab", true, 9},
+                        {"Up", false, 8},  {"Left", false, 7}, {"Q", false, 7},    {"Tab", true, 6}};
   constexpr int kGold = 6;
   for (const Step& s : steps) {
     SCOPED_TRACE(std::string(s.shift ? "Shift+" : "") + s.key);
