@@ -1,10 +1,12 @@
 #include "app/Autoplay.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 #include "engine/ui/RectTransform.h"
 #include "game/gameplay/GameProcess.h"
 #include "game/gameplay/Grid.h"
@@ -32,7 +34,16 @@ void AutoplayBot::BeforeFrame(double frameTime, engine::Input& input) {
   if (settings_.rate <= 0) return;
   GridController* grid = FindGrid();
   if (!grid || !grid->built() || !GameProcess::游戏进行中()) return;
-  if (nextTap_ < 0) nextTap_ = frameTime;  // the first tap as soon as the run can take one
+  const GameProcess* process = GameProcess::Instance();
+  if (nextTap_ < 0) {
+    // The bot keeps time with the run's clock, not with the frames: its taps fall on the run's
+    // start and every 1/RATE after it, whatever the frame rate. A run whose grid is dealt after
+    // it starts (one started directly) begins on the first quarter second by which the grid was
+    // there, a moment every common frame rate reaches at once.
+    const double start = process ? process->StartTime() : frameTime;
+    const double since = std::max(0.0, engine::Time::timeAsDouble() - start);
+    nextTap_ = start + kFirstTapStep * std::ceil(since / kFirstTapStep - 1e-9);
+  }
 
   const int bottom = grid->rows - 1;
   // The black columns as they will be after each tap of this frame: a tap moves every row down
@@ -41,8 +52,8 @@ void AutoplayBot::BeforeFrame(double frameTime, engine::Input& input) {
   std::vector<int32_t> columns = grid->blackColumnPerRow();
   // A 道 run ends with its target tap; taps after it in the same frame would land on the panel.
   int left = bottom + 1;
-  if (const GameProcess* p = GameProcess::Instance(); p && GameProcess::游戏mode == 游戏mode::道)
-    left = std::min(left, std::max(0, GameProcess::目标块数 - p->_correctBlackClicks));
+  if (process && GameProcess::游戏mode == 游戏mode::道)
+    left = std::min(left, std::max(0, GameProcess::目标块数 - process->_correctBlackClicks));
   int shifted = 0;
   while (nextTap_ <= frameTime + 1e-9 && shifted < left) {
     const int tapNumber = taps_ + 1;
@@ -53,8 +64,9 @@ void AutoplayBot::BeforeFrame(double frameTime, engine::Input& input) {
     auto* rect = tile ? dynamic_cast<engine::ui::RectTransform*>(tile->transform()) : nullptr;
     if (!rect) return;
     const engine::Vec2 at = rect->WorldRect().center();
-    input.QueueMouseButton(0, true, at);
-    input.QueueMouseButton(0, false, at);
+    // Stamped with its due time, so it counts then, not at the frame that takes it in.
+    input.QueueMouseButton(0, true, at, nextTap_);
+    input.QueueMouseButton(0, false, at, nextTap_);
     ++taps_;
     nextTap_ += 1.0 / settings_.rate;
     if (miss) {

@@ -9,7 +9,8 @@ namespace app {
 
 // A player bot: taps the bottom row's black tile `rate` times per second through real pointer
 // events at the tile's screen position; with miss=K its K-th tap lands on a white tile instead.
-// It starts with the run, once the grid has its tiles, and stops when the run is over.
+// It starts with the run, once the grid has its tiles, and stops when the run is over. Each tap
+// carries its exact due time as its event time: the run's start and every 1/RATE after it.
 class AutoplayBot {
  public:
   explicit AutoplayBot(Autoplay settings) : settings_(settings) {}
@@ -20,6 +21,7 @@ class AutoplayBot {
 
  private:
   GridController* FindGrid();
+  static constexpr double kFirstTapStep = 0.25;
 
   Autoplay settings_;
   double nextTap_ = -1;

@@ -22,8 +22,6 @@ void ApplyRunSetup(const Options& options) {
     // The day's run as the lobby's 今日 page starts it; no energy is paid, as for any run the
     // command line starts.
     NextRun::Daily(TodayUtc());
-    GameProcess::游戏mode = ::游戏mode::道;
-    GameProcess::目标块数 = kDailyTiles;
     return;
   }
   if (options.practice) NextRun::Practice(options.pace.value_or(0));
@@ -31,6 +29,8 @@ void ApplyRunSetup(const Options& options) {
   // The lobby writes these before it loads the game scene; a run started from the command line
   // gets them the same way. A mode number outside the list is passed on as it is.
   if (options.mode) GameProcess::游戏mode = static_cast<::游戏mode>(*options.mode);
+  // --seed names the first run's grid, so a run log's seed and a script replay its run.
+  if (options.seed) GameProcess::nextSeed = *options.seed;
   if (options.target) GameProcess::目标块数 = *options.target;
   // The limit is a float: a larger number of seconds is held at the largest float, never overflowed.
   if (options.timeLimit) {

@@ -8,6 +8,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/Utf8.h"
 #include "game/data/SaveClock.h"
 
 namespace app {
@@ -57,8 +58,12 @@ std::string UsageText() {
          "  --phone                behave as the phone build: touch input, no hover effects\n"
          "  --ads OUTCOME          the ad stand-in's answer: reward, error:CODE, invalid,\n"
          "                         videoerror or twice (default reward)\n"
-         "  --screen WxH           the screen's size in pixels (default 1080x1920)\n"
+         "  --screen WxH           the screen's size in pixels (default 1080x1920; each side at most\n"
+         "                         16384, the area at most 8192x8192)\n"
          "  --safe-area X,Y,W,H    the screen's safe area in pixels, origin bottom-left\n"
+         "  --verify FILE          re-play a run log without a window or sound; one line, exit 0 when\n"
+         "                         it verifies, 1 when it does not, 2 when FILE is not a run log\n"
+         "  --replay FILE          play a run log back in the game scene\n"
          "  --version              the game's version\n"
          "  --help                 this text\n"
          "Every flag that takes a value also takes it as --flag=value.\n";
@@ -66,10 +71,14 @@ std::string UsageText() {
 
 namespace {
 
+// A value quoted back in an error: a few dozen bytes of it on one line are enough to recognise it,
+// whatever was passed (a 100 KB value, a line feed, an escape sequence).
+std::string Quoted(std::string_view value) { return engine::Excerpt(value, 60); }
+
 std::optional<Capture> ParseCapture(const std::string& v, std::string& error, const std::string& flag) {
   const auto colon = v.find(':');
   if (colon == std::string::npos || colon == 0 || colon + 1 >= v.size()) {
-    error = fmt::format("{} expects T:FILE (T in seconds or 'end'), got '{}'", flag, v);
+    error = fmt::format("{} expects T:FILE (T in seconds or 'end'), got '{}'", flag, Quoted(v));
     return std::nullopt;
   }
   Capture c;
@@ -80,7 +89,7 @@ std::optional<Capture> ParseCapture(const std::string& v, std::string& error, co
   } else if (auto n = ParseNumber(t); n && *n >= 0) {
     c.time = *n;
   } else {
-    error = fmt::format("{}: '{}' is not a time in seconds or 'end'", flag, t);
+    error = fmt::format("{}: '{}' is not a time in seconds or 'end'", flag, Quoted(t));
     return std::nullopt;
   }
   return c;
@@ -102,12 +111,12 @@ std::optional<Autoplay> ParseAutoplay(const std::string& v, std::string& error) 
     rate = v.substr(0, colon);
     const std::string rest = v.substr(colon + 1);
     if (!rest.starts_with("miss=")) {
-      error = fmt::format("--autoplay: expected RATE or RATE:miss=K, got '{}'", v);
+      error = fmt::format("--autoplay: expected RATE or RATE:miss=K, got '{}'", Quoted(v));
       return std::nullopt;
     }
     const auto k = ParseInteger(rest.substr(5));
     if (!k || *k < 1 || *k > INT32_MAX) {
-      error = fmt::format("--autoplay: miss=K needs a whole number K of 1 or more, got '{}'", rest.substr(5));
+      error = fmt::format("--autoplay: miss=K needs a whole number K of 1 or more, got '{}'", Quoted(rest.substr(5)));
       return std::nullopt;
     }
     a.missAt = static_cast<int>(*k);
@@ -115,7 +124,7 @@ std::optional<Autoplay> ParseAutoplay(const std::string& v, std::string& error) 
   const auto r = ParseNumber(rate);
   if (!r || *r <= 0 || *r > 1000) {
     error = fmt::format("--autoplay: the rate must be a number of taps per second above 0 (at most 1000), got '{}'",
-                        rate);
+                        Quoted(rate));
     return std::nullopt;
   }
   a.rate = *r;
@@ -182,7 +191,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
     auto value = [&]() -> std::optional<std::string> {
       if (attached) return std::exchange(attached, std::nullopt);
       if (i + 1 >= args.size()) {
-        err = fmt::format("{} needs a value", a);
+        err = fmt::format("{} needs a value", Quoted(a));
         return std::nullopt;
       }
       return args[++i];
@@ -202,26 +211,26 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
       if (auto v = value()) {
         auto n = ParseNumber(*v);
         if (!n || *n <= 0 || *n > 10)
-          err = fmt::format("--dt: '{}' is not a frame time in seconds above 0 (at most 10)", *v);
+          err = fmt::format("--dt: '{}' is not a frame time in seconds above 0 (at most 10)", Quoted(*v));
         else o.dt = *n;
       }
     } else if (a == "--frames") {
       if (auto v = value()) {
         auto n = ParseInteger(*v);
-        if (!n || *n < 1) err = fmt::format("--frames: '{}' is not a whole number of frames of 1 or more", *v);
+        if (!n || *n < 1) err = fmt::format("--frames: '{}' is not a whole number of frames of 1 or more", Quoted(*v));
         else o.frames = *n;
       }
     } else if (a == "--seconds") {
       if (auto v = value()) {
         auto n = ParseNumber(*v);
-        if (!n || *n <= 0) err = fmt::format("--seconds: '{}' is not a number of seconds above 0", *v);
+        if (!n || *n <= 0) err = fmt::format("--seconds: '{}' is not a number of seconds above 0", Quoted(*v));
         else o.seconds = *n;
       }
     } else if (a == "--seed") {
       if (auto v = value()) {
         auto n = ParseInteger(*v);
         if (!n || *n < 0 || *n > 0xFFFFFFFFll)
-          err = fmt::format("--seed: '{}' is not a whole number from 0 to 4294967295", *v);
+          err = fmt::format("--seed: '{}' is not a whole number from 0 to 4294967295", Quoted(*v));
         else o.seed = static_cast<unsigned>(*n);
       }
     } else if (a == "--scene") {
@@ -242,18 +251,19 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
     } else if (a == "--mode") {
       if (auto v = value()) {
         if (auto m = ParseMode(*v)) o.mode = *m;
-        else err = fmt::format("--mode: '{}' is not 道, 空, 悟 or a mode number", *v);
+        else err = fmt::format("--mode: '{}' is not 道, 空, 悟 or a mode number", Quoted(*v));
       }
     } else if (a == "--target") {
       if (auto v = value()) {
         auto n = ParseInteger(*v);
-        if (!n || *n < INT32_MIN || *n > INT32_MAX) err = fmt::format("--target: '{}' is not a whole number", *v);
+        if (!n || *n < INT32_MIN || *n > INT32_MAX)
+          err = fmt::format("--target: '{}' is not a whole number", Quoted(*v));
         else o.target = static_cast<int>(*n);
       }
     } else if (a == "--time") {
       if (auto v = value()) {
         auto n = ParseNumber(*v);
-        if (!n) err = fmt::format("--time: '{}' is not a number of seconds", *v);
+        if (!n) err = fmt::format("--time: '{}' is not a number of seconds", Quoted(*v));
         else o.timeLimit = *n;
       }
     } else if (a == "--autoplay") {
@@ -267,13 +277,13 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
       if (auto v = value()) {
         auto n = ParseInteger(*v);
         if (!n || (*n != 0 && *n != 6 && *n != 8 && *n != 10 && *n != 12))
-          err = fmt::format("--pace: '{}' is not 0, 6, 8, 10 or 12 beats a second", *v);
+          err = fmt::format("--pace: '{}' is not 0, 6, 8, 10 or 12 beats a second", Quoted(*v));
         else o.pace = static_cast<int>(*n);
       }
     } else if (a == "--clock") {
       if (auto v = value()) {
         if (!ParseClock(*v))
-          err = fmt::format("--clock: '{}' is not a UTC moment YYYY-MM-DD or YYYY-MM-DDTHH:MM:SS", *v);
+          err = fmt::format("--clock: '{}' is not a UTC moment YYYY-MM-DD or YYYY-MM-DDTHH:MM:SS", Quoted(*v));
         else o.clock = *v;
       }
     } else if (a == "--phone") {
@@ -286,8 +296,13 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
       }
     } else if (a == "--screen") {
       if (auto v = value()) {
-        auto wh = ParseInts(*v, 'x', 2, 1, 16384);
-        if (!wh) err = fmt::format("--screen: '{}' is not WxH with a width and height from 1 to 16384 pixels", *v);
+        auto wh = ParseInts(*v, 'x', 2, 1, kMaxScreenSide);
+        if (!wh)
+          err = fmt::format("--screen: '{}' is not WxH with a width and height from 1 to {} pixels", Quoted(*v),
+                            kMaxScreenSide);
+        else if (int64_t{(*wh)[0]} * (*wh)[1] > kMaxScreenPixels)
+          err = fmt::format("--screen: {}x{} is {} pixels, more than the {} (8192 x 8192) a screen may have", (*wh)[0],
+                            (*wh)[1], int64_t{(*wh)[0]} * (*wh)[1], kMaxScreenPixels);
         else o.screen = std::pair{(*wh)[0], (*wh)[1]};
       }
     } else if (a == "--safe-area") {
@@ -295,24 +310,45 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         auto r = ParseInts(*v, ',', 4, 0, 16384);
         if (!r || (*r)[2] < 1 || (*r)[3] < 1)
           err = fmt::format("--safe-area: '{}' is not X,Y,W,H in whole pixels with a width and height of 1 or more",
-                            *v);
+                            Quoted(*v));
         else o.safeArea = engine::Rect(float((*r)[0]), float((*r)[1]), float((*r)[2]), float((*r)[3]));
       }
+    } else if (a == "--verify") {
+      if (auto v = value()) {
+        if (v->empty()) err = "--verify needs a run log file";
+        else o.verify = *v;
+      }
+    } else if (a == "--replay") {
+      if (auto v = value()) {
+        if (v->empty()) err = "--replay needs a run log file";
+        else o.replay = *v;
+      }
     } else {
-      err = fmt::format("unknown option '{}' (see --help)", a);
+      err = fmt::format("unknown option '{}' (see --help)", Quoted(a));
     }
     // A value given to a flag that takes none.
-    if (attached && err.empty()) err = fmt::format("{} takes no value, got '{}'", a, *attached);
+    if (attached && err.empty()) err = fmt::format("{} takes no value, got '{}'", a, Quoted(*attached));
   }
   if (err.empty() && o.frames && o.seconds) err = "--frames and --seconds cannot be used together";
+  if (err.empty() && o.verify && o.replay) err = "--verify and --replay cannot be used together";
+  if (err.empty() && o.replay) {
+    // A replay is the game scene playing the log's own run.
+    if (o.scene && *o.scene != "GameScene") err = "--replay plays in the game scene: --scene must be GameScene";
+    else if (o.mode || o.target || o.timeLimit) err = "--replay takes the mode, target and time from its log";
+    else if (o.autoplay) err = "--replay plays the log's own taps: --autoplay does not go with it";
+    else o.scene = "GameScene";
+  }
   // The daily run is one run on one grid: nothing of it can be chosen.
   if (err.empty() && o.daily && o.practice) err = "--daily and --practice cannot be used together";
+  if (err.empty() && (o.daily || o.practice) && o.replay)
+    err = fmt::format("{} and --replay cannot be used together", o.daily ? "--daily" : "--practice");
   if (err.empty() && o.daily && (o.mode || o.target || o.timeLimit))
     err = "--daily plays the day's own run: it takes no --mode, --target or --time";
   if (err.empty() && o.pace && !o.practice) err = "--pace goes with --practice";
   if (err.empty() && (o.daily || o.practice)) {
     if (o.scene && *o.scene != "GameScene")
-      err = fmt::format("{} starts in the game scene, not in '{}'", o.daily ? "--daily" : "--practice", *o.scene);
+      err = fmt::format("{} starts in the game scene, not in '{}'", o.daily ? "--daily" : "--practice",
+                        Quoted(*o.scene));
     else o.scene = "GameScene";
   }
   if (err.empty() && o.safeArea) {

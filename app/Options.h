@@ -21,6 +21,12 @@ struct Autoplay {
   int missAt = 0;   // 1-based tap that lands on a white tile; 0 for none
 };
 
+// A screen's side may be as long as a texture may be, in either direction (16384 x 1 and 1 x 16384
+// are shapes worth trying); its area is bounded apart, since every frame is drawn at the full size
+// and 16384 x 16384 alone takes gigabytes.
+inline constexpr int kMaxScreenSide = 16384;
+inline constexpr int64_t kMaxScreenPixels = int64_t{8192} * 8192;
+
 struct Options {
   std::optional<std::string> dataDir;
   bool headless = false;
@@ -52,6 +58,9 @@ struct Options {
   // Screen facts: its size in pixels and the safe area within it (pixels, origin bottom-left).
   std::optional<std::pair<int, int>> screen;
   std::optional<engine::Rect> safeArea;
+  // A run log to check without a window or sound (--verify), or to play back (--replay).
+  std::optional<std::string> verify;
+  std::optional<std::string> replay;
   bool help = false;
   bool version = false;
 };

@@ -1,6 +1,7 @@
 #include "app/Runner.h"
 
 #include <SDL.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <csignal>
@@ -8,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <fmt/format.h>
@@ -23,20 +25,41 @@
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/core/Utf8.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/render/OffscreenRenderer.h"
 #include "engine/render/WindowRenderer.h"
 #include "engine/text/Font.h"
 #include "game/data/DesktopSettings.h"
+#include "game/gameplay/DailyVerify.h"
+#include "game/gameplay/GameProcess.h"
+#include "game/gameplay/RunLog.h"
 #include "game/scenes/Scenes.h"
 #include "game/util/StringExtensions.h"
 
 namespace app {
 namespace {
 
+// Every line the runner writes itself is one line, whatever outside text it quotes.
+void Say(const std::string& text) {
+  const std::string line = "tiles: " + engine::OneLine(text) + "\n";
+  std::fwrite(line.data(), 1, line.size(), stderr);
+}
+
 volatile std::sig_atomic_t gStop = 0;
-void OnSignal(int) { gStop = 1; }
+// The first signal ends the run at the end of its frame, exit save included. A frame that does
+// not end (or a player who does not wait) is answered by the second: the process ends at once.
+// Every save is a rename of a whole file, so what is on disk stays whole either way; only the
+// changes since the last save are lost.
+void OnSignal(int signal) {
+  if (gStop) {
+    constexpr char kLine[] = "tiles: a second stop signal: ending at once, without the exit save\n";
+    [[maybe_unused]] const ssize_t n = ::write(STDERR_FILENO, kLine, sizeof kLine - 1);
+    ::_exit(128 + signal);
+  }
+  gStop = 1;
+}
 
 void InstallSignals() {
   struct sigaction sa {};
@@ -78,16 +101,35 @@ engine::Vec2 ToScreen(const engine::render::WindowRenderer& w, float x, float y)
   return engine::Input::FromTopLeft(d.x, d.y);
 }
 
-// SDL events into the engine's input; false once the window was closed.
-bool PumpWindowEvents(engine::render::WindowRenderer& w, WindowKeeper& keeper, engine::Input& in) {
+// When SDL says an event happened, on the game clock: the coming frame stands for the game time
+// from `frameStart` on, and began at `sinceTicks` on SDL's clock. The input holds it to the frame.
+// Without a real clock (a fixed --dt) the wall clock says nothing of game time: no stamp, and an
+// event happens at its frame's time.
+struct EventClock {
+  bool real = true;
+  double frameStart = 0;
+  uint32_t sinceTicks = 0;
+  double scale = 1;
+  std::optional<double> At(uint32_t timestamp) const {
+    if (!real) return std::nullopt;
+    // SDL's millisecond clock wraps after 49 days; the difference still comes out right.
+    const auto offset = static_cast<int32_t>(timestamp - sinceTicks);
+    return frameStart + static_cast<double>(offset) / 1000.0 * scale;
+  }
+};
+
+// SDL events into the engine's input, each stamped with its own time; false once the window was closed.
+bool PumpWindowEvents(engine::render::WindowRenderer& w, WindowKeeper& keeper, engine::Input& in,
+                      const EventClock& clock) {
   SDL_Event e;
   bool open = true;
   while (SDL_PollEvent(&e)) {
+    const std::optional<double> at = clock.At(e.common.timestamp);
     switch (e.type) {
       case SDL_QUIT: open = false; break;
       case SDL_MOUSEMOTION:
         if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-        in.QueueMouseMove(ToScreen(w, float(e.motion.x), float(e.motion.y)));
+        in.QueueMouseMove(ToScreen(w, float(e.motion.x), float(e.motion.y)), at);
         break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP: {
@@ -97,7 +139,7 @@ bool PumpWindowEvents(engine::render::WindowRenderer& w, WindowKeeper& keeper, e
                       : e.button.button == SDL_BUTTON_MIDDLE ? 2
                                                              : -1;
         if (b >= 0)
-          in.QueueMouseButton(b, e.type == SDL_MOUSEBUTTONDOWN, ToScreen(w, float(e.button.x), float(e.button.y)));
+          in.QueueMouseButton(b, e.type == SDL_MOUSEBUTTONDOWN, ToScreen(w, float(e.button.x), float(e.button.y)), at);
         break;
       }
       case SDL_MOUSEWHEEL: in.QueueWheel(e.wheel.preciseY); break;
@@ -111,7 +153,7 @@ bool PumpWindowEvents(engine::render::WindowRenderer& w, WindowKeeper& keeper, e
         const auto phase = e.type == SDL_FINGERDOWN ? engine::TouchPhase::Began
                            : e.type == SDL_FINGERUP ? engine::TouchPhase::Ended
                                                     : engine::TouchPhase::Moved;
-        in.QueueTouch(static_cast<int>(e.tfinger.fingerId & 0x7fffffff), phase, p, e.tfinger.pressure);
+        in.QueueTouch(static_cast<int>(e.tfinger.fingerId & 0x7fffffff), phase, p, e.tfinger.pressure, 0, at);
         break;
       }
       case SDL_KEYDOWN:
@@ -119,11 +161,11 @@ bool PumpWindowEvents(engine::render::WindowRenderer& w, WindowKeeper& keeper, e
         if (e.key.keysym.sym == SDLK_F11) {
           if (!e.key.repeat) keeper.ToggleFullscreen(w);
         } else if (!e.key.repeat) {
-          in.QueueKey(e.key.keysym.sym, true);
+          in.QueueKey(e.key.keysym.sym, true, at);
         }
         break;
       case SDL_KEYUP:
-        if (e.key.keysym.sym != SDLK_F11) in.QueueKey(e.key.keysym.sym, false);
+        if (e.key.keysym.sym != SDLK_F11) in.QueueKey(e.key.keysym.sym, false, at);
         break;
       case SDL_TEXTINPUT: in.QueueText(e.text.text); break;
       case SDL_WINDOWEVENT:
@@ -139,20 +181,21 @@ bool PumpWindowEvents(engine::render::WindowRenderer& w, WindowKeeper& keeper, e
   return open;
 }
 
-void Feed(engine::Input& in, const ScriptEvent& e) {
+// A script's event happened at its own time, however the frames fall around it: `at` on the game clock.
+void Feed(engine::Input& in, const ScriptEvent& e, double at) {
   const engine::Vec2 p = engine::Input::FromTopLeft(e.x, e.y);
   switch (e.kind) {
-    case ScriptEvent::Kind::Down: in.QueueMouseButton(0, true, p); break;
-    case ScriptEvent::Kind::Up: in.QueueMouseButton(0, false, p); break;
-    case ScriptEvent::Kind::Move: in.QueueMouseMove(p); break;
+    case ScriptEvent::Kind::Down: in.QueueMouseButton(0, true, p, at); break;
+    case ScriptEvent::Kind::Up: in.QueueMouseButton(0, false, p, at); break;
+    case ScriptEvent::Kind::Move: in.QueueMouseMove(p, at); break;
     case ScriptEvent::Kind::Click:
-      in.QueueMouseButton(0, true, p);
-      in.QueueMouseButton(0, false, p);
+      in.QueueMouseButton(0, true, p, at);
+      in.QueueMouseButton(0, false, p, at);
       break;
     case ScriptEvent::Kind::Key: break;  // handled by the caller (press now, release next frame)
-    case ScriptEvent::Kind::TouchBegan: in.QueueTouch(e.finger, engine::TouchPhase::Began, p); break;
-    case ScriptEvent::Kind::TouchMoved: in.QueueTouch(e.finger, engine::TouchPhase::Moved, p); break;
-    case ScriptEvent::Kind::TouchEnded: in.QueueTouch(e.finger, engine::TouchPhase::Ended, p); break;
+    case ScriptEvent::Kind::TouchBegan: in.QueueTouch(e.finger, engine::TouchPhase::Began, p, 1, 0, at); break;
+    case ScriptEvent::Kind::TouchMoved: in.QueueTouch(e.finger, engine::TouchPhase::Moved, p, 1, 0, at); break;
+    case ScriptEvent::Kind::TouchEnded: in.QueueTouch(e.finger, engine::TouchPhase::Ended, p, 1, 0, at); break;
     case ScriptEvent::Kind::Wheel: in.QueueWheel(e.wheel); break;
   }
 }
@@ -177,7 +220,7 @@ struct PendingCapture {
 // Reading a window's pixels back is slow: only the frames a screenshot may be taken of do it. The
 // last frame is known ahead when the run has a length; otherwise every frame might be the last.
 bool ScreenshotDue(const std::vector<PendingCapture>& shots, long long frame, const Options& o) {
-  const double t = engine::Time::timeAsDouble();
+  const double t = engine::Time::unscaledTimeAsDouble();
   const bool last = (o.frames && frame >= *o.frames) || (o.seconds && t + 1e-9 >= *o.seconds);
   for (const auto& s : shots) {
     if (s.done) continue;
@@ -207,6 +250,18 @@ std::string NoDisplay() {
 
 }  // namespace
 
+int VerifyRunLog(const std::string& path) {
+  const RunLogParse read = ReadRunLog(path);
+  if (!read.log) {
+    std::printf("not a run log: %s (%s)\n", StringExtensions::Excerpt(path).c_str(), read.error.c_str());
+    return 2;
+  }
+  // A daily run's log is checked as the day's run too.
+  const Verdict verdict = VerifyRun(*read.log);
+  std::printf("%s\n", verdict.line.c_str());
+  return verdict.ok ? 0 : 1;
+}
+
 int Run(const Options& o) {
   // First of all, so that a signal during start-up still ends the run cleanly.
   gStop = 0;
@@ -215,7 +270,7 @@ int Run(const Options& o) {
   if (o.logFile) {
     logSink = std::make_shared<engine::FileLogSink>(*o.logFile);
     if (!logSink->IsOpen()) {
-      std::fprintf(stderr, "tiles: cannot write the log file '%s'\n", o.logFile->c_str());
+      Say(fmt::format("cannot write the log file '{}'", StringExtensions::Excerpt(*o.logFile)));
       return 2;
     }
     engine::Log::AddSink(logSink);
@@ -227,11 +282,22 @@ int Run(const Options& o) {
     }
   } sinkGuard{logSink};
 
+  // A replay's log is read before anything starts: a file that is not one ends the run at once.
+  if (o.replay) {
+    RunLogParse replay = ReadRunLog(*o.replay);
+    if (!replay.log) {
+      std::fprintf(stderr, "tiles: --replay: not a run log: %s (%s)\n", StringExtensions::Excerpt(*o.replay).c_str(),
+                   replay.error.c_str());
+      return 2;
+    }
+    GameProcess::replayLog = std::move(replay.log);
+  }
+
   ScriptParse script;
   if (o.script) {
     script = LoadScript(*o.script);
     if (!script.error.empty()) {
-      std::fprintf(stderr, "tiles: %s\n", script.error.c_str());
+      Say(script.error);
       return 2;
     }
   }
@@ -246,7 +312,7 @@ int Run(const Options& o) {
   // Text needs a face that really has the game's characters; without one nothing can be shown.
   std::string fontError;
   if (!engine::text::Font::InitDefault(&fontError)) {
-    std::fprintf(stderr, "tiles: %s\n", fontError.c_str());
+    Say(fontError);
     return 1;
   }
 
@@ -256,7 +322,7 @@ int Run(const Options& o) {
     std::error_code ec;
     std::filesystem::create_directories(engine::Application::persistentDataPath(), ec);
     if (ec) {
-      std::fprintf(stderr, "tiles: cannot create the data folder '%s': %s\n", o.dataDir->c_str(), ec.message().c_str());
+      Say(fmt::format("cannot create the data folder '{}': {}", StringExtensions::Excerpt(*o.dataDir), ec.message()));
       return 2;
     }
   }
@@ -278,7 +344,7 @@ int Run(const Options& o) {
   if (o.scene && !engine::SceneManager::IsRegistered(*o.scene)) {
     std::string names;
     for (auto& n : engine::SceneManager::RegisteredNames()) names += (names.empty() ? "" : ", ") + n;
-    std::fprintf(stderr, "tiles: --scene: no scene named '%s' (scenes: %s)\n", o.scene->c_str(), names.c_str());
+    Say(fmt::format("--scene: no scene named '{}' (scenes: {})", StringExtensions::Excerpt(*o.scene, 60), names));
     return 2;
   }
   ApplyRunSetup(o);
@@ -295,7 +361,7 @@ int Run(const Options& o) {
     std::string err;
     display.offscreen = engine::render::OffscreenRenderer::Create(screenW, screenH, &err);
     if (!display.offscreen) {
-      std::fprintf(stderr, "tiles: cannot create the offscreen renderer: %s\n", err.c_str());
+      Say("cannot create the offscreen renderer: " + err);
       return 1;
     }
   } else {
@@ -304,13 +370,15 @@ int Run(const Options& o) {
     wo.designWidth = screenW;
     wo.designHeight = screenH;
     keeper = std::make_unique<WindowKeeper>(engine::Application::persistentDataPath() + "/" + kWindowPlaceFile);
-    keeper->Restore(wo);
     std::string err;
-    display.window = engine::render::WindowRenderer::Create(wo, &err);
+    display.window = keeper->Open(wo, &err);
     if (!display.window) {
-      std::fprintf(stderr, "tiles: cannot open a window: %s (use --headless to run without a display)\n", err.c_str());
+      Say(fmt::format("cannot open a window: {} (use --headless to run without a display)", err));
       return 1;
     }
+    // Long frames are counted against the display's own refresh interval.
+    if (SDL_DisplayMode mode{}; SDL_GetWindowDisplayMode(display.window->window(), &mode) == 0 && mode.refresh_rate > 0)
+      engine::Screen::Set(screenW, screenH, engine::Screen::dpi(), mode.refresh_rate);
     int x = 0, y = 0, w = 0, h = 0;
     SDL_GetWindowPosition(display.window->window(), &x, &y);
     SDL_GetWindowSize(display.window->window(), &w, &h);
@@ -341,10 +409,11 @@ int Run(const Options& o) {
     std::vector<engine::KeyCode> keysToRelease;
     engine::render::DrawList list;
     auto last = std::chrono::steady_clock::now();
+    uint32_t lastTicks = SDL_GetTicks();
     long long frame = 0;
 
     auto takeCaptures = [&](bool atEnd) {
-      const double t = engine::Time::timeAsDouble();
+      const double t = engine::Time::unscaledTimeAsDouble();
       for (auto& s : shots) {
         if (s.done || s.c.atEnd != atEnd || (!atEnd && t + 1e-9 < s.c.time)) continue;
         s.done = true;
@@ -377,24 +446,31 @@ int Run(const Options& o) {
     for (;;) {
       if (gStop || engine::Application::IsQuitRequested()) break;
       if (o.frames && frame >= *o.frames) break;
-      if (o.seconds && engine::Time::timeAsDouble() + 1e-9 >= *o.seconds) break;
+      // The runner's own clock is the game's time unscaled: a paused or hurried replay does not
+      // stretch a script, a capture or the end of the run.
+      if (o.seconds && engine::Time::unscaledTimeAsDouble() + 1e-9 >= *o.seconds) break;
 
       const auto frameStart = std::chrono::steady_clock::now();
       double dt = fixedDt;
+      const EventClock clock{realClock, engine::Time::timeAsDouble(), lastTicks, engine::Time::timeScale()};
       if (realClock) {
         const auto now = std::chrono::steady_clock::now();
         dt = std::chrono::duration<double>(now - last).count();
         last = now;
+        lastTicks = SDL_GetTicks();
         if (frame == 0 || dt <= 0) dt = 1.0 / 60.0;
       }
-      if (display.window && !PumpWindowEvents(*display.window, *keeper, input)) break;
+      if (display.window && !PumpWindowEvents(*display.window, *keeper, input, clock)) break;
       if (display.window) keeper->Observe(display.window->window());
 
       for (auto k : keysToRelease) input.QueueKey(k, false);
       keysToRelease.clear();
       const double frameTime = engine::Time::timeAsDouble() + dt * engine::Time::timeScale();
-      while (nextScript < script.events.size() && script.events[nextScript].time <= frameTime + 1e-9) {
+      const double clockNow = engine::Time::unscaledTimeAsDouble();
+      while (nextScript < script.events.size() && script.events[nextScript].time <= clockNow + dt + 1e-9) {
         const ScriptEvent& e = script.events[nextScript++];
+        // The script's time on the game clock; the same number while the game runs at its own pace.
+        const double at = engine::Time::timeAsDouble() + (e.time - clockNow) * engine::Time::timeScale();
         if (e.kind == ScriptEvent::Kind::Key) {
           const engine::KeyCode k = engine::KeyFromName(e.key);
           if (k == 0) {
@@ -402,10 +478,10 @@ int Run(const Options& o) {
                 fmt::format("script line {}: unknown key '{}'", e.line, StringExtensions::Excerpt(e.key)));
             continue;
           }
-          input.QueueKey(k, true);
+          input.QueueKey(k, true, at);
           keysToRelease.push_back(k);
         } else {
-          Feed(input, e);
+          Feed(input, e, at);
         }
       }
       if (bot) bot->BeforeFrame(frameTime, input);
@@ -427,7 +503,7 @@ int Run(const Options& o) {
 int Main(const std::vector<std::string>& args) {
   auto parsed = ParseOptions(args);
   if (!parsed.error.empty()) {
-    std::fprintf(stderr, "tiles: %s\n", parsed.error.c_str());
+    Say(parsed.error);
     return 2;
   }
   if (parsed.options.help) {
@@ -438,6 +514,7 @@ int Main(const std::vector<std::string>& args) {
     std::printf("tiles %s\n", engine::Application::version().c_str());
     return 0;
   }
+  if (parsed.options.verify) return VerifyRunLog(*parsed.options.verify);
   return Run(parsed.options);
 }
 

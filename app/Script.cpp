@@ -13,6 +13,15 @@
 
 namespace app {
 
+namespace {
+
+// What an error quotes of the script, on one line and short: its name, the line, a word of it.
+constexpr std::size_t kNameBytes = 80, kLineBytes = 80, kWordBytes = 40;
+
+std::string Name(const std::string& path) { return StringExtensions::Excerpt(path, kNameBytes); }
+
+}  // namespace
+
 ScriptParse ParseScript(const std::string& text, const std::string& fileName) {
   ScriptParse out;
   std::istringstream in(text);
@@ -26,7 +35,8 @@ ScriptParse ParseScript(const std::string& text, const std::string& fileName) {
     for (std::string tok; ls >> tok;) w.push_back(tok);
     if (w.empty() || w[0][0] == '#') continue;
     auto fail = [&](const std::string& why) {
-      out.error = fmt::format("{}:{}: {}: '{}'", fileName, lineNo, why, StringExtensions::Excerpt(line));
+      out.error = fmt::format("{}:{}: {}: '{}'", Name(fileName), lineNo, why,
+                              StringExtensions::Excerpt(line, kLineBytes));
       out.events.clear();
       return out;
     };
@@ -73,7 +83,7 @@ ScriptParse ParseScript(const std::string& text, const std::string& fileName) {
       e.kind = ScriptEvent::Kind::Wheel;
       e.wheel = static_cast<float>(*dy);
     } else {
-      return fail(fmt::format("unknown event '{}'", StringExtensions::Excerpt(verb)));
+      return fail(fmt::format("unknown event '{}'", StringExtensions::Excerpt(verb, kWordBytes)));
     }
     out.events.push_back(e);
   }
@@ -89,7 +99,7 @@ ScriptParse LoadScript(const std::string& path) {
   std::error_code ec;
   const std::filesystem::path file = std::filesystem::canonical(path, ec);
   if (ec) {
-    p.error = fmt::format("cannot read the script file '{}': {}", path, ec.message());
+    p.error = fmt::format("cannot read the script file '{}': {}", Name(path), ec.message());
     return p;
   }
   std::string text;
@@ -97,13 +107,13 @@ ScriptParse LoadScript(const std::string& path) {
   switch (AtomicFile::Read(file.string(), text, kMaxScriptBytes, &error)) {
     case AtomicFile::ReadStatus::Ok: return ParseScript(text, path);
     case AtomicFile::ReadStatus::TooLarge:
-      p.error = fmt::format("the script file '{}' is larger than {} MB", path, kMaxScriptBytes / (1024 * 1024));
+      p.error = fmt::format("the script file '{}' is larger than {} MB", Name(path), kMaxScriptBytes / (1024 * 1024));
       return p;
     case AtomicFile::ReadStatus::NotAFile:
     case AtomicFile::ReadStatus::Link:
-      p.error = fmt::format("the script file '{}' is not a regular file", path);
+      p.error = fmt::format("the script file '{}' is not a regular file", Name(path));
       return p;
-    default: p.error = fmt::format("cannot read the script file '{}': {}", path, error); return p;
+    default: p.error = fmt::format("cannot read the script file '{}': {}", Name(path), error); return p;
   }
 }
 

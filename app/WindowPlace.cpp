@@ -58,6 +58,18 @@ bool OnSomeScreen(const WindowPlace& p, const std::vector<ScreenArea>& screens) 
   });
 }
 
+bool FitsTheDesktop(const WindowPlace& p, const std::vector<ScreenArea>& screens) {
+  if (screens.empty()) return false;
+  int64_t left = screens[0].x, top = screens[0].y, right = left, bottom = top;
+  for (const ScreenArea& s : screens) {
+    left = std::min<int64_t>(left, s.x);
+    top = std::min<int64_t>(top, s.y);
+    right = std::max<int64_t>(right, s.x + int64_t{s.width});
+    bottom = std::max<int64_t>(bottom, s.y + int64_t{s.height});
+  }
+  return p.width <= right - left && p.height <= bottom - top;
+}
+
 std::vector<ScreenArea> UsableScreens() {
   std::vector<ScreenArea> screens;
   for (int i = 0, n = SDL_GetNumVideoDisplays(); i < n; ++i) {
@@ -82,11 +94,19 @@ void WindowKeeper::Restore(engine::render::WindowRenderer::Options& options) {
   // The screens of today, which need not be those the place was kept on.
   if (!video_) video_ = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
   if (!video_) return;
-  if (!OnSomeScreen(*kept, UsableScreens())) {
+  const std::vector<ScreenArea> screens = UsableScreens();
+  if (!OnSomeScreen(*kept, screens)) {
     engine::Log::Warning(
         fmt::format("The window's place in {} ({},{} {}x{}) is off every screen; the window opens at "
                     "its default place",
                     path_, kept->x, kept->y, kept->width, kept->height));
+    return;
+  }
+  if (!FitsTheDesktop(*kept, screens)) {
+    engine::Log::Warning(
+        fmt::format("The window's place in {} ({}x{}) is larger than the desktop; the window opens at its "
+                    "default place",
+                    path_, kept->width, kept->height));
     return;
   }
   options.placed = true;
@@ -97,6 +117,33 @@ void WindowKeeper::Restore(engine::render::WindowRenderer::Options& options) {
   options.fullscreen = kept->fullscreen;
   last_ = kept;
   last_->fullscreen = false;
+}
+
+std::unique_ptr<engine::render::WindowRenderer> WindowKeeper::Open(engine::render::WindowRenderer::Options options,
+                                                                   std::string* error) {
+  Restore(options);
+  std::string why;
+  std::unique_ptr<engine::render::WindowRenderer> window = engine::render::WindowRenderer::Create(options, &why);
+  if (!window && options.placed) {
+    engine::Log::Warning(
+        fmt::format("The window's place in {} ({},{} {}x{}) cannot be opened ({}); the window "
+                    "opens at its default place",
+                    path_, options.windowX, options.windowY, options.windowWidth, options.windowHeight, why));
+    const engine::render::WindowRenderer::Options kept = options;
+    options = engine::render::WindowRenderer::Options{};
+    options.title = kept.title;
+    options.designWidth = kept.designWidth;
+    options.designHeight = kept.designHeight;
+    options.vsync = kept.vsync;
+    options.software = kept.software;
+    options.hidden = kept.hidden;
+    last_.reset();
+    window = engine::render::WindowRenderer::Create(options, &why);
+    // The refused place must not stop the next start too.
+    if (window) Keep(window->window());
+  }
+  if (!window && error) *error = why;
+  return window;
 }
 
 void WindowKeeper::Observe(SDL_Window* window) {

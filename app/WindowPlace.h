@@ -3,6 +3,7 @@
 // folder: the game's records know nothing of windows, and a damaged window file costs nothing but
 // the default place.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -42,6 +43,10 @@ std::optional<WindowPlace> LoadWindowPlace(const std::string& path, std::string&
 bool SaveWindowPlace(const std::string& path, const WindowPlace& place, std::string* error = nullptr);
 // True when enough of the window lies on one of `screens` to see it and take hold of it again.
 bool OnSomeScreen(const WindowPlace& place, const std::vector<ScreenArea>& screens);
+// True when the window is no wider and no taller than the desktop `screens` make up together: a
+// window is drawn at its full size, so one far larger than any desktop costs a frame of gigabytes
+// for nothing anyone could see.
+bool FitsTheDesktop(const WindowPlace& place, const std::vector<ScreenArea>& screens);
 
 // The usable desktop area of every screen SDL knows of (video must be started).
 std::vector<ScreenArea> UsableScreens();
@@ -55,8 +60,14 @@ class WindowKeeper {
   WindowKeeper& operator=(const WindowKeeper&) = delete;
 
   // Puts the kept place into `options` when the file holds a sane one that lies on one of today's
-  // screens; the default place stays, with a warning, when it does not.
+  // screens and fits their desktop; the default place stays, with a warning, when it does not.
   void Restore(engine::render::WindowRenderer::Options& options);
+  // Restore, then opens the window. A kept place the system refuses to open (a size beyond what it
+  // can show) costs one warning: the window opens at its default place instead, and that place is
+  // written over the file at once, so the next start opens as this one did. Null, with the reason
+  // in `error`, only when not even the default place opens.
+  std::unique_ptr<engine::render::WindowRenderer> Open(engine::render::WindowRenderer::Options options,
+                                                       std::string* error);
   // Once a frame: remembers the window's place while it is an ordinary window (not full screen,
   // minimised or maximised), so that leaving full screen or a minimised exit keep the real one.
   void Observe(SDL_Window* window);

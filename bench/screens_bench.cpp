@@ -5,6 +5,8 @@
 // of the canvases, the offscreen renderer at 1080 × 1920. The screens:
 //   lobby       the lobby at rest
 //   run         an endless run with a tap on the black tile every frame
+//   race        a 道 run with a tap every frame and the ghost of a best run of 1,000 taps beside
+//               the tile count
 //   settlement  the panel after a won run, at rest
 // The floor is one copy of a prepared full-screen texture of the frame's own format into the same
 // kind of frame. Screen frames and floor copies alternate, so both see the same machine; the
@@ -12,6 +14,7 @@
 //   <screen>/floor ratio: R
 //   idle/active ratio: R     (the dearer of the two resting screens over a run frame)
 //   run update: U us/frame   (the world step alone, with a tap every frame)
+//   race update: U us/frame  (the same in the race with its ghost)
 // then runs the Google Benchmark cases of each screen.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -41,6 +44,8 @@
 #include "game/gameplay/GameSettlement.h"
 #include "game/gameplay/Grid.h"
 #include "game/gameplay/GridController.h"
+#include "game/gameplay/RunLog.h"
+#include "game/gameplay/RunLogStore.h"
 #include "game/scenes/Scenes.h"
 
 namespace {
@@ -67,7 +72,7 @@ struct DataFolder {
 // One screen of the game in a world of its own, drawn as the headless runner draws it.
 class Screen {
  public:
-  enum class Kind { Lobby, Run, Settlement };
+  enum class Kind { Lobby, Run, Race, Settlement };
 
   explicit Screen(Kind kind) : kind_(kind) {}
   ~Screen() {
@@ -87,7 +92,8 @@ class Screen {
       return true;
     }
     GameProcess::游戏mode = kind_ == Kind::Run ? 游戏mode::空 : 游戏mode::道;
-    GameProcess::目标块数 = kind_ == Kind::Run ? 1 << 30 : 5;
+    GameProcess::目标块数 = Taps() ? 1 << 30 : 5;
+    if (kind_ == Kind::Race) KeepABestRun();
     if (!world_->LoadSceneNow("GameScene")) return Fail(error, "no game scene");
     scenes::OnStartedDirectly("GameScene");
     for (auto& root : engine::SceneManager::GetActiveScene()->roots())
@@ -107,7 +113,7 @@ class Screen {
 
   // One frame as the runner does it: the input of the frame, the world step, the drawing.
   void Frame() {
-    if (kind_ == Kind::Run) TapBlack();
+    if (Taps()) TapBlack();
     world_->Step(kDt);
     list_.Clear();
     app::BuildDrawList(list_);
@@ -116,7 +122,7 @@ class Screen {
   const engine::render::DrawStats& stats() const { return renderer_->stats(); }
   // The world step alone, with the frame's input.
   void Update() {
-    if (kind_ == Kind::Run) TapBlack();
+    if (Taps()) TapBlack();
     world_->Step(kDt);
   }
 
@@ -124,6 +130,20 @@ class Screen {
   bool Fail(std::string* error, const char* what) {
     if (error) *error = what;
     return false;
+  }
+  bool Taps() const { return kind_ == Kind::Run || kind_ == Kind::Race; }
+  // The best 道 run the race's ghost follows: 1,000 taps, nine a second.
+  static void KeepABestRun() {
+    RunLog best;
+    best.target = 1000;
+    best.seed = 5;
+    TileDeal deal(best.seed);
+    for (int i = 0; i < 1000; ++i) {
+      best.taps.push_back({111 * static_cast<int64_t>(i), deal.bottom(), TapBy::Key});
+      deal.Advance();
+    }
+    best.result = {1000, best.taps.back().ms, true};
+    RunLogStore::Keep(best, true);
   }
   void Settle(float seconds) {
     for (int i = 0; i < static_cast<int>(seconds / kDt); ++i) Frame();
@@ -215,8 +235,11 @@ int Summary() {
     uint64_t drawn = 0;
     double share = 0;  // of the frame's pixels redrawn, on average
   };
-  Row rows[] = {{"lobby", Screen::Kind::Lobby}, {"run", Screen::Kind::Run}, {"settlement", Screen::Kind::Settlement}};
-  double updateUs = 0;
+  Row rows[] = {{"lobby", Screen::Kind::Lobby},
+                {"run", Screen::Kind::Run},
+                {"settlement", Screen::Kind::Settlement},
+                {"race", Screen::Kind::Race}};
+  double updateUs = 0, raceUs = 0;
   for (Row& r : rows) {
     Screen screen(r.kind);
     std::string error;
@@ -232,11 +255,13 @@ int Summary() {
     r.floorMs = floorMs;
     r.drawn = screen.stats().framesDrawn - before.framesDrawn;
     r.share = double(screen.stats().pixelsDrawn - before.pixelsDrawn) / (double(kWidth) * kHeight * kFrames);
-    if (r.kind == Screen::Kind::Run) {
+    if (r.kind == Screen::Kind::Run || r.kind == Screen::Kind::Race) {
       constexpr int kSteps = 2000;
       const auto t0 = Clock::now();
       for (int i = 0; i < kSteps; ++i) screen.Update();
-      updateUs = std::chrono::duration<double, std::micro>(Clock::now() - t0).count() / kSteps;
+      (r.kind == Screen::Kind::Run
+           ? updateUs
+           : raceUs) = std::chrono::duration<double, std::micro>(Clock::now() - t0).count() / kSteps;
     }
   }
   for (const Row& r : rows) {
@@ -247,6 +272,7 @@ int Summary() {
   const double idle = std::max(rows[0].ms / rows[0].floorMs, rows[2].ms / rows[2].floorMs);
   std::printf("idle/active ratio: %.3f\n", idle / (rows[1].ms / rows[1].floorMs));
   std::printf("run update: %.1f us/frame\n", updateUs);
+  std::printf("race update: %.1f us/frame\n", raceUs);
   std::fflush(stdout);
   return 0;
 }
@@ -264,9 +290,11 @@ void ScreenFrame(benchmark::State& state, Screen::Kind kind) {
 void BM_LobbyAtRest(benchmark::State& state) { ScreenFrame(state, Screen::Kind::Lobby); }
 void BM_RunTapEveryFrame(benchmark::State& state) { ScreenFrame(state, Screen::Kind::Run); }
 void BM_SettlementAtRest(benchmark::State& state) { ScreenFrame(state, Screen::Kind::Settlement); }
+void BM_RaceWithGhostTapEveryFrame(benchmark::State& state) { ScreenFrame(state, Screen::Kind::Race); }
 BENCHMARK(BM_LobbyAtRest)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RunTapEveryFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SettlementAtRest)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RaceWithGhostTapEveryFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_Floor(benchmark::State& state) {
   Floor floor;

@@ -12,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/core/Utf8.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/ui/UI.h"
@@ -49,10 +50,10 @@ std::optional<StandInOutcome> ParseOutcome(std::string_view text, std::string* e
     const char* e = code.data() + code.size();
     auto [p, ec] = std::from_chars(b, e, value);
     if (code.empty() || ec != std::errc() || p != e)
-      return fail(fmt::format("'{}': the code after 'error:' must be a whole number", text));
+      return fail(fmt::format("'{}': the code after 'error:' must be a whole number", Excerpt(text, 60)));
     return StandInOutcome{Kind::Error, value};
   }
-  return fail(fmt::format("'{}' is not reward, error:CODE, invalid, videoerror or twice", text));
+  return fail(fmt::format("'{}' is not reward, error:CODE, invalid, videoerror or twice", Excerpt(text, 60)));
 }
 
 void SetOutcome(StandInOutcome outcome) { OutcomeSlot() = outcome; }

@@ -57,6 +57,8 @@ std::string Application::persistentDataPath() {
   return s.dataPath;
 }
 
+std::string Application::knownPersistentDataPath() { return S().dataPath; }
+
 void Application::SetPersistentDataPath(std::string path) { S().dataPath = path.empty() ? path : Resolved(path); }
 
 std::vector<std::string> Application::assetsSearchPaths() {

@@ -16,6 +16,9 @@ class Application {
   // folder at the time of the call.
   static std::string persistentDataPath();
   static void SetPersistentDataPath(std::string path);
+  // The data folder once it is decided (set, or asked for once), as persistentDataPath() gives
+  // it; empty before, and nothing is created.
+  static std::string knownPersistentDataPath();
   // Where the built assets (sounds, pictures, config) are read from: as set, or else the first of
   // assetsSearchPaths() that holds them (the first of them when none does).
   static std::string assetsPath();

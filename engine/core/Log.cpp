@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/Object.h"
+#include "engine/core/Utf8.h"
 
 namespace engine {
 namespace {
@@ -107,15 +108,18 @@ std::string StripRichText(std::string_view text) {
 
 ConsoleLogSink::ConsoleLogSink(bool colour) : colour_(colour) {}
 
+// An entry is one line, whatever text it quotes: a line feed in it would split it, an escape
+// sequence would drive the terminal.
 void ConsoleLogSink::Write(const LogEntry& e) {
+  const std::string text = OneLine(e.text);
   std::string line;
   if (colour_) {
     const char* lead = e.level == LogLevel::Error ? "\x1b[31m" : e.level == LogLevel::Warning ? "\x1b[33m" : "";
-    line = fmt::format("{}{} {}\x1b[0m", lead, Prefix(e.level), RichTextToAnsi(e.text));
+    line = fmt::format("{}{} {}\x1b[0m", lead, Prefix(e.level), RichTextToAnsi(text));
   } else {
-    line = fmt::format("{} {}", Prefix(e.level), StripRichText(e.text));
+    line = fmt::format("{} {}", Prefix(e.level), StripRichText(text));
   }
-  if (!e.context.empty()) line += fmt::format(" ({})", e.context);
+  if (!e.context.empty()) line += fmt::format(" ({})", OneLine(e.context));
   line += '\n';
   std::fwrite(line.data(), 1, line.size(), stderr);
 }
@@ -126,7 +130,8 @@ FileLogSink::~FileLogSink() {
 }
 void FileLogSink::Write(const LogEntry& e) {
   if (!file_) return;
-  std::fprintf(file_, "%s %s\n", Prefix(e.level), e.text.c_str());
+  const std::string text = OneLine(e.text);
+  std::fprintf(file_, "%s %s\n", Prefix(e.level), text.c_str());
   std::fflush(file_);
 }
 

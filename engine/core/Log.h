@@ -23,7 +23,8 @@ class LogSink {
   virtual void Write(const LogEntry& e) = 0;
 };
 
-// Console: warnings yellow, errors red, and rich-text colour tags shown as true colour.
+// Console: warnings yellow, errors red, and rich-text colour tags shown as true colour. Each entry
+// is one line: control characters in its text are shown escaped (engine/core/Utf8.h, OneLine).
 class ConsoleLogSink : public LogSink {
  public:
   explicit ConsoleLogSink(bool colour);
@@ -33,7 +34,8 @@ class ConsoleLogSink : public LogSink {
   bool colour_;
 };
 
-// One line per entry: "I text", "W text" or "E text", flushed at once so a crash loses nothing.
+// One line per entry: "I text", "W text" or "E text", flushed at once so a crash loses nothing;
+// control characters in the text are shown escaped, as on the console.
 class FileLogSink : public LogSink {
  public:
   explicit FileLogSink(const std::string& path);

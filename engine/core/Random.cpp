@@ -6,49 +6,49 @@
 namespace engine {
 namespace {
 
-struct Xorshift128 {
-  uint32_t x = 123456789, y = 362436069, z = 521288629, w = 88675123;
-  void Seed(uint32_t seed) {
-    // xorshift spreads a small difference in its state only slowly: seeded with the number
-    // itself, seeds 1, 2, 3... began with near-equal streams (the same tile column for rows on
-    // end). splitmix64 scatters every bit of the seed over the whole state first.
-    uint64_t s = seed;
-    const auto next = [&s] {
-      uint64_t r = (s += 0x9E3779B97F4A7C15ull);
-      r = (r ^ (r >> 30)) * 0xBF58476D1CE4E5B9ull;
-      r = (r ^ (r >> 27)) * 0x94D049BB133111EBull;
-      return r ^ (r >> 31);
-    };
-    const uint64_t a = next(), b = next();
-    x = static_cast<uint32_t>(a);
-    y = static_cast<uint32_t>(a >> 32);
-    z = static_cast<uint32_t>(b);
-    w = static_cast<uint32_t>(b >> 32);
-    if ((x | y | z | w) == 0) w = 1;  // the one state xorshift never leaves
-  }
-  uint32_t Next() {
-    const uint32_t t = x ^ (x << 11);
-    x = y;
-    y = z;
-    z = w;
-    w = w ^ (w >> 19) ^ t ^ (t >> 8);
-    return w;
-  }
-};
-
-Xorshift128& Engine() {
-  static Xorshift128 g = [] {
-    Xorshift128 r;
-    r.Seed(static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
-    return r;
-  }();
+RandomStream& Engine() {
+  static RandomStream g(static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
   return g;
 }
 
 }  // namespace
 
+void RandomStream::Seed(uint32_t seed) {
+  // xorshift spreads a small difference in its state only slowly: seeded with the number itself,
+  // seeds 1, 2, 3... began with near-equal streams (the same tile column for rows on end).
+  // splitmix64 scatters every bit of the seed over the whole state first.
+  uint64_t s = seed;
+  const auto next = [&s] {
+    uint64_t r = (s += 0x9E3779B97F4A7C15ull);
+    r = (r ^ (r >> 30)) * 0xBF58476D1CE4E5B9ull;
+    r = (r ^ (r >> 27)) * 0x94D049BB133111EBull;
+    return r ^ (r >> 31);
+  };
+  const uint64_t a = next(), b = next();
+  x_ = static_cast<uint32_t>(a);
+  y_ = static_cast<uint32_t>(a >> 32);
+  z_ = static_cast<uint32_t>(b);
+  w_ = static_cast<uint32_t>(b >> 32);
+  if ((x_ | y_ | z_ | w_) == 0) w_ = 1;  // the one state xorshift never leaves
+}
+
+uint32_t RandomStream::NextUInt() {
+  const uint32_t t = x_ ^ (x_ << 11);
+  x_ = y_;
+  y_ = z_;
+  z_ = w_;
+  w_ = w_ ^ (w_ >> 19) ^ t ^ (t >> 8);
+  return w_;
+}
+
+int32_t RandomStream::Range(int32_t min, int32_t max) {
+  if (max <= min) return min;
+  const uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(max) - min);
+  return static_cast<int32_t>(min + static_cast<int64_t>(NextUInt() % span));
+}
+
 void Random::InitState(uint32_t seed) { Engine().Seed(seed); }
-uint32_t Random::NextUInt() { return Engine().Next(); }
+uint32_t Random::NextUInt() { return Engine().NextUInt(); }
 
 float Random::value() {
   // 23 bits over 2^23 - 1 so that both 0 and 1 can come out.
@@ -57,11 +57,7 @@ float Random::value() {
 
 float Random::Range(float min, float max) { return min + (max - min) * value(); }
 
-int32_t Random::Range(int32_t min, int32_t max) {
-  if (max <= min) return min;
-  const uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(max) - min);
-  return static_cast<int32_t>(min + static_cast<int64_t>(NextUInt() % span));
-}
+int32_t Random::Range(int32_t min, int32_t max) { return Engine().Range(min, max); }
 
 Vec2 Random::insideUnitCircle() {
   for (;;) {

@@ -6,6 +6,21 @@
 
 namespace engine {
 
+// One seedable xorshift128 stream of the engine's random source. The global source is one of
+// these; a run of the game deals its tiles from a stream of its own, so its seed alone decides
+// its grid, whatever else draws from the global source meanwhile.
+class RandomStream {
+ public:
+  explicit RandomStream(uint32_t seed = 0) { Seed(seed); }
+  void Seed(uint32_t seed);
+  uint32_t NextUInt();
+  // Uniform int in [min, max); returns min when the range is empty.
+  int32_t Range(int32_t min, int32_t max);
+
+ private:
+  uint32_t x_ = 0, y_ = 0, z_ = 0, w_ = 0;
+};
+
 // The engine's random source: one global, seedable xorshift128 stream.
 class Random {
  public:

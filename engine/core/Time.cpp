@@ -13,6 +13,7 @@ float Time::deltaTime() {
   return t.inFixedStep ? t.fixedDeltaTime : t.deltaTime;
 }
 float Time::unscaledTime() { return static_cast<float>(World::Current().time().unscaledTime); }
+double Time::unscaledTimeAsDouble() { return World::Current().time().unscaledTime; }
 float Time::unscaledDeltaTime() { return World::Current().time().unscaledDeltaTime; }
 float Time::fixedDeltaTime() { return World::Current().time().fixedDeltaTime; }
 void Time::SetFixedDeltaTime(float step) { World::Current().time().fixedDeltaTime = step; }

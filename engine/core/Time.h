@@ -10,6 +10,7 @@ class Time {
   static double timeAsDouble();
   static float deltaTime();
   static float unscaledTime();
+  static double unscaledTimeAsDouble();
   static float unscaledDeltaTime();
   static float fixedDeltaTime();
   static void SetFixedDeltaTime(float step);

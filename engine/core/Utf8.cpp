@@ -1,5 +1,7 @@
 #include "engine/core/Utf8.h"
 
+#include <cstdio>
+
 namespace engine {
 
 std::size_t ReadUtf8(std::string_view s, std::size_t i, char32_t& cp) {
@@ -109,6 +111,54 @@ std::string SubstrChars(std::string_view s, int32_t first, int32_t count) {
   if (count < 0) return std::string(s.substr(begin));
   for (int32_t k = 0; k < count && i < s.size(); ++k) DecodeUtf8(s, i);
   return std::string(s.substr(begin, i - begin));
+}
+
+namespace {
+
+// The shown form of the character at byte `i` (its length in `len`): the bytes themselves, or
+// their escape.
+std::string_view Shown(std::string_view s, std::size_t i, std::size_t& len, char (&buffer)[8]) {
+  char32_t cp = 0;
+  len = ReadUtf8(s, i, cp);
+  const auto hex = [&](const char* form, unsigned v) {
+    std::snprintf(buffer, sizeof buffer, form, v);
+    return std::string_view(buffer);
+  };
+  if (len == 0) {
+    len = 1;
+    return hex("\\x%02x", static_cast<unsigned char>(s[i]));
+  }
+  if (cp < 0x20 || cp == 0x7f) {
+    switch (cp) {
+      case '\n': return "\\n";
+      case '\r': return "\\r";
+      case '\t': return "\\t";
+      default: return hex("\\x%02x", static_cast<unsigned>(cp));
+    }
+  }
+  if ((cp >= 0x80 && cp <= 0x9f) || cp == 0x2028 || cp == 0x2029) return hex("\\u%04x", static_cast<unsigned>(cp));
+  return s.substr(i, len);
+}
+
+}  // namespace
+
+std::string OneLine(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  char buffer[8];
+  for (std::size_t i = 0, len = 0; i < text.size(); i += len) out += Shown(text, i, len, buffer);
+  return out;
+}
+
+std::string Excerpt(std::string_view text, std::size_t maxBytes) {
+  std::string out;
+  char buffer[8];
+  for (std::size_t i = 0, len = 0; i < text.size(); i += len) {
+    const std::string_view shown = Shown(text, i, len, buffer);
+    if (out.size() + shown.size() > maxBytes) return out + "...";
+    out += shown;
+  }
+  return out;
 }
 
 }  // namespace engine

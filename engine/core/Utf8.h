@@ -27,4 +27,15 @@ int32_t CharCount(std::string_view s);
 // count < 0 means "to the end".
 std::string SubstrChars(std::string_view s, int32_t first, int32_t count = -1);
 
+// Outside text (a flag's value, a line of a file, a name read from disk) quoted in a message,
+// where a newline would split the one line, an escape sequence would drive the terminal and a
+// 100 KB value would be a 100 KB line. OneLine shows every control character as an escape (\n,
+// \r, \t, \x1b, \x7f; U+0080 … U+009F and the line and paragraph separators as \u0085) and
+// every byte that is not UTF-8 as \xNN; everything else, the backslash included, stays as it is,
+// so that escaping twice changes nothing.
+std::string OneLine(std::string_view text);
+// OneLine, cut to at most `maxBytes` bytes at a character boundary (never inside an escape),
+// followed by "..." when anything was left off.
+std::string Excerpt(std::string_view text, std::size_t maxBytes = 100);
+
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
@@ -34,34 +35,81 @@ Input& Input::Current() { return World::Current().GetService<Input>(); }
 
 Vec2 Input::FromTopLeft(float x, float y) { return {x, static_cast<float>(Screen::height()) - y}; }
 
-void Input::QueueMouseMove(Vec2 pos) { queue_.push_back({Queued::Kind::Move, 0, false, pos}); }
-void Input::QueueMouseButton(int button, bool down, Vec2 pos) {
+void Input::QueueMouseMove(Vec2 pos, std::optional<double> at) {
+  Queued q{Queued::Kind::Move, 0, false, pos};
+  q.at = at;
+  queue_.push_back(q);
+}
+void Input::QueueMouseButton(int button, bool down, Vec2 pos, std::optional<double> at) {
   if (button < 0 || button > 2) return;
-  queue_.push_back({Queued::Kind::Button, button, down, pos});
+  Queued q{Queued::Kind::Button, button, down, pos};
+  q.at = at;
+  queue_.push_back(q);
 }
 void Input::QueueWheel(float dy) {
   Queued q{Queued::Kind::Wheel};
   q.value = dy;
   queue_.push_back(q);
 }
-void Input::QueueKey(KeyCode key, bool down) { queue_.push_back({Queued::Kind::Key, key, down}); }
+void Input::QueueKey(KeyCode key, bool down, std::optional<double> at) {
+  Queued q{Queued::Kind::Key, key, down};
+  q.at = at;
+  queue_.push_back(q);
+}
 void Input::QueueText(std::string utf8) {
   Queued q{Queued::Kind::Text};
   q.text = std::move(utf8);
   queue_.push_back(std::move(q));
 }
-void Input::QueueTouch(int fingerId, TouchPhase phase, Vec2 pos, float pressure, float radius) {
+void Input::QueueTouch(int fingerId, TouchPhase phase, Vec2 pos, float pressure, float radius,
+                       std::optional<double> at) {
   Queued q{Queued::Kind::Touch, fingerId, false, pos};
+  q.at = at;
   q.phase = phase;
   q.value = pressure;
   q.radius = radius;
   queue_.push_back(q);
 }
 
+double Input::eventTime() const { return handling_ ? handlingTime_ : Time::timeAsDouble(); }
+
+Input::HandlingEvent::HandlingEvent(Input& input, double time, InputDevice device)
+    : input_(input), had_(input.handling_), time_(input.handlingTime_), device_(input.handlingDevice_) {
+  input_.handling_ = true;
+  input_.handlingTime_ = time;
+  input_.handlingDevice_ = device;
+}
+
+Input::HandlingEvent::~HandlingEvent() {
+  input_.handling_ = had_;
+  input_.handlingTime_ = time_;
+  input_.handlingDevice_ = device_;
+}
+
+InputDevice Input::DeviceOf(PointerEvent::Kind kind) {
+  switch (kind) {
+    case PointerEvent::Kind::TouchBegan:
+    case PointerEvent::Kind::TouchMoved:
+    case PointerEvent::Kind::TouchEnded:
+    case PointerEvent::Kind::TouchCanceled: return InputDevice::Touch;
+    default: return InputDevice::Mouse;
+  }
+}
+
 void Input::BeginFrame() {
   const double now = Time::realtimeAsDouble();
+  // This frame stands for the game time from the previous frame's to its own: an event is held
+  // to that span (a window timestamp a little off, a script time long past), and one without a
+  // time of its own happened at the frame's time.
+  const double frameEnd = Time::timeAsDouble();
+  const double frameStart = frameEnd - static_cast<double>(Time::deltaTime());
+  const auto stamp = [&](const std::optional<double>& at) {
+    if (!at || std::isnan(*at)) return frameEnd;
+    return std::clamp(*at, frameStart, frameEnd);
+  };
   for (int b = 0; b < 3; ++b) down_[b] = up_[b] = false;
   keysDown_.clear();
+  keysDownTimes_.clear();
   keysUp_.clear();
   text_.clear();
   wheel_ = {};
@@ -80,33 +128,35 @@ void Input::BeginFrame() {
   for (auto& e : q) {
     switch (e.kind) {
       case Queued::Kind::Move:
-        if (!(e.pos == mouse_) || !mouseSeen_) frameEvents_.push_back({PointerEvent::Kind::MouseMove, 0, e.pos});
+        if (!(e.pos == mouse_) || !mouseSeen_)
+          frameEvents_.push_back({PointerEvent::Kind::MouseMove, 0, e.pos, 0, stamp(e.at)});
         mouse_ = e.pos;
         mouseSeen_ = true;
         break;
       case Queued::Kind::Button:
-        if (!(e.pos == mouse_)) frameEvents_.push_back({PointerEvent::Kind::MouseMove, 0, e.pos});
+        if (!(e.pos == mouse_)) frameEvents_.push_back({PointerEvent::Kind::MouseMove, 0, e.pos, 0, stamp(e.at)});
         mouse_ = e.pos;
         mouseSeen_ = true;
         if (e.down) {
           if (!held_[e.id]) down_[e.id] = true;
           held_[e.id] = true;
-          frameEvents_.push_back({PointerEvent::Kind::MouseDown, e.id, e.pos});
+          frameEvents_.push_back({PointerEvent::Kind::MouseDown, e.id, e.pos, 0, stamp(e.at)});
         } else {
           if (held_[e.id]) up_[e.id] = true;
           held_[e.id] = false;
-          frameEvents_.push_back({PointerEvent::Kind::MouseUp, e.id, e.pos});
+          frameEvents_.push_back({PointerEvent::Kind::MouseUp, e.id, e.pos, 0, stamp(e.at)});
         }
         break;
       case Queued::Kind::Wheel:
         wheel_.y += e.value;
-        frameEvents_.push_back({PointerEvent::Kind::Wheel, 0, mouse_, e.value});
+        frameEvents_.push_back({PointerEvent::Kind::Wheel, 0, mouse_, e.value, frameEnd});
         break;
       case Queued::Kind::Key:
         if (e.down) {
           if (!Has(keysHeld_, e.id)) {
             keysHeld_.push_back(e.id);
             keysDown_.push_back(e.id);
+            keysDownTimes_.push_back(stamp(e.at));
           }
         } else {
           std::erase(keysHeld_, e.id);
@@ -141,7 +191,7 @@ void Input::BeginFrame() {
           track->lastBeganPos = e.pos;
           track->lastChange = now;
           touches_.push_back(t);
-          frameEvents_.push_back({PointerEvent::Kind::TouchBegan, e.id, e.pos});
+          frameEvents_.push_back({PointerEvent::Kind::TouchBegan, e.id, e.pos, 0, stamp(e.at)});
         } else if (it != touches_.end()) {
           Touch& t = *it;
           t.deltaPosition += e.pos - t.position;
@@ -154,12 +204,12 @@ void Input::BeginFrame() {
           if (e.phase == TouchPhase::Moved || e.phase == TouchPhase::Stationary) {
             // Ended within the same frame wins over a later move of the same finger.
             if (t.phase != TouchPhase::Began) t.phase = TouchPhase::Moved;
-            frameEvents_.push_back({PointerEvent::Kind::TouchMoved, e.id, e.pos});
+            frameEvents_.push_back({PointerEvent::Kind::TouchMoved, e.id, e.pos, 0, stamp(e.at)});
           } else {
             t.phase = e.phase;
             frameEvents_.push_back(
                 {e.phase == TouchPhase::Ended ? PointerEvent::Kind::TouchEnded : PointerEvent::Kind::TouchCanceled,
-                 e.id, e.pos});
+                 e.id, e.pos, 0, stamp(e.at)});
           }
         }
         break;

@@ -3,7 +3,13 @@
 // and applied at the start of the next frame (FramePhase::Input, order 0), so every query of a
 // frame sees the same state. The ordered list of the frame's pointer events is kept as well: a
 // click whose press and release fall in one frame must still reach the UI as down, then up.
+//
+// Every event also carries its own time on the game clock: the window's event timestamp, a
+// script's time, a bot's due time. A frame handles its events together, but a tap between two
+// frames happened between them, and what is timed by taps (a race against the clock) takes the
+// event's time, held to the frame that handles it, not the frame's.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,6 +40,9 @@ using KeyCode = int32_t;
 KeyCode KeyFromName(std::string_view name);
 std::string KeyName(KeyCode key);
 
+// What an input event came from.
+enum class InputDevice { None, Mouse, Touch, Key };
+
 // One pointer event of the frame, in the order it happened.
 struct PointerEvent {
   enum class Kind { MouseMove, MouseDown, MouseUp, TouchBegan, TouchMoved, TouchEnded, TouchCanceled, Wheel };
@@ -41,6 +50,7 @@ struct PointerEvent {
   int id = 0;       // mouse button (0 left, 1 right, 2 middle) or finger id
   Vec2 position{};  // screen pixels, origin bottom-left
   float wheel = 0;  // Wheel: lines scrolled, positive up
+  double time = 0;  // on the game clock, within the frame that handles it
 };
 
 class Input : public Service {
@@ -77,14 +87,39 @@ class Input : public Service {
   // The keys pressed this frame, in the order they went down; a key pressed, released and
   // pressed again within the frame is in it twice. A key held down is not pressed again.
   const std::vector<KeyCode>& frameKeysDown() const { return keysDown_; }
+  // When each of frameKeysDown() went down, on the game clock, index by index.
+  const std::vector<double>& frameKeyDownTimes() const { return keysDownTimes_; }
 
-  // Feeding. Positions in screen pixels with the origin at the bottom-left.
-  void QueueMouseMove(Vec2 pos);
-  void QueueMouseButton(int button, bool down, Vec2 pos);
+  // The event being handled now: its time on the game clock and what it came from. Whoever hands
+  // an event on says so with a HandlingEvent (the event system for each pointer event, the game's
+  // keys for each key); outside of one, the frame's own time and no device.
+  double eventTime() const;
+  InputDevice eventDevice() const { return handling_ ? handlingDevice_ : InputDevice::None; }
+  class HandlingEvent {
+   public:
+    HandlingEvent(Input& input, double time, InputDevice device);
+    ~HandlingEvent();
+    HandlingEvent(const HandlingEvent&) = delete;
+    HandlingEvent& operator=(const HandlingEvent&) = delete;
+
+   private:
+    Input& input_;
+    bool had_;
+    double time_;
+    InputDevice device_;
+  };
+  static InputDevice DeviceOf(PointerEvent::Kind kind);
+
+  // Feeding. Positions in screen pixels with the origin at the bottom-left. `at` is when the event
+  // happened on the game clock; the frame that takes it in holds it to its own span (from the
+  // previous frame's time to its own). Without it the event happened at the frame's time.
+  void QueueMouseMove(Vec2 pos, std::optional<double> at = std::nullopt);
+  void QueueMouseButton(int button, bool down, Vec2 pos, std::optional<double> at = std::nullopt);
   void QueueWheel(float dy);
-  void QueueKey(KeyCode key, bool down);
+  void QueueKey(KeyCode key, bool down, std::optional<double> at = std::nullopt);
   void QueueText(std::string utf8);
-  void QueueTouch(int fingerId, TouchPhase phase, Vec2 pos, float pressure = 1, float radius = 0);
+  void QueueTouch(int fingerId, TouchPhase phase, Vec2 pos, float pressure = 1, float radius = 0,
+                  std::optional<double> at = std::nullopt);
   void SetTouchSupported(bool on) { touchSupported_ = on; }
   // Design pixels from the top-left (scripts, the runner) to screen pixels from the bottom-left.
   static Vec2 FromTopLeft(float x, float y);
@@ -101,6 +136,7 @@ class Input : public Service {
     float radius = 0;
     TouchPhase phase = TouchPhase::Began;
     std::string text{};
+    std::optional<double> at{};
   };
 
   World& world_;
@@ -114,6 +150,10 @@ class Input : public Service {
   bool mouseSeen_ = false;
   Vec2 wheel_;
   std::vector<KeyCode> keysHeld_, keysDown_, keysUp_;
+  std::vector<double> keysDownTimes_;
+  bool handling_ = false;
+  double handlingTime_ = 0;
+  InputDevice handlingDevice_ = InputDevice::None;
   std::string text_;
   std::vector<Touch> touches_;
   struct FingerTrack {

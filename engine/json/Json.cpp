@@ -347,7 +347,9 @@ std::string ParserMessage(const std::exception& e) {
     const auto close = m.find("] ");
     if (close != std::string_view::npos) m.remove_prefix(close + 2);
   }
-  return std::string(m);
+  // The parser quotes the token it stopped in, which may be as long as the text ("last read:
+  // '"xxxx…" for a string never closed): the message says where, not all of it again.
+  return Excerpt(m, 160);
 }
 
 }  // namespace

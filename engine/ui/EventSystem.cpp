@@ -150,6 +150,8 @@ void EventSystem::Process() {
   };
   bool mouseMoved = false;
   for (const PointerEvent& e : events) {
+    // What a handler times by the event (a tap in a race) reads the event's own time.
+    const Input::HandlingEvent handling(input, e.time, Input::DeviceOf(e.kind));
     switch (e.kind) {
       case PointerEvent::Kind::MouseMove: {
         mouseSeen_ = true;

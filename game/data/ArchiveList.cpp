@@ -10,6 +10,7 @@
 
 #include "engine/core/Log.h"
 #include "game/data/Asset.h"
+#include "game/data/AtomicFile.h"
 
 namespace fs = std::filesystem;
 
@@ -62,9 +63,11 @@ bool Read(std::vector<std::string>& names) {
   names.clear();
   engine::Log::Info("存档文件地址:" + path);
   struct stat st {};
-  if (::lstat(path.c_str(), &st) == 0) {
+  // Behind a link leading out of the data folder there is no list of this game's (said once, where
+  // the link was met).
+  if (AtomicFile::StaysInside(fs::path(path).parent_path().string()) && ::lstat(path.c_str(), &st) == 0) {
     if (std::optional<std::vector<std::string>> list = Asset::LoadJsonList<std::string>(
-            std::string(SaveData::SaveFilesName), "FileData.json", "")) {
+            std::string(SaveData::SaveFilesName), "FileData.json", "", SaveData::MaxFileBytes)) {
       names = std::move(*list);
       return true;
     }

@@ -26,25 +26,30 @@ std::string Asset::Combine(const std::vector<std::string>& parts) {
 std::string Asset::PathData(const std::string& file, const std::string& fileName, const std::string& extension) {
   const std::string path = Combine({engine::Application::persistentDataPath(), file, fileName + extension});
   const fs::path folder = fs::path(path).parent_path();
-  std::error_code ec;
-  if (!folder.empty() && !fs::exists(folder, ec)) fs::create_directories(folder, ec);
-  // A folder that cannot be made shows up as a failed read or write of the file, which is logged there.
+  // Never through a link leading out of the data folder. A folder that cannot be made shows up as
+  // a failed read or write of the file, which is logged there.
+  if (!folder.empty()) AtomicFile::MakeFolders(folder.string());
   return path;
 }
 
 bool Asset::WriteText(const std::string& path, const std::string& text) {
   std::string error;
   if (AtomicFile::Write(path, text, &error)) return true;
-  engine::Log::Error("写入文件失败: " + path + " (" + error + ")");
+  // Behind a link refused (and reported) once already, the failure is no news.
+  if (AtomicFile::IsBehindRefusedLink(path)) engine::Log::Info("未写入: " + path + " (" + error + ")");
+  else engine::Log::Error("写入文件失败: " + path + " (" + error + ")");
   return false;
 }
 
-bool Asset::ReadExisting(const std::string& path, std::string& text) {
+bool Asset::ReadExisting(const std::string& path, std::string& text, std::size_t maxBytes) {
   std::string error;
-  switch (AtomicFile::Read(path, text, engine::json::kMaxTextBytes, &error)) {
+  switch (AtomicFile::Read(path, text, maxBytes, &error)) {
     case AtomicFile::ReadStatus::Ok: return true;
     case AtomicFile::ReadStatus::Missing: engine::Log::Warning("文件不存在"); return false;
-    default: engine::Log::Warning("JSON 文件无法读取: " + path + " (" + error + ")"); return false;
+    default:
+      if (AtomicFile::IsBehindRefusedLink(path)) engine::Log::Info("未读取: " + path + " (" + error + ")");
+      else engine::Log::Warning("JSON 文件无法读取: " + path + " (" + error + ")");
+      return false;
   }
 }
 
@@ -56,14 +61,18 @@ std::optional<std::string> Asset::StringJsonText(const std::string& name) {
   return text;
 }
 
+// The clean-ups remove by plain paths: never behind a link that leads out of the data folder.
 void Asset::DeleteFile(const std::string& file, const std::string& name, const std::string& extension) {
+  const std::string path = PathData(file, name, extension);
+  if (!AtomicFile::StaysInside(fs::path(path).parent_path().string())) return;
   std::error_code ec;
-  fs::remove(PathData(file, name, extension), ec);
+  fs::remove(path, ec);
 }
 
 void Asset::DeleteDirectoryInfo(const std::string& file) {
   const std::string dir = PathData(file, "", "");
   engine::Log::Warning(dir);
+  if (!AtomicFile::StaysInside(dir)) return;
   std::error_code ec;
   std::vector<fs::directory_entry> entries;
   for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) entries.push_back(*it);
@@ -84,6 +93,7 @@ void Asset::ClearDirectoryContents(const std::string& targetDir) {
     engine::Log::Warning("目录不存在: " + targetDir);
     return;
   }
+  if (!AtomicFile::StaysInside(targetDir)) return;
   std::vector<fs::path> files;
   std::vector<fs::path> folders;
   for (fs::directory_iterator it(targetDir, ec), end; !ec && it != end; it.increment(ec)) {
@@ -129,7 +139,7 @@ Asset::LinkTarget Asset::FollowLink(const std::string& path, std::string& target
 
 bool Asset::IsRecordFile(const std::string& path) {
   struct stat st {};
-  if (::lstat(path.c_str(), &st) != 0) return false;
+  if (!AtomicFile::StaysInside(fs::path(path).parent_path().string()) || ::lstat(path.c_str(), &st) != 0) return false;
   if (S_ISREG(st.st_mode)) return true;
   if (!S_ISLNK(st.st_mode)) return false;
   std::string target;

@@ -1,6 +1,7 @@
 #pragma once
 // Files of the save data: paths inside the application's data folder, and JSON lists and objects
 // in the compact form (non-ASCII characters written as themselves).
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -49,12 +50,13 @@ class Asset {
 
   // The array at PathData(file, name, extension). Nothing, with the warning "文件不存在", when the
   // file is missing; nothing, with a warning that names the file and the fault, when it is not an
-  // array of T.
+  // array of T or is larger than `maxBytes`.
   template <class T>
   static std::optional<std::vector<T>> LoadJsonList(const std::string& file, const std::string& name,
-                                                    const std::string& extension) {
+                                                    const std::string& extension,
+                                                    std::size_t maxBytes = engine::json::kMaxTextBytes) {
     std::vector<T> list;
-    if (!ReadJson(PathData(file, name, extension), list)) return std::nullopt;
+    if (!ReadJson(PathData(file, name, extension), list, maxBytes)) return std::nullopt;
     return list;
   }
 
@@ -103,15 +105,16 @@ class Asset {
 
  private:
   template <class T>
-  static bool ReadJson(const std::string& path, T& value) {
+  static bool ReadJson(const std::string& path, T& value, std::size_t maxBytes = engine::json::kMaxTextBytes) {
     std::string text;
-    if (!ReadExisting(path, text)) return false;
+    if (!ReadExisting(path, text, maxBytes)) return false;
     const engine::json::ReadResult r = engine::json::ReadCompactText(text, value);
     if (r.IsOk()) return true;
     engine::Log::Warning("JSON 文件无法读取: " + path + " (" + (r.IsFailed() ? r.message : std::string("empty")) + ")");
     return false;
   }
   // The whole text of an existing file; false with "文件不存在" or a warning when there is none.
-  static bool ReadExisting(const std::string& path, std::string& text);
+  static bool ReadExisting(const std::string& path, std::string& text,
+                           std::size_t maxBytes = engine::json::kMaxTextBytes);
   static std::optional<std::string> StringJsonText(const std::string& name);
 };

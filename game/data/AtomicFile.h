@@ -8,6 +8,15 @@
 // and kept copies get fresh names and are created exclusively, and a link standing at a path that
 // is read is reported, not read through. A link planted in the data folder can therefore never
 // make a save write, or a load read, a file somewhere else.
+//
+// Nor can a link standing as a folder, at any depth (Save/, Save/FileData/, Toolkit/): for a path
+// inside the data folder every folder on the way is opened one by one, from the data folder down,
+// with openat and O_NOFOLLOW, and the file is then made, read, renamed or removed through the last
+// folder opened. A link met on the way that stays inside the data folder is taken by walking again
+// along the link-free folders it resolves to; one that leads out of it is not followed: it is
+// reported once, as an error naming it, and whatever lies behind it is as if missing (reads) or
+// cannot be made (writes). A path outside the data folder (a script the player names) is opened
+// as the system finds it.
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -27,11 +36,22 @@ class AtomicFile {
   // under such a name goes itself, never what it points to).
   static void RemoveTempFiles(const std::string& folder);
 
+  // Makes `folder` and the folders on the way to it that are missing, the way Write reaches them:
+  // never through a link leading out of the data folder. `made` says whether any was made.
+  static bool MakeFolders(const std::string& folder, bool* made = nullptr, std::string* error = nullptr);
+  // False when a folder on the way to `folder`, or `folder` itself, is a link leading out of the
+  // data folder (reported once, as everywhere here); true otherwise, missing folders included.
+  // For the clean-ups that remove files: they go through plain paths, so they ask first.
+  static bool StaysInside(const std::string& folder);
+  // Whether `path` is, or lies behind, a link already refused: a failure there was reported once.
+  static bool IsBehindRefusedLink(const std::string& path);
+
   enum class ReadStatus {
     Ok,
     Missing,   // nothing at the path
     TooLarge,  // larger than maxBytes
-    Link,      // a symbolic link stands at the path: not followed
+    Link,      // a symbolic link stands at the path, or a folder on the way to it is one leading
+               // out of the data folder: not followed
     NotAFile,  // a folder, a device, a pipe or a socket: not opened for reading
     Failed,    // the file could not be read
   };
@@ -44,6 +64,12 @@ class AtomicFile {
   // Answers the path of the copy; nothing (and `error`) when none could be made.
   static std::optional<std::string> KeepCopy(const std::string& from, const std::string& copyPath,
                                              std::string* error = nullptr);
+
+  // Moves the regular file at `from` to a fresh name, `copyPath` or `copyPath` + ".1", ".2", ...,
+  // never over one that is taken: for a file too large to be worth copying, which then no longer
+  // stands at `from`. Answers the new path; nothing (and `error`) when it could not be moved.
+  static std::optional<std::string> MoveAside(const std::string& from, const std::string& copyPath,
+                                              std::string* error = nullptr);
 
   // A damaged file is kept beside itself as "<name>.damaged" (through KeepCopy, so ".damaged.1",
   // ".damaged.2", ... when that is taken). The copy may be the player's only copy of their

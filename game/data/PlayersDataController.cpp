@@ -61,6 +61,8 @@ engine::Routine PlayersDataController::线程_自动存档() {
 }
 
 void PlayersDataController::被销毁() {
+  // A change waiting for the next auto-save would be lost to a session shorter than its interval.
+  if (SettingData && SettingData->需要存档) SettingData->Save();
   if (!PlayersSaveData) return;
   PlayersSaveData->上次离线时间 = SaveClock::UtcNow().ToInvariantString();
   PlayersSaveData->Save();
@@ -72,7 +74,12 @@ void PlayersDataController::初始化所有存档() {
   AtomicFile::RemoveTempFiles(ArchiveList::PlayerFolder());
   所有存档 = 检查符合的存档();
   保存存档列表();
-  if (SettingData) SettingData->Load();
+  if (SettingData) {
+    SettingData->Load();
+    // A damaged settings file comes back marked once its bytes are kept in a copy: the defaults
+    // go over it at once, so the next start does not meet the same damage again.
+    if (SettingData->需要存档) SettingData->Save();
+  }
   if (是否有存档() && PlayersSaveData) {
     PlayersSaveData->FileName = 所有存档[0];
     PlayersSaveData->Load();
@@ -163,7 +170,8 @@ bool PlayersDataController::栏位删除(int32_t index) {
 void PlayersDataController::清空无用存档(const std::vector<std::string>& names) {
   const std::string folder = ArchiveList::PlayerFolder();
   std::error_code ec;
-  if (!fs::is_directory(folder, ec)) return;
+  // Never the files behind a link leading out of the data folder.
+  if (!fs::is_directory(folder, ec) || !AtomicFile::StaysInside(folder)) return;
   std::vector<fs::path> files;
   for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
     std::error_code e;

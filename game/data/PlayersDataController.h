@@ -2,7 +2,9 @@
 // Owns the player's record and the settings record for the whole life of the application: loads
 // them at creation, credits the energy earned while the application was closed, regenerates
 // energy once per real second, auto-saves changed records, and stamps and saves the player's
-// record when it is destroyed. Also manages the list of save files ("Save/FileData.json").
+// record when it is destroyed, with the settings when they changed since their last save. A
+// damaged settings file is written over with the defaults as soon as its copy is kept. Also
+// manages the list of save files ("Save/FileData.json").
 //
 // Place it on an object kept across scene changes (SceneManager::DontDestroyOnLoad); the exit
 // save runs in its destruction, which World::Shutdown reaches at exit.

@@ -91,7 +91,7 @@ void Players_Energy::应用启动离线体力累计(PlayersSaveData& record) {
   }
   const std::optional<DateTime> last = DateTime::ParseInvariant(record.上次离线时间);
   if (!last) {
-    engine::Log::Warning("上次离线时间无法识别,不计离线体力: " + record.上次离线时间);
+    engine::Log::Warning("上次离线时间无法识别,不计离线体力: " + engine::Excerpt(record.上次离线时间));
     return;
   }
   int64_t seconds = SaveClock::UtcNow().ToEpochSeconds() - last->ToEpochSeconds();

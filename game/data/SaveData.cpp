@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "game/data/Asset.h"
+#include "game/data/AtomicFile.h"
 #include "game/data/SaveDataSystem.h"
 
 std::string SaveData::文件名() const { return 文件类名() + ".json"; }
@@ -29,7 +30,8 @@ void SaveData::Load() { ReadRecord(); }
 void SaveData::DeleteSave() {
   const std::string path = 文件保存路径();
   std::error_code ec;
-  if (std::filesystem::is_regular_file(path, ec)) {
+  // Behind a link leading out of the data folder there is no file of this game to delete.
+  if (AtomicFile::StaysInside(文件所处文件夹()) && std::filesystem::is_regular_file(path, ec)) {
     // A file that could not be removed is still there: saying it was deleted would be untrue.
     if (!std::filesystem::remove(path, ec) && ec)
       engine::Log::Error(文件类名() + " 存档删除失败: " + path + " (" + ec.message() + ")");

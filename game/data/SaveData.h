@@ -6,6 +6,7 @@
 // stored fields once in `Fields` (engine/json/Json.h). The base flag 显示Log is not written, but a
 // file that carries it sets it; 需要存档 is never stored.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -37,6 +38,10 @@ struct IncludeField {
 class SaveData {
  public:
   static constexpr std::string_view SaveFilesName = "Save";
+  // A record's file, and the list of them, is a few hundred bytes to a few kilobytes; one past this
+  // bound is none of this game's and is not read: its value tree alone would cost many times its
+  // size in memory.
+  static constexpr std::size_t MaxFileBytes = 1024 * 1024;
 
   bool 需要存档 = false;  // set by a change, cleared by a successful save; never stored
   bool 显示Log = true;    // false silences the record's information messages

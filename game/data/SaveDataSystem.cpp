@@ -1,16 +1,13 @@
 #include "game/data/SaveDataSystem.h"
 
-#include <filesystem>
 #include <optional>
-#include <system_error>
 
 #include <fmt/format.h>
 
 #include "engine/core/Log.h"
 #include "game/data/Asset.h"
 #include "game/data/AtomicFile.h"
-
-namespace fs = std::filesystem;
+#include "game/util/StringExtensions.h"
 
 bool SaveDataSystem::存档存在(const SaveData& obj) { return Asset::IsRecordFile(obj.文件保存路径()); }
 
@@ -24,7 +21,10 @@ namespace {
 bool KeepDamagedCopy(const SaveData& obj, const FileRead& read) {
   const std::string copyPath = obj.文件保存路径() + std::string(AtomicFile::kDamagedSuffix);
   std::string error;
-  if (std::optional<std::string> copy = AtomicFile::KeepCopy(read.source, copyPath, &error)) {
+  // A file past the bound may be of any size (a gigabyte planted there): copying it would cost as
+  // much disk and time again, so it is moved aside whole, as it is.
+  if (std::optional<std::string> copy = read.tooLarge ? AtomicFile::MoveAside(read.source, copyPath, &error)
+                                                      : AtomicFile::KeepCopy(read.source, copyPath, &error)) {
     engine::Log::Warning(obj.文件名() + " 损坏的存档已另存为: " + *copy);
     return true;
   }
@@ -44,13 +44,18 @@ FileRead ReadFile(const SaveData& obj) {
     return read;
   }
   if (!Asset::IsPlainFileName(name)) {
-    engine::Log::Error("存档文件名无效: " + name);
+    engine::Log::Error("存档文件名无效: " + StringExtensions::Excerpt(name));
     read.state = FileState::NoName;
     return read;
   }
   obj.Log("获取存档:" + path);
   read.source = path;
-  AtomicFile::ReadStatus status = AtomicFile::Read(path, read.text, engine::json::kMaxTextBytes, &read.error);
+  AtomicFile::ReadStatus status = AtomicFile::Read(path, read.text, SaveData::MaxFileBytes, &read.error);
+  if (status == AtomicFile::ReadStatus::Link && AtomicFile::IsBehindRefusedLink(path)) {
+    // A folder on the way leads out of the data folder: said once already, where it was met.
+    read.state = FileState::Refused;
+    return read;
+  }
   if (status == AtomicFile::ReadStatus::Link) {
     // A link is read only where it stays inside the data folder; one leading out of it is not
     // the game's to read, nor to copy.
@@ -58,7 +63,7 @@ FileRead ReadFile(const SaveData& obj) {
     switch (Asset::FollowLink(path, target)) {
       case Asset::LinkTarget::Inside:
         read.source = target;
-        status = AtomicFile::Read(target, read.text, engine::json::kMaxTextBytes, &read.error);
+        status = AtomicFile::Read(target, read.text, SaveData::MaxFileBytes, &read.error);
         break;
       case Asset::LinkTarget::Outside:
         read.state = FileState::Refused;
@@ -76,7 +81,7 @@ FileRead ReadFile(const SaveData& obj) {
       obj.Log(name + " 没有存档文件");
       read.state = FileState::Missing;
       return read;
-    case AtomicFile::ReadStatus::TooLarge:
+    case AtomicFile::ReadStatus::TooLarge: read.tooLarge = true; break;
     case AtomicFile::ReadStatus::Failed: break;
   }
   read.state = FileState::Unreadable;
@@ -98,7 +103,8 @@ bool ReportFailure(const SaveData& obj, const FileRead& read, const std::string&
 }
 
 void ReportRefused(const SaveData& obj, const FileRead& read) {
-  engine::Log::Error(obj.文件名() + " 加载存档时出错: " + read.error);
+  if (AtomicFile::IsBehindRefusedLink(read.source)) obj.Log(obj.文件名() + " 未读取: " + read.error);
+  else engine::Log::Error(obj.文件名() + " 加载存档时出错: " + read.error);
 }
 
 bool WriteFile(const SaveData& obj, const std::optional<std::string>& 保存文件名, const std::string& text,
@@ -106,21 +112,21 @@ bool WriteFile(const SaveData& obj, const std::optional<std::string>& 保存文�
   const std::string folder = obj.文件所处文件夹();
   const std::string name = 保存文件名 ? *保存文件名 : obj.文件名();
   if (!Asset::IsPlainFileName(name)) {
-    engine::Log::Error(fmt::format("{0} 保存数据失败: {1} (存档文件名无效)", obj.文件名(), name));
+    engine::Log::Error(fmt::format("{0} 保存数据失败: {1} (存档文件名无效)", StringExtensions::Excerpt(obj.文件名()),
+                                   StringExtensions::Excerpt(name)));
     return false;
   }
   const std::string path = folder + "/" + name;
-  std::error_code ec;
-  Asset::PathData(folder, "", "");  // makes the folder that holds the record's folder
+  // Folders are made as the file is written, never through a link leading out of the data folder.
   const std::string playerFolder = Asset::PathData(std::string(SaveData::SaveFilesName), "FileData", "");
-  if (!fs::is_directory(playerFolder, ec)) {
-    std::error_code made;
-    if (fs::create_directories(playerFolder, made)) obj.Log("创建目录: " + playerFolder);
-  }
-  fs::create_directories(folder, ec);  // a record kept anywhere else still gets its folder
+  bool made = false;
+  if (AtomicFile::MakeFolders(playerFolder, &made) && made) obj.Log("创建目录: " + playerFolder);
+  AtomicFile::MakeFolders(folder);  // a record kept anywhere else still gets its folder
   std::string error;
   if (!AtomicFile::Write(path, text, &error)) {
-    engine::Log::Error(fmt::format("{0} 保存数据失败: {1} ({2})", obj.文件名(), path, error));
+    // Behind a link refused (and reported) once already, the failure is no news.
+    if (AtomicFile::IsBehindRefusedLink(path)) obj.Log(fmt::format("{0} 未保存: {1} ({2})", obj.文件名(), path, error));
+    else engine::Log::Error(fmt::format("{0} 保存数据失败: {1} ({2})", obj.文件名(), path, error));
     return false;
   }
   obj.Log(fmt::format("{0} 保存数据成功,Type:[<color=#00F9FF>{1}</color>]", obj.文件名(), typeName));

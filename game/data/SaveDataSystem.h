@@ -37,6 +37,7 @@ struct FileRead {
   std::string error;   // why it could not be read (Unreadable, Refused)
   std::string source;  // the file the bytes came from: the record's path, or where a link inside
                        // the data folder leads
+  bool tooLarge = false;  // past the records' bound: moved aside rather than copied
 };
 
 // Steps of a load that do not depend on the record type.

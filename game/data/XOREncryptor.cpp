@@ -12,6 +12,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/Log.h"
+#include "game/data/AtomicFile.h"
 
 namespace {
 
@@ -45,6 +46,9 @@ class XorFiles {
   bool Open(const std::string& input, const std::string& output) {
     input_ = input;
     output_ = output;
+    // Files of the data folder are reached as the records are: never behind a link that leads out.
+    for (const std::string* path : {&input, &output})
+      if (!AtomicFile::StaysInside(FolderOf(*path))) return Failed("路径经过通向数据文件夹之外的链接 ", *path, ELOOP);
     in_ = ::open(input.c_str(), O_RDONLY | O_CLOEXEC);
     if (in_ < 0) return FailedErrno("无法打开输入文件 ", input);
     struct stat st {};

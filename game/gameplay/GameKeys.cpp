@@ -63,9 +63,18 @@ void GameKeys::Update() {
   static const engine::KeyCode kEscape = engine::KeyFromName("Escape");
   static const engine::KeyCode kR = engine::KeyFromName("R");
   static const engine::KeyCode kSpace = engine::KeyFromName("Space");
+  engine::Input& input = engine::Input::Current();
   // A copy: a tap may end the run, and what it sets off must not pull the list from under us.
-  const std::vector<engine::KeyCode> pressed = engine::Input::Current().frameKeysDown();
-  for (const engine::KeyCode key : pressed) {
+  const std::vector<engine::KeyCode> pressed = input.frameKeysDown();
+  const std::vector<double> times = input.frameKeyDownTimes();
+  // A replay plays its own taps: the keys only take the player out of it.
+  const bool replay = GameProcess::IsReplaying();
+  for (std::size_t i = 0; i < pressed.size(); ++i) {
+    const engine::KeyCode key = pressed[i];
+    // The tap it stands in for happened when the key went down.
+    const engine::Input::HandlingEvent handling(input, i < times.size() ? times[i] : input.eventTime(),
+                                                engine::InputDevice::Key);
+    if (replay && key != kEscape) continue;
     PopTip* pop = PopTipSystem::Topmost();
     if (pop && (key == kEnter[0] || key == kEnter[1])) {
       // A popup's Enter is its confirm button.

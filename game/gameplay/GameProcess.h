@@ -10,7 +10,8 @@
 #include "game/common/GameTypes.h"
 #include "game/common/Singleton.h"
 #include "game/data/GameRecord.h"
-#include "game/gameplay/Rhythm.h"
+#include "game/gameplay/FrameReport.h"
+#include "game/gameplay/RunLog.h"
 
 namespace engine::ui {
 class Text;
@@ -23,6 +24,12 @@ class GameProcess : public Singleton<GameProcess> {
   static inline int32_t 目标块数 = 40;   // 道: tiles to reach; 空: the best earlier endless count
   static inline float 目标时间 = 10.0f;  // 悟: the time limit in seconds
   static inline ::游戏mode 游戏mode = ::游戏mode::道;
+  // The seed the next run's grid is dealt from (a daily grid's, --seed's); taken by that run.
+  // Without one a run draws its own from the engine's random source.
+  static inline std::optional<uint32_t> nextSeed;
+  // Set before the game scene loads, the next visit plays this log back instead of a run: its
+  // mode, target, limit and seed, its taps at their times. It costs nothing and keeps nothing.
+  static inline std::optional<RunLog> replayLog;
 
   游戏状态 游戏Status = 游戏状态::未开始;
   bool 游戏Win = false;
@@ -37,8 +44,8 @@ class GameProcess : public Singleton<GameProcess> {
   engine::Ref<engine::ui::Text> Subtitle;
   // Correct taps counted in each second of the run: entry i holds those of second i from the start.
   std::vector<int32_t> tapsPerSecond;
-  // The correct taps of the run in their order, for its rhythm on the result card.
-  std::vector<RhythmTap> rhythmTaps;
+  // The seed this run's grid is dealt from.
+  uint32_t seed = 0;
 
   bool 正常() const { return 游戏Status == 游戏状态::进行中; }
   // The state of the scene's current run; false while no game process exists.
@@ -62,6 +69,39 @@ class GameProcess : public Singleton<GameProcess> {
   // The player's best record of `mode`; none without one or without the player's records.
   static std::optional<GameRecord> BestRecord(::游戏mode mode);
 
+  // The log of this run as it goes: every tap that reached the bottom row while it ran, stamped
+  // with its event's time; its result once it is over.
+  const RunLog& runLog() const { return runLog_; }
+  // The log this visit plays back, if it is a replay.
+  const std::optional<RunLog>& replay() const { return replay_; }
+  static bool IsReplaying();
+  // The grid tells which column of the bottom row a tap hit before it acts on the tap.
+  void NoteTap(int32_t col);
+  // A wrong tap: the run ends at the tap's time.
+  void EndOnMiss();
+  // Run time in whole milliseconds: of the input event being handled (held to the run's start),
+  // of the frame, and the time the HUD last showed (the run's time once it is over).
+  int64_t TapMs() const;
+  int64_t FrameMs() const;
+  int64_t RunMs() const { return liveMs_; }
+  // The engine's game time at which the run started.
+  double StartTime() const { return runStart_; }
+
+  void Awake() override;
   void Start() override;
-  void Update() override;
+  void LateUpdate() override;
+
+ private:
+  void Refresh(int64_t ms);
+  int64_t WuEndMs() const { return limitMs_ > 0 ? limitMs_ : 0; }
+  void KeepRunLog();
+
+  RunLog runLog_;
+  std::optional<RunLog> replay_;
+  double runStart_ = 0;
+  bool started_ = false;
+  int64_t liveMs_ = 0;
+  int64_t limitMs_ = 0;
+  FrameReport frames_;
+  std::optional<GameRecord> recordBefore_;
 };

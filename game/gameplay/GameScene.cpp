@@ -1,5 +1,6 @@
 #include "game/gameplay/GameScene.h"
 
+#include "engine/core/Time.h"
 #include "engine/ui/Selectable.h"
 #include "game/gameplay/GameProcess.h"
 #include "game/shell/Global.h"
@@ -27,5 +28,7 @@ void GameScene::进入游戏界面() {
 }
 
 void GameScene::返回大厅() {
+  // A paused or hurried replay must not take its speed along: the loading panel runs on game time.
+  engine::Time::SetTimeScale(1);
   if (Global::加载主场景) Global::加载主场景();
 }

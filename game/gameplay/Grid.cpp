@@ -2,6 +2,7 @@
 
 #include "engine/ui/Selectable.h"
 #include "game/audio/AudioFile.h"
+#include "game/gameplay/GameProcess.h"
 #include "game/gameplay/GridController.h"
 
 void Grid::Setup(GridController* controller, int row, int col) {
@@ -18,6 +19,8 @@ void Grid::Setup(GridController* controller, int row, int col) {
 void Grid::OnClick() {
   GridController* c = _controller.get();
   if (!c) return;
+  // The run's log learns where the tap landed before the tap changes anything.
+  if (GameProcess* p = GameProcess::Instance(); p && _row == c->rows - 1) p->NoteTap(_col);
   // The sound comes first, whatever the run is doing.
   if (c->IsWrongBottomRowClick(_row, _col)) {
     AudioSFX::点击白块音效();

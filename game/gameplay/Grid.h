@@ -20,6 +20,9 @@ class Grid : public engine::Component {
   // Binds the tile to its place; the tile's click becomes the button's only listener.
   void Setup(GridController* controller, int row, int col);
 
+  // The tile's tap as a click on it gives it; a replay plays its taps through it.
+  void Tap() { OnClick(); }
+
   GridController* controller() const { return _controller.get(); }
   int row() const { return _row; }
   int col() const { return _col; }

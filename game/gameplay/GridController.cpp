@@ -47,8 +47,11 @@ void GridController::BuildGrid() {
   _startX = _cellWidth * 0.5f - W * 0.5f;
   _startY = H * 0.5f - _cellHeight * 0.5f;
 
+  // The rows come from the run's own seed alone, so that the seed and the taps are the whole run.
+  const GameProcess* process = GameProcess::Instance();
+  deal_.Seed(seed ? *seed : process ? process->seed : engine::Random::NextUInt());
   _blackColumnPerRow.assign(static_cast<std::size_t>(r > 0 ? r : 0), 0);
-  for (int row = 0; row < r; ++row) _blackColumnPerRow[static_cast<std::size_t>(row)] = engine::Random::Range(0, c);
+  for (int row = 0; row < r; ++row) _blackColumnPerRow[static_cast<std::size_t>(row)] = deal_.Range(0, c);
 
   _cells.assign(static_cast<std::size_t>(r > 0 ? r : 0),
                 std::vector<engine::Ref<Grid>>(static_cast<std::size_t>(c > 0 ? c : 0)));
@@ -86,9 +89,10 @@ void GridController::RefreshAllCells() {
   }
 }
 
-void GridController::Redeal() {
+void GridController::Redeal(uint32_t dealSeed) {
   if (!built()) return;
-  for (auto& column : _blackColumnPerRow) column = engine::Random::Range(0, columns);
+  deal_.Seed(dealSeed);
+  for (auto& column : _blackColumnPerRow) column = deal_.Range(0, columns);
   RefreshAllCells();
 }
 
@@ -98,7 +102,7 @@ bool GridController::IsWrongBottomRowClick(int row, int col) const {
 }
 
 void GridController::OnWrongGridClick() {
-  if (GameProcess* p = GameProcess::Instance()) p->游戏结束();
+  if (GameProcess* p = GameProcess::Instance()) p->EndOnMiss();
   RefreshAllCells();
 }
 
@@ -108,7 +112,7 @@ void GridController::OnGridClicked(int row, int col) {
   for (int k = row; k >= 1; --k)
     _blackColumnPerRow[static_cast<std::size_t>(k)] = _blackColumnPerRow[static_cast<std::size_t>(k - 1)];
   // Drawn on its own: the new top row may repeat the column below it.
-  _blackColumnPerRow[0] = engine::Random::Range(0, columns);
+  _blackColumnPerRow[0] = deal_.Range(0, columns);
   if (GameProcess* p = GameProcess::Instance()) p->点击黑块();
   RefreshAllCells();
   if (onBlackTapped) onBlackTapped(row, col);

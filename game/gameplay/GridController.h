@@ -4,10 +4,12 @@
 // array of black columns; the tiles themselves stay where they are.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/core/Random.h"
 #include "engine/core/Resources.h"
 
 class Grid;
@@ -19,6 +21,9 @@ class GridController : public engine::Component {
   int32_t rows = 5;
   float horizontalSpacing = 10;
   float verticalSpacing = 10;
+  // The seed the rows are dealt from; unset, the game process's run seed, or without one a draw
+  // from the engine's random source. Every row's column comes from that one stream in turn.
+  std::optional<uint32_t> seed;
 
   // The scene's answers to a tap, run after the grid has done its own part: onBlackTapped once a tap on
   // the bottom row's black tile has moved the rows, onWhiteTapped once a wrong tap has ended the run.
@@ -32,9 +37,9 @@ class GridController : public engine::Component {
 
   void Start() override;
 
-  // A fresh deal on the tiles already built, for a run that starts again in place: every row's
-  // black column is drawn anew, as when the grid was built.
-  void Redeal();
+  // A fresh deal on the tiles already built, for a run that starts again in place: the rows are
+  // dealt from `dealSeed` as when the grid was built from its run's seed.
+  void Redeal(uint32_t dealSeed);
 
   // Read access for the HUD, the autoplay bot and tests.
   bool built() const { return !_cells.empty(); }
@@ -51,6 +56,7 @@ class GridController : public engine::Component {
 
   std::vector<std::vector<engine::Ref<Grid>>> _cells;  // [row][column]
   std::vector<int32_t> _blackColumnPerRow;
+  engine::RandomStream deal_;
   float _cellWidth = 0;
   float _cellHeight = 0;
   float _startX = 0;

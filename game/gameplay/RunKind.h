@@ -24,6 +24,7 @@ struct NextRun {
   static constexpr std::array<int, 5> kPaces{0, 6, 8, 10, 12};
 
   static void Regular();
+  // The daily run of `date`: a 道 run to kDailyTiles, its grid dealt from the date's seed.
   static void Daily(const DailyDate& date);
   // A pace that is not offered is no pace, with one warning line.
   static void Practice(int pace);

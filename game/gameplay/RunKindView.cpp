@@ -14,7 +14,9 @@
 #include "game/gameplay/TapFeedback.h"
 
 void RunKindView::Start() {
-  const char* word = NextRun::IsDaily() ? "今日" : NextRun::IsPractice() ? "练习" : nullptr;
+  // A replay is marked as one (回放) and is neither of these, whatever run came before it.
+  const bool replay = GameProcess::IsReplaying();
+  const char* word = replay ? nullptr : NextRun::IsDaily() ? "今日" : NextRun::IsPractice() ? "练习" : nullptr;
   for (const auto& stamp : stamps) {
     if (!stamp) continue;
     if (auto* text = stamp->GetComponentInChildren<engine::ui::Text>(true); text && word) text->text = word;
@@ -24,10 +26,10 @@ void RunKindView::Start() {
 
 void RunKindView::Update() {
   const GameProcess* p = GameProcess::Instance();
-  if (!NextRun::IsPractice() || NextRun::pace <= 0 || !p || !p->正常()) return;
+  if (!NextRun::IsPractice() || NextRun::pace <= 0 || !p || !p->正常() || p->replay()) return;
   // Beat k falls at k / pace seconds of the run. A frame that came late clicks once and goes on
   // from the beat it is at: a burst of clicks would be no pace at all.
-  const double t = static_cast<double>(engine::Time::time()) - p->_hudStartTime;
+  const double t = engine::Time::timeAsDouble() - p->StartTime();
   const auto due = static_cast<long long>(std::floor(t * NextRun::pace + 1e-9));
   if (due < nextBeat_) return;
   nextBeat_ = due + 1;
@@ -40,9 +42,9 @@ void RunKindView::Update() {
 
 bool RunKindView::StartAgainInPlace() {
   GameProcess* p = GameProcess::Instance();
-  if (!NextRun::IsPractice() || !p || !grid || !grid->built()) return false;
+  if (!NextRun::IsPractice() || !p || p->replay() || !grid || !grid->built()) return false;
   p->ResetForAnotherRun();
-  grid->Redeal();
+  grid->Redeal(p->seed);
   if (feedback) {
     if (feedback->missMark) feedback->missMark->SetActive(false);
     for (const auto& flash : feedback->flashes)

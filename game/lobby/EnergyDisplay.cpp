@@ -6,6 +6,20 @@
 #include "game/data/PlayersDataController.h"
 #include "game/util/ObjectExtensions.h"
 
+int EnergyDisplay::ShownStars(int32_t max) { return std::clamp<int32_t>(max, 0, kMaxStars); }
+
+int EnergyDisplay::LitStars(int32_t energy, int32_t max, int stars) {
+  if (stars <= 0 || energy <= 0) return 0;
+  if (energy >= max) return stars;
+  if (max <= stars) return energy;
+  // Every star a share of the maximum: dark only when spent, all lit only when full.
+  return std::clamp(static_cast<int>(int64_t{energy} * stars / max), 1, stars - 1);
+}
+
+int EnergyDisplay::Lit() const {
+  return energy_ && Stars ? LitStars(energy_->体力, energy_->体力上限, Stars->MaxCount()) : 0;
+}
+
 void EnergyDisplay::Start() {
   auto* data = PlayersDataController::Instance();
   if (!data || !data->PlayersSaveData) return;
@@ -34,22 +48,22 @@ void EnergyDisplay::Build(int32_t max) {
   if (!Stars) return;
   settled_ = false;
   engine::Ref<EnergyDisplay> self(this);
-  Stars->Init(std::max(max, 0), true, [self] {
+  Stars->Init(ShownStars(max), true, [self] {
     if (self) self->Settled();
   });
   // Shown as it stands, without a play: only changes animate.
-  for (int i = std::max(energy_->体力, 0); i < Stars->MaxCount(); ++i) Stars->UIStars[i]->SetShow(false, false);
+  for (int i = Lit(); i < Stars->MaxCount(); ++i) Stars->UIStars[i]->SetShow(false, false);
 }
 
 void EnergyDisplay::Settled() {
   settled_ = true;
   // A change while the row was settling is taken up now.
-  if (Stars && energy_ && Stars->Count() != std::clamp(energy_->体力, 0, Stars->MaxCount())) Stars->Set(energy_->体力);
+  if (Stars && energy_ && Stars->Count() != Lit()) Stars->Set(Lit());
 }
 
 void EnergyDisplay::体力改变(int32_t) {
   Remind();
-  if (settled_ && Stars) Stars->Set(energy_->体力);
+  if (settled_ && Stars) Stars->Set(Lit());
 }
 
 void EnergyDisplay::上限改变(int32_t max) { Build(max); }

@@ -153,8 +153,6 @@ void MainScene::StartDaily() {
   if (StartAlreadyPaid()) return;
   // The day is taken as the run is paid for: a run begun before midnight plays that day's grid.
   NextRun::Daily(TodayUtc());
-  GameProcess::目标块数 = kDailyTiles;
-  GameProcess::游戏mode = 游戏mode::道;
   开始游戏();
 }
 

@@ -20,6 +20,10 @@ void Plan_Setting::Start() {
     reducedMotionSwitch->Init(DesktopSettings::Current().reducedMotion, [self] {
       if (self) self->ToggleReducedMotion();
     });
+  if (ghostSwitch)
+    ghostSwitch->Init(DesktopSettings::Current().ghost, [self] {
+      if (self) self->ToggleGhost();
+    });
   const ::SettingData* s = SettingData();
   if (!s) return;
   if (音乐开关)
@@ -57,6 +61,12 @@ void Plan_Setting::音效静音() {
 void Plan_Setting::ToggleReducedMotion() {
   DesktopSettings next = DesktopSettings::Current();
   next.reducedMotion = !next.reducedMotion;
+  DesktopSettings::Change(next);
+}
+
+void Plan_Setting::ToggleGhost() {
+  DesktopSettings next = DesktopSettings::Current();
+  next.ghost = !next.ghost;
   DesktopSettings::Change(next);
 }
 

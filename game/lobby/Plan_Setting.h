@@ -19,6 +19,8 @@ class Plan_Setting : public engine::Component {
   // The desktop's own: calm motion and the lanes' keys (kept in the desktop settings, not the
   // records).
   engine::Ref<OnOff> reducedMotionSwitch;
+  // The ghost of the best run beside the tile count in 道 and 悟 (对影).
+  engine::Ref<OnOff> ghostSwitch;
   engine::Ref<LaneKeysSetting> laneKeys;
   engine::Ref<engine::ui::LayoutGroup> LayoutGroup;
 
@@ -29,4 +31,6 @@ class Plan_Setting : public engine::Component {
   void 音效静音();
   void 自定义游戏();
   void ToggleReducedMotion();
+  // Shows or hides the ghost from the next run on.
+  void ToggleGhost();
 };

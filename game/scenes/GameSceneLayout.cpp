@@ -15,8 +15,10 @@
 #include "game/gameplay/GameProcess.h"
 #include "game/gameplay/GameScene.h"
 #include "game/gameplay/GameSettlement.h"
+#include "game/gameplay/Ghost.h"
 #include "game/gameplay/Grid.h"
 #include "game/gameplay/GridController.h"
+#include "game/gameplay/RunReplay.h"
 #include "game/gameplay/TapFeedback.h"
 #include "game/gameplay/TapsPlot.h"
 #include "game/scenes/GameSceneRunKind.h"
@@ -85,6 +87,35 @@ struct Header {
   ui::Text* cps = nullptr;
 };
 
+// Beside the tile count's caption, faint: how far the mode's best run was at this moment.
+void BuildGhost(GameObject* hud) {
+  GameObject* mark = Box("GhostMark", hud, Rect(548, 6, 92, 34));
+  Label("GhostCaption", mark, Rect(0, 0, 34, 34), "影", 26, kInkGrey);
+  ui::Text* count = Label("Ghost", mark, Rect(36, 0, 56, 34), "0", 26, kInkGrey, ui::TextAnchor::MiddleLeft);
+  // On the HUD, which always wakes: the mark itself rests hidden until there is a ghost to show.
+  auto* ghost = hud->AddComponent<Ghost>();
+  ghost->count = engine::Ref<ui::Text>(count);
+  ghost->mark = engine::Ref<GameObject>(mark);
+  mark->SetActive(false);
+}
+
+// A replay's mark at the header's right, its speed beside the word, and a cover over the grid
+// that takes the player's taps (the replay's own go to the tiles directly).
+RunReplay* BuildReplay(GameObject* canvas, GridController* grid) {
+  GameObject* mark = Box("Replay", canvas, Rect(780, 60, 260, 84));
+  ui::Image* seal = Panel("ReplayMark", mark, Rect(0, 0, 130, 84), kSeal);
+  Label("Text", seal->gameObject(), Rect(0, 0, 130, 84), "回放", 40, kPaper);
+  ui::Text* speed = Label("ReplaySpeed", mark, Rect(140, 0, 120, 84), "×1", 36, kInk, ui::TextAnchor::MiddleLeft);
+  GameObject* cover = Panel("ReplayCover", canvas, kGridArea, Color(0, 0, 0, 0), true)->gameObject();
+  auto* replay = mark->AddComponent<RunReplay>();
+  replay->grid = engine::Ref<GridController>(grid);
+  replay->mark = engine::Ref<GameObject>(mark);
+  replay->speedText = engine::Ref<ui::Text>(speed);
+  replay->cover = engine::Ref<GameObject>(cover);
+  cover->SetActive(false);
+  return replay;
+}
+
 Header BuildHeader(GameObject* canvas) {
   Header h;
   h.back = TextButton("BackButton", canvas, Rect(40, 60, 180, 84), "‹ 返回", 38, kButtonWash, kInk);
@@ -104,6 +135,7 @@ Header BuildHeader(GameObject* canvas) {
     if (i > 0) Panel("Divider", hud, Rect(x - 1, 14, 2, 112), kRule);
   }
   kit::RuleLine(canvas, Rect(60, 452, 960, 3), kInkSoft);
+  BuildGhost(hud);
   return h;
 }
 
@@ -316,7 +348,9 @@ void BuildGameSceneLayout() {
   GridController* grid = BuildGrid(root);
   GameObject* laneKeys = Box("LaneKeys", root, kGridArea);
   GameObject* flashes = Box("TapFlashes", root, kGridArea);
+  RunReplay* replay = BuildReplay(root, grid);
   const Settlement settled = BuildSettlement(root);
+  replay->againButton = engine::Ref<GameObject>(settled.again->gameObject());
   GameSettlement* settlement = settled.panel;
   GameObject* marks = Box("GridMarks", root, kGridArea);
   TapFeedback* feedback = BuildTapFeedback(grid, flashes, marks);

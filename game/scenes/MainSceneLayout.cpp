@@ -191,8 +191,14 @@ Plan_DU* RecordsPage(GameObject* root) {
     auto* item = row->AddComponent<RecordItem>();
     item->str1 = kit::Label("str1", row, Rect(20, 0, 120, 140), r.word, 84, theme::kInk);
     item->str2 = kit::Label("str2", row, Rect(150, 0, 120, 140), r.unit, 36, theme::kInkQuiet);
-    item->str3 = kit::Label("str3", row, Rect(290, 0, 450, 140), "尚无记录", 42, theme::kInkSoft,
+    item->str3 = kit::Label("str3", row, Rect(290, 0, 450, 100), "尚无记录", 42, theme::kInkSoft,
                             ui::TextAnchor::MiddleLeft);
+    // Under the line: whether its run's log holds, and the run itself to watch.
+    item->verified = kit::Label("Verified", row, Rect(290, 96, 160, 36), "", 28, theme::kInkSoft,
+                                ui::TextAnchor::MiddleLeft);
+    item->verified->gameObject()->SetActive(false);
+    item->watch = kit::TextButton("Watch", row, Rect(590, 92, 150, 44), "观看", 28, theme::kButtonWash, theme::kInk);
+    item->watch->gameObject()->SetActive(false);
     *r.field = item;
   }
   plan->返回 = PageButton(p.card, "返回", Rect(300, 780, 300, 120), "返回", false);
@@ -249,10 +255,18 @@ void DesktopBlock(GameObject* card, Plan_Setting* plan, float top) {
   plan->laneKeys = keys;
 }
 
+// The ghost of the best run, a desktop choice of its own (对影), from `top` down.
+void GhostBlock(GameObject* card, Plan_Setting* plan, float top) {
+  GameObject* row = kit::Box("对影", card, Rect(70, top, 760, 110));
+  kit::Label("Caption", row, Rect(20, 0, 460, 110), "对影", 50, theme::kInk, ui::TextAnchor::MiddleLeft);
+  plan->ghostSwitch = Switch(row, "Switch");
+  kit::Place(plan->ghostSwitch->Btn->gameObject(), Rect(500, 10, 240, 90));
+}
+
 Plan_Setting* SettingsPage(GameObject* root) {
   // Taller than the other pages' cards, downwards (what stood on it stays where it stood): it
   // holds the desktop's own settings as well.
-  Page p = MakePage(root, "Plan_Setting", "设置", Rect(90, 470, 900, 1400));
+  Page p = MakePage(root, "Plan_Setting", "设置", Rect(90, 470, 900, 1440));
   auto* plan = p.view->gameObject()->AddComponent<Plan_Setting>();
   GameObject* list = kit::Box("Switches", p.card, Rect(70, 240, 760, 480));
   auto* group = list->AddComponent<ui::VerticalLayoutGroup>();
@@ -271,7 +285,8 @@ Plan_Setting* SettingsPage(GameObject* root) {
   kit::Label("Hint", p.card, Rect(0, 690, kPageCard.width, 60), "自定义游戏开启后，道与悟先择块数与时限", 34,
              theme::kInkQuiet);
   DesktopBlock(p.card, plan, 780);
-  plan->返回 = PageButton(p.card, "返回", Rect(300, 1220, 300, 120), "返回", false);
+  GhostBlock(p.card, plan, 1180);
+  plan->返回 = PageButton(p.card, "返回", Rect(300, 1300, 300, 120), "返回", false);
   return plan;
 }
 
@@ -597,11 +612,13 @@ void BuildMainSceneLayout() {
   });
   keys->focusRing = engine::Instantiate(keys->focusRingTemplate, lobby->道->gameObject());
   auto go = [](const engine::Component* c) { return Ref<GameObject>(c ? c->gameObject() : nullptr); };
+  const Rank_Self* rank = du->gameObject()->GetComponentInChildren<Rank_Self>();
   auto track = [](const OnOff* sw) { return Ref<GameObject>(sw && sw->Btn ? sw->Btn->gameObject() : nullptr); };
   std::vector<Ref<GameObject>> settings = {track(setting->音乐开关.get()), track(setting->音效开关.get()),
                                            track(setting->自定义开关.get()), track(setting->reducedMotionSwitch.get())};
   for (const auto& lane : setting->laneKeys->laneButtons) settings.push_back(go(lane.get()));
   settings.push_back(go(setting->laneKeys->restoreDefaults.get()));
+  settings.push_back(track(setting->ghostSwitch.get()));
   settings.push_back(go(setting->返回.get()));
   keys->controls = {
       {go(lobby->Button_每日奖励.get()), go(lobby->设置界面.get()), go(lobby->道.get()), go(lobby->空.get()),
@@ -609,7 +626,7 @@ void BuildMainSceneLayout() {
        Ref<GameObject>(purse->Gold->AddButton->gameObject()), go(sound->设置.get())},
       {go(dao->块选择.get()), go(dao->返回.get()), go(dao->开始游戏.get())},
       {go(wu->块选择.get()), go(wu->返回.get()), go(wu->开始游戏.get())},
-      {go(du->返回.get())},
+      {go(rank->道记录->watch.get()), go(rank->空记录->watch.get()), go(rank->悟记录->watch.get()), go(du->返回.get())},
       settings,
       {go(today->back.get()), go(today->start.get())},
       PracticeControls(training),

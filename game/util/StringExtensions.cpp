@@ -1,5 +1,7 @@
 #include "game/util/StringExtensions.h"
 
+#include "engine/core/Utf8.h"
+
 namespace StringExtensions {
 
 namespace {
@@ -118,11 +120,6 @@ std::vector<std::string> ParsePatternGroups(std::string_view pattern) {
   return out;
 }
 
-std::string Excerpt(std::string_view text, std::size_t maxBytes) {
-  if (text.size() <= maxBytes) return std::string(text);
-  std::size_t cut = maxBytes;
-  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
-  return std::string(text.substr(0, cut)) + "...";
-}
+std::string Excerpt(std::string_view text, std::size_t maxBytes) { return engine::Excerpt(text, maxBytes); }
 
 }  // namespace StringExtensions

@@ -81,9 +81,10 @@ std::string ReplaceMultipleColors(std::string_view text, std::span<const std::pa
 // brackets give nothing; a '(' inside a bracket is part of its text ("((x)" → {"(x"}).
 std::vector<std::string> ParsePatternGroups(std::string_view pattern);
 
-// Outside text quoted in a message: at most its first `maxBytes` bytes, cut back to the start of
-// a UTF-8 character, followed by "..." when anything was left off. A line of a file can be as
-// long as the file; the message names it without repeating all of it.
-std::string Excerpt(std::string_view text, std::size_t maxBytes = 200);
+// Outside text quoted in a message: on one line, its control characters shown escaped, and at
+// most `maxBytes` bytes of it, cut at a character boundary and followed by "..." when anything was
+// left off (engine::Excerpt). A line of a file can be as long as the file; the message names it
+// without repeating all of it, nor its escape sequences to the terminal.
+std::string Excerpt(std::string_view text, std::size_t maxBytes = 100);
 
 }  // namespace StringExtensions

@@ -25,8 +25,12 @@
 #include "game/gameplay/GameKeys.h"
 #include "game/gameplay/GameProcess.h"
 #include "game/gameplay/GameSettlement.h"
+#include "game/gameplay/Ghost.h"
 #include "game/gameplay/Grid.h"
 #include "game/gameplay/GridController.h"
+#include "game/gameplay/RunLog.h"
+#include "game/gameplay/RunLogStore.h"
+#include "game/gameplay/RunReplay.h"
 #include "game/scenes/Scenes.h"
 #include "game/scenes/Theme.h"
 #include "support/RunTiles.h"
@@ -340,17 +344,25 @@ struct SceneRun : ::testing::Test {
   std::unique_ptr<engine::World> world;
   engine::render::DrawList list;
   GridController* grid = nullptr;
+  // A data folder of the test's own: whatever a run reads or leaves stays in it.
+  std::string data = testsupport::MakeTempDir("tiles-scenerun");
+
+  // The run the scene plays; a derived suite chooses its own.
+  virtual void ChooseRun() {
+    GameProcess::游戏mode = 游戏mode::空;
+    GameProcess::目标块数 = 1000;
+  }
 
   void SetUp() override {
     engine::Log::SetConsoleEnabled(false);
+    engine::Application::SetPersistentDataPath(data);
     std::string err;
     ASSERT_TRUE(engine::text::Font::InitDefault(&err)) << err;
     renderer = engine::render::OffscreenRenderer::Create(1080, 1920, &err);
     ASSERT_TRUE(renderer) << err;
     engine::Screen::Set(1080, 1920);
     engine::Random::InitState(5);
-    GameProcess::游戏mode = 游戏mode::空;
-    GameProcess::目标块数 = 1000;
+    ChooseRun();
     scenes::RegisterAll();
     world = std::make_unique<engine::World>();
     ASSERT_TRUE(world->LoadSceneNow("GameScene"));
@@ -362,6 +374,11 @@ struct SceneRun : ::testing::Test {
     if (world) world->Shutdown();
     GameProcess::游戏mode = 游戏mode::道;
     GameProcess::目标块数 = 40;
+    GameProcess::目标时间 = 10.0f;
+    GameProcess::replayLog.reset();
+    GameProcess::nextSeed.reset();
+    engine::Time::SetTimeScale(1);
+    fs::remove_all(data);
   }
   GridController* Grid() {
     if (!grid)
@@ -442,8 +459,10 @@ TEST_F(SceneRun, ANewRunGivesTheBotAFreshScheduleAndCount) {
   ASSERT_TRUE(world->LoadSceneNow("GameScene"));
   scenes::OnStartedDirectly("GameScene");
   while (!Grid()) frames(1);
-  frames(1);
-  // The idle seconds are not made up for in a burst: the new run's first frame takes one tap.
+  // The idle seconds are not made up for in a burst: the new run's taps keep its own clock and
+  // come one at a time from its first quarter second.
+  for (int i = 0; i < 30 && bot.taps() == 0; ++i) frames(1);
+  EXPECT_EQ(bot.taps(), 1);
   EXPECT_EQ(GameProcess::Instance()->_correctBlackClicks, 1);
   frames(59);
   // And the count starts again: the miss comes with the 4th tap of this run too.
@@ -478,6 +497,254 @@ TEST_F(SceneRun, RushedTapsOnTheFreshPanelDoNotLeaveTheScene) {
   tap(button);
   Frame();
   EXPECT_TRUE(leaving()) << "the panel's button should lead back once it is armed";
+}
+
+// ---------------------------------------------------------------------------------------------
+// Taps at the time of their own events, in process.
+
+// A pointer, a finger and a key each tap at the time their event carries, held to the frame that
+// takes it in, and the run's log says when, where and by what.
+TEST_F(SceneRun, EachTapIsLoggedAtItsEventsTime) {
+  auto& input = engine::Input::Current();
+  const GameProcess* p = GameProcess::Instance();
+  const int bottom = grid->rows - 1;
+  struct Case {
+    const char* by;
+    double into;  // seconds into the coming frame
+    TapBy expected;
+  };
+  const Case cases[] = {{"mouse", 0.0071, TapBy::Mouse}, {"touch", 0.0123, TapBy::Touch}, {"key", 0.003, TapBy::Key}};
+  for (const Case& c : cases) {
+    const double at = engine::Time::timeAsDouble() + c.into;
+    const int col = grid->blackColumnPerRow().back();
+    const engine::Vec2 centre = ScreenCentre(bottom, col);
+    const std::string by = c.by;
+    if (by == "mouse") {
+      input.QueueMouseButton(0, true, centre, at);
+      input.QueueMouseButton(0, false, centre, at);
+    } else if (by == "touch") {
+      input.QueueTouch(1, engine::TouchPhase::Began, centre, 1, 0, at);
+      input.QueueTouch(1, engine::TouchPhase::Ended, centre, 1, 0, at);
+    } else {
+      input.QueueKey(engine::KeyFromName(std::string(1, "DFJK"[col])), true, at);
+    }
+    Frame();
+    if (by == "key") input.QueueKey(engine::KeyFromName(std::string(1, "DFJK"[col])), false);
+    ASSERT_FALSE(p->runLog().taps.empty()) << c.by;
+    const RunTap& tap = p->runLog().taps.back();
+    EXPECT_EQ(tap.ms, ToRunMs(at - p->StartTime())) << c.by;
+    EXPECT_EQ(tap.col, col) << c.by;
+    EXPECT_EQ(tap.by, c.expected) << c.by;
+    Frame();
+  }
+  EXPECT_EQ(p->_correctBlackClicks, 3);
+  EXPECT_EQ(p->runLog().taps.size(), 3u);
+}
+
+struct WuRun : SceneRun {
+  void ChooseRun() override {
+    GameProcess::游戏mode = 游戏mode::悟;
+    GameProcess::目标时间 = 0.995f;
+  }
+};
+
+// In the frame that passes the limit, a tap whose event came before the limit still counts, and
+// one after it does not; the run's time is the limit itself.
+TEST_F(WuRun, ATapBeforeTheLimitCountsInTheFrameThatPassesIt) {
+  auto& input = engine::Input::Current();
+  while (engine::Time::timeAsDouble() + 1.0 / 60 < 0.995) Frame();
+  const GameProcess* p = GameProcess::Instance();
+  ASSERT_TRUE(GameProcess::游戏进行中());
+  const int counted = p->_correctBlackClicks;
+  const int bottom = grid->rows - 1;
+  const engine::Vec2 first = ScreenCentre(bottom, grid->blackColumnPerRow().back());
+  const engine::Vec2 second = ScreenCentre(bottom, grid->blackColumnPerRow()[static_cast<std::size_t>(bottom - 1)]);
+  for (auto [at, where] : {std::pair{0.990, first}, std::pair{0.997, second}}) {
+    input.QueueMouseButton(0, true, where, at);
+    input.QueueMouseButton(0, false, where, at);
+  }
+  Frame();
+  EXPECT_TRUE(GameProcess::游戏结束了());
+  EXPECT_TRUE(p->游戏Win);
+  EXPECT_EQ(p->_correctBlackClicks, counted + 1);
+  ASSERT_FALSE(p->runLog().taps.empty());
+  EXPECT_EQ(p->runLog().taps.back().ms, 990);
+  EXPECT_EQ(p->runLog().result, (RunResult{counted + 1, 995, true}));
+  EXPECT_EQ(p->_liveTime, 0.995f);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The ghost and the replay, in process.
+
+// A run as a player who never misses plays it on `seed`'s grid: `n` taps `gap` ms apart from `first`.
+RunLog CleanRun(游戏mode mode, int32_t target, int64_t limitMs, uint32_t seed, int n, int64_t first, int64_t gap) {
+  RunLog log;
+  log.mode = mode;
+  log.target = target;
+  log.limitMs = limitMs;
+  log.seed = seed;
+  TileDeal deal(seed);
+  for (int i = 0; i < n; ++i) {
+    log.taps.push_back({first + gap * i, deal.bottom(), TapBy::Key});
+    deal.Advance();
+  }
+  log.result = {n, mode == 游戏mode::悟 ? limitMs : log.taps.back().ms, true};
+  return log;
+}
+
+struct GhostRun : SceneRun {
+  RunLog best = CleanRun(游戏mode::道, 30, 8000, 9, 30, 300, 111);
+  void ChooseRun() override {
+    GameProcess::游戏mode = 游戏mode::道;
+    GameProcess::目标块数 = 30;
+    ASSERT_TRUE(RunLogStore::Keep(best, true));
+  }
+  static const engine::ui::UIDumpEntry* Mark(const std::vector<engine::ui::UIDumpEntry>& dump) {
+    return engine::ui::FindInDump(dump, "Canvas/HUD/GhostMark/Ghost");
+  }
+};
+
+TEST_F(GhostRun, TheGhostShowsTheBestRunsTilesAtTheSameRunTime) {
+  std::vector<int64_t> times;
+  for (const RunTap& t : best.taps) times.push_back(t.ms);
+  const GameProcess* p = GameProcess::Instance();
+  int seen = 0;
+  for (int i = 0; i < 300; ++i) {
+    Frame();
+    const auto dump = engine::ui::DumpUI();
+    const engine::ui::UIDumpEntry* ghost = Mark(dump);
+    ASSERT_NE(ghost, nullptr) << "frame " << i;
+    const int expected = Ghost::TapsBefore(times, p->FrameMs());
+    ASSERT_EQ(ghost->text, std::to_string(expected)) << "at " << p->FrameMs() << " ms";
+    seen = std::max(seen, expected);
+  }
+  EXPECT_EQ(seen, 30);  // five seconds: the whole best run went by
+  EXPECT_EQ(Ghost::TapsBefore(times, 300), 0);
+  EXPECT_EQ(Ghost::TapsBefore(times, 301), 1);
+  EXPECT_EQ(Ghost::TapsBefore(times, 1000000), 30);
+}
+
+TEST_F(GhostRun, NoGhostWithTheSwitchOffInEndlessPlayOrWithoutABestRun) {
+  struct Case {
+    const char* what;
+    游戏mode mode;
+    bool ghostOn;
+    bool bestKept;
+    bool shown;
+  };
+  const Case cases[] = {
+      {"道 with its best", 游戏mode::道, true, true, true},
+      {"对影 off", 游戏mode::道, false, true, false},
+      {"空 has no ghost", 游戏mode::空, true, true, false},
+      {"悟 without a best run", 游戏mode::悟, true, false, false},
+  };
+  for (const Case& c : cases) {
+    DesktopSettings settings;
+    settings.ghost = c.ghostOn;
+    DesktopSettings::Change(settings);
+    fs::remove_all(RunLogStore::Folder());
+    if (c.bestKept) {
+      RunLog b = best;
+      b.mode = c.mode;
+      ASSERT_TRUE(RunLogStore::Keep(b, true));
+    }
+    GameProcess::游戏mode = c.mode;
+    grid = nullptr;
+    ASSERT_TRUE(world->LoadSceneNow("GameScene"));
+    scenes::OnStartedDirectly("GameScene");
+    for (int i = 0; i < 40; ++i) Frame();
+    const auto dump = engine::ui::DumpUI();
+    EXPECT_EQ(Mark(dump) != nullptr, c.shown) << c.what;
+  }
+  DesktopSettings::Reset();
+}
+
+struct ReplayRun : SceneRun {
+  RunLog played = CleanRun(游戏mode::道, 12, 8000, 21, 12, 400, 97);
+  void ChooseRun() override {
+    played.taps.back().by = TapBy::Touch;
+    GameProcess::replayLog = played;
+  }
+};
+
+TEST_F(ReplayRun, APlaysBackItsTapsAtTheirTimesAndKeepsNothing) {
+  const GameProcess* p = GameProcess::Instance();
+  ASSERT_TRUE(GameProcess::IsReplaying());
+  EXPECT_EQ(GameProcess::游戏mode, 游戏mode::道);
+  EXPECT_EQ(GameProcess::目标块数, 12);
+  EXPECT_EQ(p->seed, 21u);
+  auto dump = engine::ui::DumpUI();
+  ASSERT_NE(engine::ui::FindInDump(dump, "Canvas/Replay/ReplayMark/Text"), nullptr);
+  EXPECT_EQ(engine::ui::FindInDump(dump, "Canvas/Replay/ReplayMark/Text")->text, "回放");
+  // The player's own taps land on the cover, not on the grid.
+  auto& input = engine::Input::Current();
+  const engine::Vec2 black = ScreenCentre(grid->rows - 1, grid->blackColumnPerRow().back());
+  input.QueueMouseButton(0, true, black);
+  input.QueueMouseButton(0, false, black);
+  Frame();
+  EXPECT_TRUE(p->runLog().taps.empty());
+  for (int i = 0; i < 240 && !GameProcess::游戏结束了(); ++i) Frame();
+  ASSERT_TRUE(GameProcess::游戏结束了());
+  EXPECT_EQ(p->runLog().taps, played.taps);
+  EXPECT_EQ(p->runLog().result, played.result);
+  EXPECT_EQ(p->_correctBlackClicks, 12);
+  EXPECT_EQ(p->_liveTime, 1.467f);
+  // No next run from a replay's card, and nothing kept of it.
+  dump = engine::ui::DumpUI();
+  EXPECT_EQ(engine::ui::FindInDump(dump, "Canvas/GameSettlement/Card/AgainButton"), nullptr);
+  EXPECT_TRUE(RunLogStore::RecentRuns().empty());
+  EXPECT_FALSE(RunLogStore::Best(游戏mode::道).log);
+}
+
+TEST_F(ReplayRun, SpacePausesAndTheArrowsHalveAndDoubleTheSpeed) {
+  auto& input = engine::Input::Current();
+  RunReplay* replay = nullptr;
+  for (auto& root : engine::SceneManager::GetActiveScene()->roots())
+    if ((replay = root->GetComponentInChildren<RunReplay>())) break;
+  ASSERT_NE(replay, nullptr);
+  const GameProcess* p = GameProcess::Instance();
+  const auto press = [&](const char* key) {
+    const engine::KeyCode k = engine::KeyFromName(key);
+    input.QueueKey(k, true);
+    Frame();
+    input.QueueKey(k, false);
+    Frame();
+  };
+  const auto speedText = [] {
+    const auto dump = engine::ui::DumpUI();
+    const auto* e = engine::ui::FindInDump(dump, "Canvas/Replay/ReplaySpeed");
+    return e ? e->text.value_or("") : std::string("<none>");
+  };
+  press("Right");
+  EXPECT_EQ(engine::Time::timeScale(), 2.0f);
+  EXPECT_EQ(speedText(), "×2");
+  press("Left");
+  press("Left");
+  EXPECT_EQ(engine::Time::timeScale(), 0.5f);
+  EXPECT_EQ(speedText(), "×0.5");
+  for (int i = 0; i < 5; ++i) press("Left");
+  EXPECT_EQ(replay->speed(), RunReplay::kSlowest);  // held at an eighth
+  for (int i = 0; i < 8; ++i) press("Right");
+  EXPECT_EQ(replay->speed(), RunReplay::kFastest);
+  press("Space");
+  EXPECT_EQ(engine::Time::timeScale(), 0.0f);
+  EXPECT_EQ(speedText(), "暂停");
+  // While paused nothing moves: no tap, no time.
+  const std::size_t played = replay->played();
+  const int64_t at = p->FrameMs();
+  for (int i = 0; i < 30; ++i) Frame();
+  EXPECT_EQ(replay->played(), played);
+  EXPECT_EQ(p->FrameMs(), at);
+  press("Space");
+  EXPECT_EQ(engine::Time::timeScale(), RunReplay::kFastest);
+  for (int i = 0; i < 120 && !GameProcess::游戏结束了(); ++i) Frame();
+  ASSERT_TRUE(GameProcess::游戏结束了());
+  // The lane keys are not taps in a replay: the arrows pressed above added none.
+  EXPECT_EQ(p->runLog().taps, this->played.taps);
+  EXPECT_EQ(p->runLog().result, this->played.result);
+  // The result card comes at the ordinary pace.
+  Frame();
+  EXPECT_EQ(engine::Time::timeScale(), 1.0f);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -51,6 +51,13 @@ TEST(RunnerOptions, BadFlagsAreOneLineAndStatusTwo) {
       {{"--phone=1"}, "--phone takes no value"},
       {{"--version=2"}, "--version takes no value"},
       {{"--bogus=1"}, "unknown option '--bogus'"},
+      {{"--verify"}, "--verify needs a value"},
+      {{"--verify="}, "--verify needs a run log file"},
+      {{"--verify", "a.json", "--replay", "b.json"}, "cannot be used together"},
+      {{"--replay", "a.json", "--scene", "MainScene"}, "--scene must be GameScene"},
+      {{"--replay", "a.json", "--mode", "道"}, "from its log"},
+      {{"--replay", "a.json", "--time", "8"}, "from its log"},
+      {{"--replay", "a.json", "--autoplay", "5"}, "--autoplay does not go with it"},
   };
   for (const auto& c : cases) {
     const auto p = app::ParseOptions(c.args);
@@ -67,6 +74,57 @@ TEST(RunnerOptions, BadFlagsAreOneLineAndStatusTwo) {
     EXPECT_EQ(r.status, 2) << bad[0];
     EXPECT_NE(r.output.find(bad[0]), std::string::npos) << r.output;
   }
+}
+
+// A value echoed back in an error is a short excerpt with its control characters escaped: a
+// 100 KB value is not a 100 KB line, a line feed does not split the line, an escape sequence does
+// not reach the terminal. Whatever was given, the error is one line of at most 300 bytes.
+TEST(RunnerOptions, OutsideTextInAnErrorIsAShortLineWithItsControlsEscaped) {
+  const std::string huge(100000, 'r');
+  const std::vector<std::vector<std::string>> bad = {
+      {"--ads", huge},
+      {"--ads", "reward\nE forged line"},
+      {"--ads", "error:\x1b[31m"},
+      {"--frames", huge + "\n"},
+      {"--mode", "\r\x1b]0;title\x07"},
+      {"--screenshot", huge},
+      {"--autoplay", "8:miss=" + huge},
+      {"--screen", "1x\n1"},
+      {"--" + huge},
+      {"--bogus\x1b[2J"},
+  };
+  for (const std::vector<std::string>& args : bad) {
+    const std::string error = app::ParseOptions(args).error;
+    SCOPED_TRACE(error.substr(0, 80));
+    ASSERT_FALSE(error.empty());
+    EXPECT_LE(error.size(), 300u);
+    EXPECT_TRUE(std::none_of(error.begin(), error.end(), [](char c) { return c >= 0 && c < 0x20; }));
+  }
+  EXPECT_EQ(app::ParseOptions({"--ads", "reward\nE forged"}).error,
+            "--ads: 'reward\\nE forged' is not reward, error:CODE, invalid, videoerror or twice");
+  EXPECT_EQ(app::ParseOptions({"--ads", huge}).error,
+            "--ads: '" + huge.substr(0, 60) + "...' is not reward, error:CODE, invalid, videoerror or twice");
+
+  // From outside: the runner's one line on stderr, status 2.
+  const auto r = RunTiles({"--headless", "--ads", "x\ny\x1b[31m" + huge});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << r.output.substr(0, 400);
+  EXPECT_LE(r.output.size(), 301u);
+  EXPECT_EQ(r.output.find('\x1b'), std::string::npos);
+}
+
+// Each side may be as long as a texture (16384 x 1 and 1 x 16384 are shapes worth trying), but a
+// screen of more than 8192 x 8192 in area is refused: every frame is drawn at the full size.
+TEST(RunnerOptions, TheScreensAreaIsBounded) {
+  for (const char* fine : {"16384x1", "1x16384", "8192x8192", "16384x4096", "4096x16384"})
+    EXPECT_EQ(app::ParseOptions({"--screen", fine}).error, "") << fine;
+  for (const char* big : {"8193x8192", "16384x16384", "16384x4097"}) {
+    const std::string error = app::ParseOptions({"--screen", big}).error;
+    EXPECT_NE(error.find("more than the 67108864 (8192 x 8192)"), std::string::npos) << error;
+  }
+  EXPECT_EQ(app::ParseOptions({"--screen", "16384x16384"}).error,
+            "--screen: 16384x16384 is 268435456 pixels, more than the 67108864 (8192 x 8192) a screen may have");
+  EXPECT_NE(app::ParseOptions({"--screen", "16385x1"}).error.find("from 1 to 16384 pixels"), std::string::npos);
 }
 
 TEST(RunnerOptions, GoodFlagsParse) {
@@ -135,12 +193,16 @@ TEST(RunnerScript, MalformedLineNamesItsNumber) {
     const auto p = app::ParseScript(text, "s.txt");
     EXPECT_NE(p.error.find("s.txt:" + std::to_string(line) + ":"), std::string::npos) << p.error;
   }
-  // A line, and a word of it, are quoted by their first 200 bytes at most, never cut inside a character.
+  // A line is quoted by its first 80 bytes at most and a word of it by 40, never cut inside a
+  // character, so the error stays a short line however long the script's line is.
   std::string word;
   for (int i = 0; i < 1000; ++i) word += "道";
   const std::string longLine = "0 " + word;
   const auto cut = app::ParseScript("0 click 1 2\n" + longLine + "\n", "s.txt");
-  EXPECT_EQ(cut.error, "s.txt:2: unknown event '" + word.substr(0, 198) + "...': '" + longLine.substr(0, 200) + "...'");
+  EXPECT_EQ(cut.error, "s.txt:2: unknown event '" + word.substr(0, 39) + "...': '" + longLine.substr(0, 80) + "...'");
+  // Control characters of the script reach the terminal as escapes, never as themselves.
+  const auto raw = app::ParseScript("0 \x1b]0;title\x07 1 2\r\n", "s\n.txt");
+  EXPECT_EQ(raw.error, "s\\n.txt:1: unknown event '\\x1b]0;title\\x07': '0 \\x1b]0;title\\x07 1 2'");
 
   const std::string dir = testsupport::MakeTempDir();
   testsupport::WriteFile(dir + "/s.txt", "0 click 1 2\n0.1 down one 2\n");
@@ -249,4 +311,24 @@ TEST(Runner, TerminationSignalsShutDownCleanly) {
     EXPECT_EQ(saves, 2) << log;  // the first archive at start, the exit save at the end
     fs::remove_all(dir);
   }
+}
+
+// A frame that never ends would hold the first signal back for ever: a second one ends the run at
+// once, with one line, and leaves every file on disk whole (each save is a rename of a whole file).
+TEST(Runner, ASecondStopSignalEndsTheRunAtOnce) {
+  const std::string dir = testsupport::MakeTempDir();
+  // Both arrive together, so the first has no frame end to be answered at before the second.
+  const auto r = testsupport::RunTilesAndSignalTogether({"--headless", "--data-dir", dir, "--log", dir + "/log.txt"},
+                                                        {SIGTERM, SIGINT}, "保存数据成功");
+  EXPECT_TRUE(r.status == 128 + SIGTERM || r.status == 128 + SIGINT) << r.status << " " << r.output;
+  EXPECT_NE(r.output.find("tiles: a second stop signal: ending at once, without the exit save\n"), std::string::npos)
+      << r.output;
+  const std::string log = testsupport::ReadFile(dir + "/log.txt");
+  EXPECT_EQ(log.find("保存数据成功"), log.rfind("保存数据成功")) << "no exit save: " << log;
+  for (const auto& e : fs::recursive_directory_iterator(dir + "/Save")) {
+    if (!e.is_regular_file() || e.path().extension() != ".json") continue;
+    const std::string text = testsupport::ReadFile(e.path().string());
+    EXPECT_EQ(text.substr(0, 1), e.path().filename() == "FileData.json" ? "[" : "{") << e.path();
+  }
+  fs::remove_all(dir);
 }

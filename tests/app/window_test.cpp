@@ -27,7 +27,7 @@ struct Xvfb {
   std::string display;
   // Xvfb picks a free display number itself and tells it through a pipe: suites running at the
   // same time (here or in other checkouts) never end up sharing one display.
-  bool Start() {
+  bool Start(const std::string& screen = "1280x1024x24") {
     const char* exe = "/usr/bin/Xvfb";
     if (access(exe, X_OK) != 0) return false;
     int fds[2];
@@ -37,7 +37,7 @@ struct Xvfb {
       close(fds[0]);
       if (!freopen("/dev/null", "w", stdout) || !freopen("/dev/null", "w", stderr)) _exit(127);
       const std::string fd = std::to_string(fds[1]);
-      execl(exe, exe, "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+      execl(exe, exe, "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
             static_cast<char*>(nullptr));
       _exit(127);
     }
@@ -130,6 +130,21 @@ TEST(WindowPlace, OnlyASanePlaceOnSomeScreenIsTaken) {
   };
   for (const Case& c : cases) EXPECT_EQ(app::OnSomeScreen(c.place, screens), c.on) << c.place.x << "," << c.place.y;
   EXPECT_FALSE(app::OnSomeScreen({100, 100, 450, 800}, {}));
+
+  // No larger than the desktop the screens make up together, side by side or one above another.
+  const struct {
+    app::WindowPlace place;
+    bool fits;
+  } sizes[] = {
+      {{0, 0, 1920, 1080}, true},      // the first screen, whole
+      {{-1280, 0, 3200, 1080}, true},  // across both
+      {{0, 0, 3201, 800}, false},      // wider than both together
+      {{0, 0, 450, 1081}, false},      // taller than the tallest
+      {{0, 0, 20000, 20000}, false},   // no desktop at all
+  };
+  for (const auto& c : sizes)
+    EXPECT_EQ(app::FitsTheDesktop(c.place, screens), c.fits) << c.place.width << "x" << c.place.height;
+  EXPECT_FALSE(app::FitsTheDesktop({0, 0, 450, 800}, {}));
 }
 
 TEST(WindowPlace, ADamagedFileIsAWarningAndNoPlace) {
@@ -198,6 +213,55 @@ TEST_F(WindowTest, AKeptPlaceReopensTheWindowThereAndABadOneTheDefault) {
     ASSERT_TRUE(kept);
     EXPECT_LT(kept->x, 1280);
   }
+}
+
+// A kept place the system will not open, or far larger than the desktop (window.json allows sizes
+// up to a million points), no longer stops every start: the window opens at its default place with
+// one warning, the file is written over at once with that place, and the next start opens there
+// without a word.
+TEST_F(WindowTest, APlaceTheSystemRefusesOpensTheDefaultWindowAndIsWrittenOver) {
+  WriteFile(PlaceFile(), PlaceText(0, 0, 20000, 20000));
+  for (int start = 0; start < 2; ++start) {
+    SCOPED_TRACE(start == 0 ? "the refused place" : "the next start");
+    fs::remove(dir + "/log.txt");
+    const auto r = testsupport::RunTiles({"--data-dir", dir, "--frames", "5", "--log", dir + "/log.txt"});
+    ASSERT_EQ(r.status, 0) << r.output;
+    const std::string log = ReadFile(dir + "/log.txt");
+    int warnings = 0;
+    for (auto at = log.find("\nW "); at != std::string::npos; at = log.find("\nW ", at + 1)) ++warnings;
+    EXPECT_EQ(warnings, start == 0 ? 1 : 0) << log;
+    EXPECT_EQ(log.find("is larger than the desktop; the window opens at its default place") != std::string::npos,
+              start == 0)
+        << log;
+    EXPECT_EQ(log.find("I Window at 0,0 size 20000x20000"), std::string::npos) << log;
+    const auto kept = Kept();
+    ASSERT_TRUE(kept) << ReadFile(PlaceFile());
+    EXPECT_LE(kept->width, 1280);
+    EXPECT_LE(kept->height, 1024);
+  }
+}
+
+// The same for a place that fits a very wide desktop but is wider than SDL opens a window (16384):
+// the refusal itself is met, answered by the default place.
+TEST(WindowRefused, AWindowSDLWillNotOpenFallsBackToTheDefaultPlace) {
+  Xvfb x;
+  if (!x.Start("17000x600x24")) GTEST_SKIP() << "Xvfb is not installed or has no room for a wide screen";
+  setenv("DISPLAY", x.display.c_str(), 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+  const std::string dir = testsupport::MakeTempDir();
+  const std::string place = dir + "/" + app::kWindowPlaceFile;
+  WriteFile(place, PlaceText(0, 0, 16500, 500));
+  const auto r = testsupport::RunTiles({"--data-dir", dir, "--frames", "5", "--log", dir + "/log.txt"});
+  EXPECT_EQ(r.status, 0) << r.output;
+  const std::string log = ReadFile(dir + "/log.txt");
+  EXPECT_NE(log.find("(0,0 16500x500) cannot be opened"), std::string::npos) << log;
+  EXPECT_NE(log.find("I Window at "), std::string::npos) << log;
+  std::string warning;
+  const auto kept = app::LoadWindowPlace(place, warning);
+  ASSERT_TRUE(kept) << ReadFile(place);
+  EXPECT_LT(kept->width, 16500);
+  fs::remove_all(dir);
 }
 
 #ifdef TILES_TEST_X11

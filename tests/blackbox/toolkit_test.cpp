@@ -126,6 +126,35 @@ TEST(BlackboxToolkit, TheFilePageRoundTripsItsSampleAndWritesThroughNoLink) {
   fs::remove_all(dir);
 }
 
+// The toolkit's folder itself a link to a folder outside the data folder: the page writes nothing
+// there (the file it holds keeps its bytes, nothing is added), says the sample cannot be written,
+// and the run has one error line naming the link.
+TEST(BlackboxToolkit, TheFilePageWritesNothingThroughAToolkitFolderLinkedOut) {
+  const std::string dir = testsupport::MakeTempDir();
+  fs::create_directories(dir + "/data");
+  fs::create_directories(dir + "/outside");
+  testsupport::WriteFile(dir + "/outside/样本.bin", "keep");
+  fs::create_symlink(dir + "/outside", dir + "/data/Toolkit");
+  testsupport::WriteFile(dir + "/file.txt", "0.5 click 554 1398\n1.0 click 540 1585\n");
+  const auto run = testsupport::RunTiles({"--headless", "--data-dir", dir + "/data", "--scene", "ToolkitScene",
+                                          "--script", dir + "/file.txt", "--seconds", "3", "--dump-ui",
+                                          "end:" + dir + "/end.json"});
+  ASSERT_EQ(run.status, 0) << run.output;
+  std::string result;
+  for (const auto& e : nlohmann::json::parse(testsupport::ReadFile(dir + "/end.json"), nullptr, false))
+    if (e.value("path", "").ends_with("文件_ScrollView/Result")) result = e.value("text", "");
+  EXPECT_EQ(result.rfind("样本无法写入: ", 0), 0u) << result;
+  std::vector<std::string> outside;
+  for (const auto& e : fs::directory_iterator(dir + "/outside")) outside.push_back(e.path().filename().string());
+  EXPECT_EQ(outside, std::vector<std::string>{"样本.bin"});
+  EXPECT_EQ(testsupport::ReadFile(dir + "/outside/样本.bin"), "keep");
+  int errors = 0;
+  for (auto at = run.output.find("\nE "); at != std::string::npos; at = run.output.find("\nE ", at + 1)) ++errors;
+  EXPECT_EQ(errors, 1) << run.output;
+  EXPECT_NE(run.output.find("E 数据文件夹中的 Toolkit 是通向数据文件夹之外的链接"), std::string::npos) << run.output;
+  fs::remove_all(dir);
+}
+
 TEST(BlackboxToolkit, DevelopmentKeysShowTheFrameRateOverAnySceneAndOpenTheToolkit) {
 #ifndef TILES_DEVELOPMENT
   GTEST_SKIP() << "a release build has no development keys";

@@ -20,22 +20,28 @@ RunResult RunTiles(const std::vector<std::string>& args, int timeoutSeconds) {
 
 namespace {
 RunResult Run(const std::string& exe, const std::vector<std::string>& args, const std::string& cwd, const Env& env,
-              int signal, const std::string& readyText, int timeoutSeconds);
+              const std::vector<int>& signals, const std::string& readyText, int timeoutSeconds);
 }  // namespace
 
 RunResult RunTilesAndSignal(const std::vector<std::string>& args, int signal, const std::string& readyText,
                             int timeoutSeconds) {
-  return Run(TILES_RUNNER, args, {}, {}, signal, readyText, timeoutSeconds);
+  return Run(TILES_RUNNER, args, {}, {}, signal ? std::vector<int>{signal} : std::vector<int>{}, readyText,
+             timeoutSeconds);
+}
+
+RunResult RunTilesAndSignalTogether(const std::vector<std::string>& args, const std::vector<int>& signals,
+                                    const std::string& readyText, int timeoutSeconds) {
+  return Run(TILES_RUNNER, args, {}, {}, signals, readyText, timeoutSeconds);
 }
 
 RunResult RunProgram(const std::string& exe, const std::vector<std::string>& args, const std::string& cwd,
                      const Env& env, int timeoutSeconds) {
-  return Run(exe, args, cwd, env, 0, {}, timeoutSeconds);
+  return Run(exe, args, cwd, env, {}, {}, timeoutSeconds);
 }
 
 namespace {
 RunResult Run(const std::string& program, const std::vector<std::string>& args, const std::string& cwd, const Env& env,
-              int signal, const std::string& readyText, int timeoutSeconds) {
+              const std::vector<int>& signals, const std::string& readyText, int timeoutSeconds) {
   RunResult r;
   // The runner falls back to the user's own data folder when no --data-dir is given: each run gets
   // a home of its own instead, so no test ever reads or writes the real one.
@@ -72,7 +78,7 @@ RunResult Run(const std::string& program, const std::vector<std::string>& args, 
   close(pipefd[1]);
   fcntl(pipefd[0], F_SETFL, O_NONBLOCK);
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
-  bool signalled = signal == 0;
+  bool signalled = signals.empty();
   int status = 0;
   bool exited = false;
   char buf[4096];
@@ -81,7 +87,19 @@ RunResult Run(const std::string& program, const std::vector<std::string>& args, 
     while ((n = read(pipefd[0], buf, sizeof buf)) > 0) r.output.append(buf, static_cast<size_t>(n));
     if (!exited && waitpid(pid, &status, WNOHANG) == pid) exited = true;
     if (!exited && !signalled && r.output.find(readyText) != std::string::npos) {
-      kill(pid, signal);
+      if (signals.size() == 1) {
+        kill(pid, signals[0]);
+      } else {
+        kill(pid, SIGSTOP);
+        // Stopped for sure before the signals go, or ended already.
+        int seen = 0;
+        if (waitpid(pid, &seen, WUNTRACED) == pid && !WIFSTOPPED(seen)) {
+          status = seen;
+          exited = true;
+        }
+        for (int s : signals) kill(pid, s);
+        kill(pid, SIGCONT);
+      }
       signalled = true;
     }
     if (exited && n <= 0) break;

@@ -20,6 +20,10 @@ RunResult RunTiles(const std::vector<std::string>& args, int timeoutSeconds = kR
 // fixed delay instead could land before the runner is ready for it on a slow machine.
 RunResult RunTilesAndSignal(const std::vector<std::string>& args, int signal, const std::string& readyText,
                             int timeoutSeconds = kRunGuardSeconds);
+// Same, sending every one of `signals` at once once the output shows `readyText`: the runner is
+// stopped while they are sent and continued after, so they all arrive together.
+RunResult RunTilesAndSignalTogether(const std::vector<std::string>& args, const std::vector<int>& signals,
+                                    const std::string& readyText, int timeoutSeconds = kRunGuardSeconds);
 // Variables set for the child on top of the test's own environment.
 using Env = std::vector<std::pair<std::string, std::string>>;
 // Runs any program in the folder `cwd` (empty: this one) with `env` added, and waits as RunTiles does.

@@ -2,14 +2,21 @@
 // it showed, nothing for anything else, and the account values from the deployment's file.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/ads/AdSdk.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "game/ads/AdSettings.h"
 #include "game/ads/RewardAd.h"
 #include "support/RunTiles.h"
 #include "support/UiWorld.h"
@@ -213,6 +220,44 @@ TEST_F(RewardAdTest, AccountValuesComeFromTheDeploymentFileAndStayOutOfTheLog) {
     EXPECT_EQ(line.find("5150999"), std::string::npos) << line;
     EXPECT_EQ(line.find("977731"), std::string::npos) << line;
   }
+}
+
+// Only a plain file of sensible size is read: a link at its name (even to good values), a folder,
+// a pipe and a file past the bound give the placeholders with one warning, at once and without
+// reading them (a 1 GiB file costs nothing).
+TEST_F(RewardAdTest, TheDeploymentFileIsReadOnlyAsAPlainFileOfSensibleSize) {
+  const std::string path = dir + "/" + AdSettings::FileName;
+  const std::string good = R"({"appId": "5150999", "rewardSlotCode": "977731"})";
+  const std::string outside = testsupport::MakeTempDir("tiles-ads-outside");
+  testsupport::WriteFile(outside + "/AdSettings.json", good);
+  const std::vector<std::pair<const char*, std::function<void()>>> cases = {
+      {"a link", [&] { std::filesystem::create_symlink(outside + "/AdSettings.json", path); }},
+      {"a folder", [&] { std::filesystem::create_directory(path); }},
+      {"a pipe", [&] { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); }},
+      {"1 GiB",
+       [&] {
+         testsupport::WriteFile(path, good);
+         std::filesystem::resize_file(path, std::uintmax_t{1} << 30);  // sparse: nothing is really written
+       }},
+      {"just past the bound", [&] { testsupport::WriteFile(path, good + std::string(AdSettings::kMaxBytes, ' ')); }},
+  };
+  for (const auto& [label, plant] : cases) {
+    SCOPED_TRACE(label);
+    std::filesystem::remove_all(path);
+    plant();
+    logs().Clear();
+    Create();
+    EXPECT_EQ(ads::AdSdk::Configuration()->AppId, AdSettings::PlaceholderAppId);
+    EXPECT_EQ(logs().Texts(LogLevel::Warning).size(), 1u);
+    engine::Destroy(service->gameObject());
+    Frame();
+  }
+  // Good values with room to spare under the bound are read.
+  std::filesystem::remove_all(path);
+  testsupport::WriteFile(path, good + std::string(AdSettings::kMaxBytes - good.size(), ' '));
+  Create();
+  EXPECT_EQ(ads::AdSdk::Configuration()->AppId, "5150999");
+  std::filesystem::remove_all(outside);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -22,6 +23,7 @@
 #include "engine/core/Log.h"
 #include "game/data/AtomicFile.h"
 #include "game/data/PlayersSaveData.h"
+#include "game/data/SettingData.h"
 #include "support/SaveTestSupport.h"
 
 using savetest::Entries;
@@ -268,4 +270,140 @@ TEST_F(AtomicFileTest, DamagedCopyNamesAreTheOnesTheCopiesGet) {
       {".damaged.1", false},
   };
   for (const auto& n : names) EXPECT_EQ(AtomicFile::IsDamagedCopyName(n.name), n.copy) << n.name;
+}
+
+namespace {
+
+// A folder outside the data folder, where a planted link leads, and what it held before.
+struct Outside {
+  std::string dir;
+  Outside() {
+    std::string tmpl = (fs::temp_directory_path() / "tiles-outside-XXXXXX").string();
+    if (mkdtemp(tmpl.data())) dir = tmpl;
+  }
+  ~Outside() {
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+  }
+  // Every file below it with its bytes, and every folder.
+  std::vector<std::string> Snapshot() const {
+    std::vector<std::string> out;
+    for (const auto& e : fs::recursive_directory_iterator(dir)) {
+      const std::string rel = fs::relative(e.path(), dir).string();
+      out.push_back(e.is_directory() ? rel + "/" : rel + "=" + ReadBytes(e.path().string()));
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+  }
+};
+
+int Errors(const engine::ScopedLogCapture& log) {
+  return static_cast<int>(const_cast<engine::ScopedLogCapture&>(log)->Texts(engine::LogLevel::Error).size());
+}
+
+}  // namespace
+
+// A link standing as a folder anywhere below the data folder, leading out of it: nothing is read,
+// written, made, copied or removed behind it, the outside stays byte for byte as it was (an empty
+// folder empty), and one error names the link however often it is met.
+TEST_F(AtomicFileTest, ALinkStandingAsAFolderThatLeadsOutIsNeverGoneThrough) {
+  struct Case {
+    const char* link;  // below the data folder
+    const char* file;  // the file the game would write, below the data folder
+    bool victims;      // the outside folder holds files of the same names
+  } cases[] = {
+      {"Save", "Save/SettingData.json", false},
+      {"Save", "Save/FileData/a.json", true},
+      {"Save/FileData", "Save/FileData/a.json", true},
+      {"Toolkit", "Toolkit/样本.bin", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    fs::remove_all(root + "/Save");
+    fs::remove_all(root + "/Toolkit");
+    Outside out;
+    const std::string within = fs::path(c.file).lexically_relative(c.link).string();  // the file behind the link
+    if (c.victims) {
+      WriteBytes(out.dir + "/" + within, "victim");
+      WriteBytes(out.dir + "/" + within + ".tmp-abc123", "someone's");
+    }
+    fs::create_directories(fs::path(root + "/" + c.link).parent_path());
+    fs::create_symlink(out.dir, root + "/" + c.link);
+    const std::vector<std::string> before = out.Snapshot();
+    engine::ScopedLogCapture log;
+
+    const std::string path = root + "/" + c.file;
+    const std::string folder = fs::path(path).parent_path().string();
+    std::string error, text;
+    EXPECT_FALSE(AtomicFile::Write(path, "new", &error));
+    EXPECT_NE(error.find("link leading out of the data folder"), std::string::npos) << error;
+    EXPECT_EQ(AtomicFile::Read(path, text, 100), AtomicFile::ReadStatus::Link);
+    EXPECT_EQ(text, "");
+    EXPECT_FALSE(AtomicFile::MakeFolders(folder + "/deeper"));
+    EXPECT_FALSE(AtomicFile::KeepCopy(path, path + ".damaged"));
+    AtomicFile::RemoveTempFiles(folder);
+    EXPECT_FALSE(AtomicFile::StaysInside(folder));
+    EXPECT_TRUE(AtomicFile::IsBehindRefusedLink(path));
+    EXPECT_TRUE(AtomicFile::Write(root + "/beside.json", "{}"));  // the rest of the data folder is as it was
+
+    EXPECT_EQ(out.Snapshot(), before);
+    ASSERT_EQ(Errors(log), 1);
+    const std::string line = log->Texts(engine::LogLevel::Error)[0];
+    EXPECT_NE(line.find("数据文件夹中的 " + std::string(c.link) + " 是通向数据文件夹之外的链接"), std::string::npos)
+        << line;
+    EXPECT_NE(line.find(fs::canonical(out.dir).string()), std::string::npos) << line;
+  }
+}
+
+// A link that stays inside the data folder is an ordinary way to keep a folder elsewhere in it: it
+// is followed, relative or absolute, through a chain of them, and one further down the way that
+// leads out is still refused; a dangling link leading out is refused too.
+TEST_F(AtomicFileTest, ALinkThatStaysInsideIsFollowed) {
+  engine::ScopedLogCapture log;
+  fs::create_directories(root + "/kept/records");
+  fs::create_symlink("kept", root + "/Save");                           // relative
+  fs::create_symlink(root + "/kept/records", root + "/kept/FileData");  // absolute, inside the first
+  ASSERT_TRUE(AtomicFile::MakeFolders(root + "/Save/FileData/sub"));
+  ASSERT_TRUE(AtomicFile::Write(root + "/Save/FileData/a.json", "inside"));
+  EXPECT_EQ(ReadBytes(root + "/kept/records/a.json"), "inside");
+  EXPECT_TRUE(fs::is_directory(root + "/kept/records/sub"));
+  std::string text;
+  EXPECT_EQ(AtomicFile::Read(root + "/Save/FileData/a.json", text, 100), AtomicFile::ReadStatus::Ok);
+  EXPECT_EQ(text, "inside");
+  EXPECT_TRUE(AtomicFile::StaysInside(root + "/Save/FileData"));
+  EXPECT_EQ(Errors(log), 0);
+
+  Outside out;
+  fs::create_symlink(out.dir, root + "/kept/records/away");
+  EXPECT_FALSE(AtomicFile::Write(root + "/Save/FileData/away/b.json", "x"));
+  fs::create_symlink(out.dir + "/not-yet", root + "/kept/gone");
+  EXPECT_FALSE(AtomicFile::MakeFolders(root + "/Save/gone/c"));
+  EXPECT_TRUE(fs::is_empty(out.dir));
+  EXPECT_EQ(Errors(log), 2);
+  EXPECT_FALSE(fs::exists(out.dir + "/not-yet"));
+}
+
+// A damaged file past the records' bound (a gigabyte planted as the settings) is not copied: that
+// would cost as much disk and time again. It is moved aside whole under the copy's name, never
+// over a name that is taken, and the settings go on from their defaults.
+TEST_F(AtomicFileTest, AFileTooLargeToCopyIsMovedAsideWhole) {
+  engine::ScopedLogCapture log;
+  const std::string path = SavePath("SettingData.json");
+  WriteBytes(path, "{");
+  fs::resize_file(path, std::uintmax_t{1} << 30);  // sparse: nothing is really written
+  Outside out;
+  WriteBytes(out.dir + "/victim", "keep");
+  fs::create_symlink(out.dir + "/victim", path + ".damaged");
+  SettingData s;
+  s.MainVolume = 3;
+  s.Load();
+  EXPECT_EQ(s.MainVolume, 100);
+  EXPECT_TRUE(s.需要存档);
+  EXPECT_EQ(Entries(SavePath()), (std::vector<std::string>{"SettingData.json.damaged", "SettingData.json.damaged.1"}));
+  EXPECT_EQ(fs::file_size(path + ".damaged.1"), std::uintmax_t{1} << 30);
+  struct stat st {};
+  ASSERT_EQ(::stat((path + ".damaged.1").c_str(), &st), 0);
+  EXPECT_LT(st.st_blocks * 512, 1 << 20) << "the bytes were copied, not moved";
+  EXPECT_EQ(ReadBytes(out.dir + "/victim"), "keep");
+  EXPECT_TRUE(log->Contains(engine::LogLevel::Warning, "SettingData.json 损坏的存档已另存为: " + path + ".damaged.1"));
 }

@@ -95,6 +95,77 @@ TEST_F(DataControllerTest, FirstStartOpensTheFirstArchive) {
   EXPECT_EQ(Game_PlayersDataSystem::PlayersDataController::Instance(), c);
 }
 
+// The save folder, or the player records' folder, is a link to a folder outside the data folder:
+// the game starts, plays and ends on defaults kept in memory, writes and removes nothing there (an
+// empty folder stays empty, a record there is neither read nor touched), and says so in one error.
+TEST_F(DataControllerTest, ASaveFolderLinkedOutOfTheDataFolderIsLeftAlone) {
+  for (const char* link : {"Save", "Save/FileData"}) {
+    SCOPED_TRACE(link);
+    std::filesystem::remove_all(SavePath());
+    std::string outside = (std::filesystem::temp_directory_path() / "tiles-outside-XXXXXX").string();
+    ASSERT_NE(mkdtemp(outside.data()), nullptr);
+    const bool player = std::string(link) == "Save/FileData";
+    if (player) {
+      WriteBytes(outside + "/" + kFirstName, R"({"金币": 99})");
+      WriteBytes(outside + "/old.json", "{}");
+    }
+    std::filesystem::create_directories(std::filesystem::path(root + "/" + link).parent_path());
+    std::filesystem::create_symlink(outside, root + "/" + link);
+    auto snapshot = [&] {
+      std::vector<std::string> out;
+      for (const auto& e : std::filesystem::recursive_directory_iterator(outside))
+        out.push_back(e.path().filename().string() + "=" + ReadBytes(e.path().string()));
+      return out;
+    };
+    const std::vector<std::string> before = snapshot();
+    log->Clear();
+
+    auto* c = Make();
+    EXPECT_EQ(c->PlayersSaveData->金币, 0);
+    c->PlayersSaveData->获得金币(3);
+    c->SettingData->数据改变存档([](SettingData& s) { s.音乐静音 = true; });
+    StepTo(61);           // an auto-save
+    c->清空无用存档({});  // the clean-ups too
+    c->清空存档();
+    c->新建一个存档();
+    world->Shutdown();
+
+    EXPECT_EQ(snapshot(), before);
+    const std::vector<std::string> errors = log->Texts(LogLevel::Error);
+    ASSERT_EQ(errors.size(), 1u) << errors.back();
+    EXPECT_EQ(errors[0].rfind("数据文件夹中的 " + std::string(link) + " 是通向数据文件夹之外的链接", 0), 0u)
+        << errors[0];
+    EXPECT_FALSE(log->ContainsSubstring(LogLevel::Info, "保存数据成功,Type:[<color=#00F9FF>PlayersSaveData"));
+    if (!player) { EXPECT_TRUE(std::filesystem::is_empty(outside)); }
+    std::filesystem::remove_all(outside);
+    world.emplace();
+  }
+}
+
+// A damaged settings file is reset to the defaults and, its bytes safe in a copy beside it, written
+// over at once: a session that ends before any auto-save still leaves it sound, and the next start
+// meets no damage.
+TEST_F(DataControllerTest, ADamagedSettingsFileIsWrittenOverAtOnce) {
+  const std::string path = SavePath("SettingData.json");
+  WriteBytes(path, "{\"MainVolume\": 3, \"音乐静音\": tr");
+  auto* c = Make();
+  EXPECT_EQ(c->SettingData->MainVolume, 100);
+  EXPECT_FALSE(c->SettingData->需要存档);
+  EXPECT_EQ(ReadBytes(path + ".damaged"), "{\"MainVolume\": 3, \"音乐静音\": tr");
+  SettingData onDisk;
+  onDisk.MainVolume = 1;
+  onDisk.Load();
+  EXPECT_EQ(onDisk.MainVolume, 100);  // sound, before a single frame
+  world->Shutdown();
+
+  log->Clear();
+  world.emplace();
+  Make();
+  EXPECT_TRUE(log->Texts(LogLevel::Error).empty());
+  EXPECT_TRUE(log->Texts(LogLevel::Warning).empty());
+  EXPECT_TRUE(log->Contains(LogLevel::Info, "SettingData.json 存档加载成功,Type:[<color=#00F9FF>SettingData</color>]"));
+}
+
 TEST_F(DataControllerTest, StartUpLoadingWithoutFilesKeepsTheConfiguredRecord) {
   auto* c = Make();
   std::filesystem::remove_all(SavePath());
@@ -388,7 +459,7 @@ TEST_F(DataControllerTest, OfflineEnergyIsCreditedBeforeTheFirstFrame) {
 }
 
 // Kept across scene changes; a scene that brings its own controller does not replace it; the
-// shutdown at exit saves the player's record, clean or not, and leaves the settings alone.
+// shutdown at exit saves the player's record, clean or not, and the settings when they changed.
 TEST_F(DataControllerTest, SurvivesScenesAndSavesAtShutdown) {
   auto* c = Make();
   engine::SceneManager::DontDestroyOnLoad(c->gameObject());
@@ -413,7 +484,11 @@ TEST_F(DataControllerTest, SurvivesScenesAndSavesAtShutdown) {
   EXPECT_EQ(onDisk.上次离线时间, "03/07/2024 11:05:09");
   EXPECT_EQ(onDisk.LastSaveTime, "03/07/2024 19:05:09");
   EXPECT_EQ(onDisk.上次的空记录块数(), 50);
-  EXPECT_FALSE(Exists(SavePath("SettingData.json")));
+  // The settings changed since their last save go with the exit save too: a session shorter than
+  // the auto-save interval keeps them.
+  SettingData settings;
+  settings.Load();
+  EXPECT_TRUE(settings.音效静音);
 }
 
 TEST_F(DataControllerTest, ListenControllerHoldsItsListAndReachesTheRecord) {

@@ -122,6 +122,11 @@ TEST_F(BadInputTest, HugeDeepAndNonUtf8FilesReset) {
   const std::string huge = "{\"PlayerName\": \"" + std::string(10 * 1024 * 1024, 'a') + "\"}";
   EXPECT_EQ(LoadBytes(huge), Outcome::Reset);
   EXPECT_TRUE(log->ContainsSubstring(LogLevel::Error, "加载存档时出错: the file is too large"));
+  // A well-formed record past the records' bound is not read either: the value tree of a
+  // megabyte-long array alone costs many times its size.
+  const std::string small = "{\"PlayerName\": \"p\"}";
+  EXPECT_EQ(LoadBytes(small + std::string(SaveData::MaxFileBytes - small.size(), ' ')), Outcome::Loaded);
+  EXPECT_EQ(LoadBytes(small + std::string(SaveData::MaxFileBytes - small.size() + 1, ' ')), Outcome::Reset);
 
   const std::string deep = "{\"Energy\": " + std::string(100000, '[') + std::string(100000, ']') + "}";
   EXPECT_EQ(LoadBytes(deep), Outcome::Reset);

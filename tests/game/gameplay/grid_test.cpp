@@ -18,6 +18,7 @@
 #include "game/gameplay/GameProcess.h"
 #include "game/gameplay/Grid.h"
 #include "game/gameplay/GridController.h"
+#include "game/gameplay/RunLog.h"
 #include "game/scenes/GameSceneLayout.h"
 
 namespace ui = engine::ui;
@@ -249,24 +250,29 @@ TEST_F(ShiftTest, ATileCountsAsThePointerGoesDownAndOnlyOnce) {
   EXPECT_EQ(process->_correctBlackClicks, before + 1);
 }
 
-// Every row's column comes from the engine's random source, in the order the rows are made: the
-// five of the build from the top down, then one new top row per tap.
+// Every row's column comes from the run's own stream of the engine's random source, in the order
+// the rows are made: the five of the build from the top down, then one new top row per tap. What
+// else draws from the global source meanwhile changes nothing.
 TEST_F(GridTest, RowsTakeTheirColumnsFromTheRandomSourceInTurn) {
   constexpr uint32_t kSeed = 20240307;
   constexpr int kTaps = 40;
-  engine::Random::InitState(kSeed);
+  engine::RandomStream stream(kSeed);
   std::vector<int32_t> expected;
-  for (int i = 0; i < 5 + kTaps; ++i) expected.push_back(engine::Random::Range(0, 4));
+  for (int i = 0; i < 5 + kTaps; ++i) expected.push_back(stream.Range(0, 4));
 
-  engine::Random::InitState(kSeed);
   MakeGrid(1000, 1500);
+  grid->seed = kSeed;
   BuildNow();
   std::vector<int32_t> drawn = Black();
   for (int tap = 0; tap < kTaps; ++tap) {
+    engine::Random::NextUInt();
     Click(4, Black().back());
     drawn.push_back(Black().front());
   }
   EXPECT_EQ(drawn, expected);
+  // The seed alone deals the grid, as a run log is re-played.
+  TileDeal deal(kSeed);
+  EXPECT_EQ(std::vector<int32_t>(expected.begin(), expected.begin() + 5), deal.rows());
   // And the source really moves: a grid stuck on one column is no game.
   EXPECT_GT(std::set<int32_t>(drawn.begin(), drawn.end()).size(), 1u);
 }

@@ -27,6 +27,7 @@
 #include "game/gameplay/RhythmCard.h"
 #include "game/gameplay/RunKind.h"
 #include "game/gameplay/RunKindView.h"
+#include "game/gameplay/RunLog.h"
 #include "game/gameplay/TapsPlot.h"
 #include "game/scenes/Scenes.h"
 #include "support/SaveTestSupport.h"
@@ -128,6 +129,7 @@ TEST_F(RunKindTest, PracticeKeepsNoRecordAndStartsAgainInPlaceWithinOneFrame) {
 
   Wait(0.7f);  // the card's buttons take presses after a moment
   const std::vector<int32_t> before = grid->blackColumnPerRow();
+  const uint32_t seedBefore = Process().seed;
   const float pressed = engine::Time::time();
   Key("R");
   // Within the frame of the press: no card, a fresh run going, nothing loaded, nothing paid.
@@ -139,6 +141,11 @@ TEST_F(RunKindTest, PracticeKeepsNoRecordAndStartsAgainInPlaceWithinOneFrame) {
   EXPECT_FALSE(Card()->HasPaid()) << "practice paid for another run";
   EXPECT_EQ(data->PlayersSaveData->体力(), 5);
   EXPECT_NE(grid->blackColumnPerRow(), before) << "the same deal again";
+  // A run of its own: a seed of its own that the grid was dealt from, and an empty log.
+  EXPECT_NE(Process().seed, seedBefore);
+  EXPECT_EQ(grid->blackColumnPerRow(), TileDeal(Process().seed).rows());
+  EXPECT_TRUE(Process().runLog().taps.empty());
+  EXPECT_EQ(Process().runLog().seed, Process().seed);
   // And it plays as a run: a miss ends it, Space starts the next.
   Miss();
   ASSERT_TRUE(GameProcess::游戏结束了());

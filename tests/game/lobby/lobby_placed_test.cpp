@@ -105,13 +105,39 @@ TEST_F(PlacedTest, TheStarsFollowTheEnergyPaidAndRegained) {
   Wait(0.5f);
   EXPECT_EQ(LitLooking(), 5);
 
-  // A new maximum rebuilds the row.
+  // A new maximum rebuilds the row; the bar holds five stars, so beyond five each is a share.
+  record().Energy.体力上限 = 4;
+  world->Step(kFrame);
+  Wait(0.2f);
+  EXPECT_EQ(Stars()->MaxCount(), 4);
+  EXPECT_EQ(Stars()->Count(), 4);
   record().Energy.体力上限 = 6;
   world->Step(kFrame);
   Wait(0.2f);
-  EXPECT_EQ(Stars()->MaxCount(), 6);
+  EXPECT_EQ(Stars()->MaxCount(), 5);
+  EXPECT_EQ(Stars()->Count(), 4);  // 5 of 6: not full, so not every star
+  EXPECT_EQ(LitLooking(), 4);
+}
+
+// Whatever maximum the record holds, the lobby builds five stars at most, at once, and shows the
+// energy itself as its number; the energy rules go on with the record's own values.
+TEST_F(PlacedTest, AHugeMaximumStillShowsFiveStarsBesideTheNumber) {
+  record().Energy = Players_Energy{999999, 1000000, 0};
+  OpenLobby();
+  EXPECT_EQ(Stars()->MaxCount(), 5);
+  EXPECT_EQ(Stars()->Count(), 4);
+  EXPECT_EQ(LitLooking(), 4);
+  EXPECT_EQ(lobby->体力显示->text, "999999");
+  EXPECT_EQ(Stars()->transform()->childCount(), 5u);
+
+  Players_EnergySystem::增加体力(&record(), 5);
+  world->Step(kFrame);
+  EXPECT_EQ(record().Energy.体力, 1000000);  // capped at the record's maximum, not the row's
   EXPECT_EQ(Stars()->Count(), 5);
-  EXPECT_EQ(LitLooking(), 5);
+  Players_EnergySystem::扣除体力(&record(), 999999);
+  world->Step(kFrame);
+  EXPECT_EQ(Stars()->Count(), 1);  // one point left: not spent, so one star stays lit
+  EXPECT_EQ(lobby->体力显示->text, "1");
 }
 
 // The row settles a few frames after it is built: a point paid or regained before then still
@@ -196,3 +222,31 @@ TEST_F(PlacedTest, TheRecordsButtonCarriesARedDotUntilThePageHasShownTheNews) {
 }
 
 }  // namespace
+
+TEST(EnergyStars, TheRowIsBoundedAndItsLitStarsOnlyLieAtTheEnds) {
+  struct Case {
+    int32_t max;
+    int stars;
+  } rows[] = {{-5, 0}, {0, 0}, {3, 3}, {5, 5}, {6, 5}, {1000000, 5}, {INT32_MAX, 5}};
+  for (const Case& c : rows) EXPECT_EQ(EnergyDisplay::ShownStars(c.max), c.stars) << c.max;
+
+  struct Lit {
+    int32_t energy, max;
+    int stars, lit;
+  } lit[] = {
+      {3, 5, 5, 3},
+      {0, 5, 5, 0},
+      {-2, 5, 5, 0},
+      {7, 5, 5, 5},  // a point a star
+      {2, 3, 3, 2},
+      {5, 0, 0, 0},  // a short row, none
+      {1, 1000000, 5, 1},
+      {999999, 1000000, 5, 4},
+      {500000, 1000000, 5, 2},  // shares
+      {1000000, 1000000, 5, 5},
+      {INT32_MAX - 1, INT32_MAX, 5, 4},
+      {INT32_MAX, INT32_MAX, 5, 5},
+  };
+  for (const Lit& c : lit)
+    EXPECT_EQ(EnergyDisplay::LitStars(c.energy, c.max, c.stars), c.lit) << c.energy << "/" << c.max;
+}

@@ -27,6 +27,8 @@
 #include "game/data/PlayersDataController.h"
 #include "game/gameplay/GameProcess.h"
 #include "game/gameplay/GridController.h"
+#include "game/gameplay/RunLog.h"
+#include "game/gameplay/RunLogStore.h"
 #include "game/lobby/Currency.h"
 #include "game/lobby/MainScene.h"
 #include "game/scenes/Scenes.h"
@@ -77,6 +79,7 @@ struct ReadableText : savetest::DataFolderTest {
     world.reset();
     GameProcess::游戏mode = 游戏mode::道;
     GameProcess::目标块数 = 40;
+    GameProcess::replayLog.reset();
     DataFolderTest::TearDown();
   }
 
@@ -285,6 +288,44 @@ TEST_F(ReadableText, ARunAndItsResultCard) {
   Input::Current().QueueKey(wrong, false);
   Wait(1.0f);
   ExpectReadable("the result card of a miss");
+}
+
+// What the run logs add: the records page's 验, 未验 and 观看, the ghost beside the tile count, and a
+// replay's mark with its speed.
+TEST_F(ReadableText, TheRecordsMarksTheGhostAndAReplay) {
+  RunLog best;
+  best.target = 30;
+  best.limitMs = 8000;
+  best.seed = 4;
+  TileDeal deal(best.seed);
+  for (int i = 0; i < 30; ++i) {
+    best.taps.push_back({200 + 120 * static_cast<int64_t>(i), deal.bottom(), TapBy::Key});
+    deal.Advance();
+  }
+  best.result = {30, best.taps.back().ms, true};
+  ASSERT_TRUE(RunLogStore::Keep(best, true));
+  Open("MainScene");
+  record().最佳游戏记录 = {{游戏mode::道, 30, 3.68f, 0}, {游戏mode::空, 12, 3.5f, 0}};
+  MainScene* lobby = MainScene::Instance();
+  ASSERT_NE(lobby, nullptr);
+  ASSERT_TRUE(world->LoadSceneNow("MainScene"));  // the records page fills its rows as it starts
+  lobby = MainScene::Instance();
+  lobby->UIViewController->SwitchTo(MainScene::DuPage);
+  Wait(0.8f);
+  ASSERT_NE(GameObject::Find("Canvas/Plan_DU/Card/Face/Records/道记录/Watch"), nullptr);
+  ExpectReadable("the records page with 验, 未验 and 观看");
+
+  GameProcess::游戏mode = 游戏mode::道;
+  GameProcess::目标块数 = 30;
+  Open("GameScene");
+  Wait(1.0f);
+  ASSERT_NE(GameObject::Find("Canvas/HUD/GhostMark/Ghost"), nullptr);
+  ExpectReadable("a run with its ghost");
+
+  GameProcess::replayLog = best;
+  Open("GameScene");
+  ASSERT_NE(GameObject::Find("Canvas/Replay/ReplaySpeed"), nullptr);
+  ExpectReadable("a replay");
 }
 
 }  // namespace
