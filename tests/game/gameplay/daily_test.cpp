@@ -12,6 +12,8 @@
 #include "game/data/SaveClock.h"
 #include "game/gameplay/DailyBook.h"
 #include "game/gameplay/DailyDate.h"
+#include "game/gameplay/DailyVerify.h"
+#include "game/gameplay/RunLog.h"
 #include "support/SaveTestSupport.h"
 
 namespace fs = std::filesystem;
@@ -342,3 +344,79 @@ TEST_F(DailyBookTest, TheSharedBookFollowsTheDataFolder) {
 }
 
 }  // namespace
+
+// A daily run's log: its date in the file, and its check as the day's run.
+namespace dailylog {
+
+RunLog DayRun(const char* date) {
+  RunLog log;
+  log.mode = 游戏mode::道;
+  log.target = kDailyTiles;
+  log.limitMs = 8000;
+  log.seed = DailySeed(DailyDate::Parse(date).value());
+  log.build = "0.1.0";
+  log.daily = date;
+  TileDeal deal(log.seed);
+  for (int i = 0; i < kDailyTiles; ++i) {
+    log.taps.push_back({400 + 120 * i, deal.bottom(), TapBy::Key});
+    deal.Advance();
+  }
+  log.result = {kDailyTiles, log.taps.back().ms, true};
+  return log;
+}
+
+TEST(DailyLog, CarriesItsDateAndReadsBackAsItself) {
+  const RunLog log = DayRun("2025-03-01");
+  const std::string text = RunLogText(log);
+  EXPECT_NE(text.find(R"("daily": "2025-03-01")"), std::string::npos) << text;
+  const RunLogParse back = ParseRunLog(text);
+  ASSERT_TRUE(back.log) << back.error;
+  EXPECT_EQ(*back.log, log);
+  // Any other run's log has no date, and says none.
+  RunLog plain = log;
+  plain.daily.clear();
+  EXPECT_EQ(RunLogText(plain).find("daily"), std::string::npos);
+  // A date that is no day, or no text, is no run log.
+  for (const char* bad : {R"("daily": "2025-02-30")", R"("daily": 20250301)", R"("daily": "")"}) {
+    std::string t = text;
+    t.replace(t.find(R"("daily": "2025-03-01")"), std::string(R"("daily": "2025-03-01")").size(), bad);
+    const RunLogParse p = ParseRunLog(t);
+    EXPECT_FALSE(p.log) << bad;
+    EXPECT_NE(p.error.find("daily date"), std::string::npos) << p.error;
+  }
+}
+
+TEST(DailyLog, VerifiesAsTheDaysRunOrSaysWhyNot) {
+  struct Case {
+    const char* what;
+    void (*change)(RunLog&);
+    bool ok;
+    const char* line;  // the start of the line
+  };
+  const Case cases[] = {
+      {"as played", [](RunLog&) {}, true, "verified: daily 2025-03-01: 道 30 tiles in "},
+      {"another seed", [](RunLog& l) { l.seed += 1; }, false,
+       "does not verify: the seed 3203525245 is not the daily seed of 2025-03-01 (3203525244)"},
+      {"another day", [](RunLog& l) { l.daily = "2025-03-02"; }, false,
+       "does not verify: the seed 3203525244 is not the daily seed of 2025-03-02"},
+      {"another mode", [](RunLog& l) { l.mode = 游戏mode::空; }, false,
+       "does not verify: the daily run of 2025-03-01 is a 道 run to 30 tiles"},
+      {"another target", [](RunLog& l) { l.target = 20; }, false,
+       "does not verify: the daily run of 2025-03-01 is a 道 run to 30 tiles"},
+      {"a tap in another column", [](RunLog& l) { l.taps[16].col = (l.taps[16].col + 1) % kRunColumns; }, false,
+       "does not verify: tap 17 "},
+  };
+  for (const Case& c : cases) {
+    RunLog log = DayRun("2025-03-01");
+    c.change(log);
+    const Verdict v = VerifyRun(log);
+    EXPECT_EQ(v.ok, c.ok) << c.what << ": " << v.line;
+    EXPECT_TRUE(v.line.starts_with(c.line)) << c.what << ": " << v.line;
+  }
+  // A log without a date is checked as any run.
+  RunLog plain = DayRun("2025-03-01");
+  plain.daily.clear();
+  EXPECT_EQ(VerifyRun(plain).line, Verify(plain).line);
+}
+
+}  // namespace dailylog
