@@ -51,6 +51,7 @@ struct Started {
   int32_t tiles;
   RunKindOf kind;
   int pace;
+  std::optional<uint32_t> seed;
 };
 
 struct DailyLobbyTest : savetest::DataFolderTest {
@@ -71,7 +72,7 @@ struct DailyLobbyTest : savetest::DataFolderTest {
     scenes::RegisterUiTemplates();
     SceneManager::Register("MainScene", scenes::BuildMainSceneLayout);
     SceneManager::Register("GameScene", [this] {
-      runs.push_back({GameProcess::游戏mode, GameProcess::目标块数, NextRun::kind, NextRun::pace});
+      runs.push_back({GameProcess::游戏mode, GameProcess::目标块数, NextRun::kind, NextRun::pace, GameProcess::nextSeed});
       GameObject::Create("Game");
     });
     GameObject* g = GameObject::Create("Global");
@@ -192,6 +193,7 @@ TEST_F(DailyLobbyTest, TodaysRunIsPaidLikeAnyRunAndPlaysTheDaysGrid) {
   EXPECT_EQ(runs[0].tiles, kDailyTiles);
   EXPECT_EQ(runs[0].kind, RunKindOf::Daily);
   EXPECT_EQ(NextRun::date, DailyDate::Parse("2025-03-10").value());
+  EXPECT_EQ(runs[0].seed, DailySeed(NextRun::date));  // the day's grid
   EXPECT_EQ(Energy(), 4);
 }
 
@@ -203,6 +205,13 @@ TEST_F(DailyLobbyTest, WithNoEnergyTheDailyRunWaitsAsAnyRunWaits) {
   Wait(0.5f);
   EXPECT_TRUE(runs.empty());
   EXPECT_EQ(Energy(), 0);
+  // Energy back, an ordinary run: its grid is its own, not the refused daily one's.
+  data->PlayersSaveData->Energy = Players_Energy{5, 5, 0};
+  lobby->开始_空();
+  for (int i = 0; i < 30 && runs.empty(); ++i) Frame();
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_EQ(runs[0].kind, RunKindOf::Regular);
+  EXPECT_FALSE(runs[0].seed.has_value());
 }
 
 TEST_F(DailyLobbyTest, PracticeStartsTheChosenModeAndPaceForNothing) {
