@@ -447,8 +447,8 @@ Plan_Daily* DailyPageOf(GameObject* root) {
   GameObject* face = ContentOf(p);
   plan->content = Ref<GameObject>(face);
   plan->ink = theme::kInk;
-  plan->paper = theme::kCard;
-  plan->wash = theme::kButtonWash;
+  plan->paper = theme::kPaperDeep;
+  plan->wash = theme::kInkFaint;
   plan->date = kit::Label("Date", face, Rect(0, 205, kPageCard.width, 50), "", 34, theme::kInkFaint);
   plan->best = kit::Label("Best", face, Rect(0, 270, kPageCard.width, 90), "", 60, theme::kInk);
   plan->runs = kit::Label("Runs", face, Rect(0, 365, kPageCard.width / 2, 60), "", 38, theme::kInkSoft);
@@ -457,9 +457,9 @@ Plan_Daily* DailyPageOf(GameObject* root) {
   // Fourteen marks in one row, today last and underlined in seal red.
   GameObject* strip = kit::Box("Strip", face, Rect(72, 470, 756, 60));
   for (int i = 0; i < DailyBook::kStripDays; ++i) {
+    // One plain square a day, its colour the mark: two objects a day keep a resting lobby cheap.
     ui::Image* mark = kit::Panel("Day" + std::to_string(i), strip, Rect(54.0f * static_cast<float>(i), 0, 48, 48),
-                                 theme::kCard);
-    kit::EdgeFrame(mark->gameObject(), 2, theme::kInk);
+                                 theme::kPaperDeep);
     plan->marks[static_cast<std::size_t>(i)] = mark;
     plan->markDays[static_cast<std::size_t>(i)] = kit::Label("Day", mark->gameObject(), Rect(0, 0, 48, 48), "", 22,
                                                              theme::kInk);

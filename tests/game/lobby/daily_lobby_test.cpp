@@ -72,7 +72,8 @@ struct DailyLobbyTest : savetest::DataFolderTest {
     scenes::RegisterUiTemplates();
     SceneManager::Register("MainScene", scenes::BuildMainSceneLayout);
     SceneManager::Register("GameScene", [this] {
-      runs.push_back({GameProcess::游戏mode, GameProcess::目标块数, NextRun::kind, NextRun::pace, GameProcess::nextSeed});
+      runs.push_back(
+          {GameProcess::游戏mode, GameProcess::目标块数, NextRun::kind, NextRun::pace, GameProcess::nextSeed});
       GameObject::Create("Game");
     });
     GameObject* g = GameObject::Create("Global");
