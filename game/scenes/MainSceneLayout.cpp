@@ -449,7 +449,7 @@ Plan_Daily* DailyPageOf(GameObject* root) {
   plan->ink = theme::kInk;
   plan->paper = theme::kPaperDeep;
   plan->wash = theme::kInkFaint;
-  plan->date = kit::Label("Date", face, Rect(0, 205, kPageCard.width, 50), "", 34, theme::kInkFaint);
+  plan->date = kit::Label("Date", face, Rect(0, 205, kPageCard.width, 50), "", 34, theme::kInkQuiet);
   plan->best = kit::Label("Best", face, Rect(0, 270, kPageCard.width, 90), "", 60, theme::kInk);
   plan->runs = kit::Label("Runs", face, Rect(0, 365, kPageCard.width / 2, 60), "", 38, theme::kInkSoft);
   plan->streak = kit::Label("Streak", face, Rect(kPageCard.width / 2, 365, kPageCard.width / 2, 60), "", 38,
@@ -465,7 +465,7 @@ Plan_Daily* DailyPageOf(GameObject* root) {
                                                              theme::kInk);
   }
   kit::Panel("Today", strip, Rect(54.0f * (DailyBook::kStripDays - 1), 54, 48, 5), theme::kVermilion);
-  kit::Label("Legend", face, Rect(0, 545, kPageCard.width, 44), "墨为成，灰为行，白为缺", 28, theme::kInkFaint);
+  kit::Label("Legend", face, Rect(0, 545, kPageCard.width, 44), "墨为成，灰为行，白为缺", 28, theme::kInkQuiet);
   kit::Label("Hint", face, Rect(0, 610, kPageCard.width, 60), "三十块 · 人人同格 · 每局一点体力", 34, theme::kInkSoft);
   plan->back = PageButton(face, "返回", Rect(120, 780, 300, 120), "返回", false);
   plan->start = PageButton(face, "开始游戏", Rect(480, 780, 300, 120), "开始", true);
@@ -503,7 +503,7 @@ Plan_Practice* PracticePageOf(GameObject* root) {
         choice(paces, "Pace" + std::to_string(beats), Rect(148.0f * static_cast<float>(i), 0, 128, 110), word, 50));
   }
   kit::Label("Hint", face, Rect(0, 650, kPageCard.width, 60), "不耗体力 · 不计纪录 · R 或空格即刻再来", 32,
-             theme::kInkFaint);
+             theme::kInkQuiet);
   plan->back = PageButton(face, "返回", Rect(120, 780, 300, 120), "返回", false);
   plan->start = PageButton(face, "开始游戏", Rect(480, 780, 300, 120), "开始", true);
   return plan;

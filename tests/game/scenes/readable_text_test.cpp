@@ -30,6 +30,7 @@
 #include "game/gameplay/RunLog.h"
 #include "game/gameplay/RunLogStore.h"
 #include "game/lobby/Currency.h"
+#include "game/gameplay/DailyBook.h"
 #include "game/lobby/MainScene.h"
 #include "game/scenes/Scenes.h"
 #include "game/ui/PopTip.h"
@@ -209,7 +210,11 @@ TEST_F(ReadableText, TheLobbyItsPagesAndItsPopups) {
   record().Energy = Players_Energy{3, 5, 0};  // the countdown shows
   Wait(0.5f);
   ExpectReadable("the lobby");
-  for (int view : {MainScene::DaoPanel, MainScene::WuPanel, MainScene::DuPage, MainScene::SettingsPage}) {
+  // A won day and a played one on the daily page's strip, for its marks' numbers.
+  DailyBook::Shared().Record(TodayUtc().Plus(-2), {true, 30, 5.0f});
+  DailyBook::Shared().Record(TodayUtc().Plus(-1), {false, 9, 2.0f});
+  for (int view : {MainScene::DaoPanel, MainScene::WuPanel, MainScene::DuPage, MainScene::SettingsPage,
+                   MainScene::DailyPage, MainScene::PracticePage}) {
     lobby->UIViewController->SwitchTo(view);
     Wait(0.8f);
     ExpectReadable(fmt::format("page {}", view));
