@@ -3,10 +3,17 @@
 // burst keeps the output limiter at work on every frame.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
 #include <vector>
 
 #include "engine/audio/internal/AudioMix.h"
+#include "tools/synth/Mixing.h"
 
 using namespace engine;
 
@@ -64,7 +71,69 @@ void BM_MixOneShots(benchmark::State& state) {
   state.counters["buffer_ms"] = 1000.0 * kFrames / fmt.frequency;
 }
 
+// The game's music as the build makes it, streamed from its Ogg file, and the same piece as 16-bit
+// WAV, mapped as the music was before and the effects still are.
+AudioClipPtr GameMusic(bool streamed) {
+  const std::string ogg = std::string(TILES_BUILD_DIR) + "/assets/audio/music_game.ogg";
+  AudioClipPtr clip = AudioClip::Load(ogg);
+  if (!clip || streamed) return clip;
+  const std::vector<float> samples = clip->Samples();
+  const std::string wav =
+      (std::filesystem::temp_directory_path() / ("tiles_bench_music_" + std::to_string(::getpid()) + ".wav")).string();
+  {
+    std::ofstream f(wav, std::ios::binary);
+    auto put = [&f](uint32_t v, int bytes) {
+      for (int i = 0; i < bytes; ++i) f.put(static_cast<char>(v >> (8 * i)));
+    };
+    const uint32_t channels = static_cast<uint32_t>(clip->channels()), data = static_cast<uint32_t>(samples.size() * 2);
+    f << "RIFF";
+    put(36 + data, 4);
+    f << "WAVEfmt ";
+    put(16, 4), put(1, 2), put(channels, 2), put(44100, 4), put(44100 * channels * 2, 4), put(channels * 2, 2);
+    put(16, 2);
+    f << "data";
+    put(data, 4);
+    for (float x : samples) put(static_cast<uint16_t>(synth::ToPcm(x)), 2);
+  }
+  clip = AudioClip::Load(wav);
+  std::filesystem::remove(wav);  // the mapping keeps the pages
+  return clip;
+}
+
+// arg: 0 the music mapped from WAV, 1 streamed from Ogg. The loop plays on across the iterations,
+// through its wrap; `buffer_%` is the callback's share of the buffer's own duration.
+void BM_MixMusic(benchmark::State& state) {
+  const bool streamed = state.range(0) == 1;
+  const MixFormat fmt{44100, 2};
+  constexpr int kFrames = 512;
+  auto mixer = AudioMixer::Create("MainMixer");
+  auto music = mixer->AddGroup("Music", mixer->AddGroup("Master"));
+  Voice bgm;
+  bgm.clip = GameMusic(streamed);
+  if (!bgm.clip) {
+    state.SkipWithError("no music in the build's assets");
+    return;
+  }
+  bgm.group = music;
+  bgm.loop = true;
+  std::vector<Voice> voices;
+  voices.push_back(bgm);
+  std::vector<float> out(kFrames * 2);
+  SoftLimiter limiter;
+  MixVoices(voices, out.data(), kFrames, fmt, limiter);  // the decoder opens at the first buffer
+  for (auto _ : state) {
+    MixVoices(voices, out.data(), kFrames, fmt, limiter);
+    benchmark::DoNotOptimize(out.data());
+  }
+  const double bufferSeconds = static_cast<double>(kFrames) / fmt.frequency;
+  state.counters["buffer_%"] = benchmark::Counter(static_cast<double>(state.iterations()) * bufferSeconds / 100,
+                                                  benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.SetLabel(streamed ? "streamed Ogg" : "mapped WAV");
+}
+
 }  // namespace
+
+BENCHMARK(BM_MixMusic)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK(BM_MixOneShots)
     ->Args({16, 44100, 5})

@@ -1,16 +1,24 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the game needs to build, run and test. Sourced by ./play and ./test;
-# callers add what only they need (./test: a display for the window tests, and clang with its
-# libFuzzer runtime for the fuzz targets).
+# The Debian packages the game needs to build, run and test. Sourced by ./play and ./test, which
+# call tiles_install_deps; callers add what only they need (./test: clang with its libFuzzer runtime
+# for the fuzz targets, git and clang-format for the format check). Run as a script, it prints
+# the build dependencies one a line.
+
+# What building the game and running its suites takes: debian/control's Build-Depends name these
+# same packages (tools/check_packaging compares the two in the test run).
+TILES_BUILD_DEPENDS=(
+  cmake ninja-build g++ pkg-config
+  libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev
+  libfontconfig-dev fonts-wqy-microhei
+  nlohmann-json3-dev libssl-dev libcurl4-openssl-dev libfmt-dev
+  libvorbis-dev
+  googletest libgtest-dev python3 xvfb xauth appstream desktop-file-utils
+)
+# What only the benchmarks need.
+TILES_BENCH_DEPENDS=(libbenchmark-dev)
+
 tiles_install_deps() {
-  local packages=(
-    cmake ninja-build g++ pkg-config
-    libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev
-    libfontconfig-dev fonts-wqy-microhei
-    nlohmann-json3-dev libssl-dev libcurl4-openssl-dev libfmt-dev
-    googletest libgtest-dev libbenchmark-dev
-    "$@"
-  )
+  local packages=("${TILES_BUILD_DEPENDS[@]}" "${TILES_BENCH_DEPENDS[@]}" "$@")
   local missing=()
   local p
   for p in "${packages[@]}"; do
@@ -36,3 +44,7 @@ tiles_install_deps() {
     fi
   fi
 }
+
+if [ "${BASH_SOURCE[0]}" = "$0" ]; then
+  printf '%s\n' "${TILES_BUILD_DEPENDS[@]}"
+fi

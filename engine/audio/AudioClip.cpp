@@ -12,6 +12,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/audio/internal/OggStream.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 
@@ -198,6 +199,16 @@ std::shared_ptr<AudioClip> AudioClip::CreateFromInt16(std::string name, std::spa
 
 std::vector<float> AudioClip::Samples() const {
   const std::size_t n = static_cast<std::size_t>(frames_) * static_cast<std::size_t>(channels_);
+  if (stream_) {
+    std::vector<float> out(n, 0.f);
+    OggCursor cursor(stream_);
+    for (int64_t f = 0; f < frames_; ++f) {
+      const float* s = cursor.Frame(f);
+      if (!s) break;
+      std::copy(s, s + channels_, out.begin() + f * channels_);
+    }
+    return out;
+  }
   if (float_) return std::vector<float>(float_, float_ + n);
   std::vector<float> out(n);
   for (std::size_t i = 0; i < n; ++i) out[i] = static_cast<float>(int16_[i]) * (1.f / 32768.f);
@@ -230,12 +241,23 @@ std::shared_ptr<AudioClip> AudioClip::FromWavBytes(std::span<const uint8_t> byte
 }
 
 std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path) {
+  std::string name = std::filesystem::path(path).stem().string();
+  if (std::filesystem::path(path).extension() == ".ogg") {
+    std::shared_ptr<OggSource> source = OggSource::Open(path);
+    if (!source) return nullptr;
+    std::shared_ptr<AudioClip> clip(new AudioClip());
+    clip->name_ = std::move(name);
+    clip->channels_ = source->channels();
+    clip->frequency_ = source->frequency();
+    clip->frames_ = source->frames();
+    clip->stream_ = std::move(source);
+    return clip;
+  }
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec)) {
     Log::Warning(fmt::format("Audio clip '{}' not found", path));
     return nullptr;
   }
-  std::string name = std::filesystem::path(path).stem().string();
   if (std::filesystem::file_size(path, ec) == 0 && !ec) return FromWavBytes({}, std::move(name), path);
   const std::shared_ptr<MappedFile> file = MapFile(path);
   if (!file) {

@@ -12,6 +12,7 @@
 #include <fmt/format.h>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/internal/OggStream.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 
@@ -275,6 +276,7 @@ std::size_t AudioEngine::voiceCount() const {
 
 void AudioEngine::Tick() {
   FinishBackgroundOpen(false);
+  OggSource::ReportTrouble();
   std::vector<Voice> ended;
   {
     Lock lock(*this);
@@ -327,6 +329,8 @@ void AudioEngine::Refresh(Voice& v, const AudioSource& s) const {
 }
 
 Voice AudioEngine::MakeVoice(const AudioSource& s, AudioClipPtr clip, bool oneShot, float volumeScale) const {
+  if (clip && clip->IsStreamed())
+    Log::Info(fmt::format("Audio clip '{}' streams from {}", clip->name(), clip->stream()->path()));
   Voice v;
   v.clip = std::move(clip);
   v.oneShot = oneShot;

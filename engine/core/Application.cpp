@@ -79,8 +79,8 @@ std::vector<std::string> Application::assetsSearchPaths() {
         if (!part.empty() && part != ".") prefix = prefix.parent_path();
     paths.push_back((prefix / assets).lexically_normal().string());
   }
-#ifdef TILES_BUILD_DIR
-  paths.push_back(TILES_BUILD_DIR "/assets");
+#ifdef TILES_DEVELOPMENT_ASSETS
+  paths.push_back(TILES_DEVELOPMENT_ASSETS);
 #endif
   return paths;
 }

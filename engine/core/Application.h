@@ -24,7 +24,7 @@ class Application {
   static std::string assetsPath();
   static void SetAssetsPath(std::string path);
   // The folders looked in, in order: <the executable's folder>/../share/tiles, where an install puts
-  // them, then the build folder's own, for the developer build. $TILES_ASSETS, when set, alone.
+  // them, then, in a development build only, the build folder's own. $TILES_ASSETS, when set, alone.
   static std::vector<std::string> assetsSearchPaths();
   // Whether `folder` holds the game's assets.
   static bool HoldsAssets(const std::string& folder);

@@ -34,9 +34,9 @@ int TtfStyle(FontStyle s) {
   return out;
 }
 
-// Enough distinct sizes for any screen; beyond it something is generating sizes, and closing
-// them all is cheaper than tracking use (rasterised glyphs do not depend on open handles).
-constexpr size_t kMaxOpenSizes = 48;
+// Enough distinct sizes for any screen; beyond it something is generating sizes, and forgetting
+// their metrics is cheaper than tracking use (they are read again from the face when asked).
+constexpr size_t kMaxKnownSizes = 48;
 
 }  // namespace
 
@@ -101,7 +101,7 @@ std::optional<FontFile> FindFontFile(std::string_view pattern, std::u32string_vi
 Font::Font(std::string path, int faceIndex) : path_(std::move(path)), faceIndex_(faceIndex) {}
 
 Font::~Font() {
-  for (auto& [key, s] : sized_) TTF_CloseFont(s.font);
+  for (auto& [style, f] : faces_) TTF_CloseFont(f.font);
 }
 
 std::shared_ptr<Font> Font::LoadFile(const std::string& path, int faceIndex, std::u32string_view mustCover,
@@ -152,24 +152,35 @@ bool Font::InitDefault(std::string* error, const std::string& overridePath) {
   return true;
 }
 
+// One face per style, set to each size as it is asked for: a CJK face holds some 200 kB of tables
+// of its own, and the game's texts come in a dozen sizes. Setting a size is what opening at it
+// does, so the glyphs are the same either way; rasterised ones are cached by size below.
 Font::Sized* Font::Get(int size, FontStyle style) {
   size = ClampSize(size);
-  const uint32_t key = static_cast<uint32_t>(size) << 2 | static_cast<uint32_t>(style);
-  if (auto it = sized_.find(key); it != sized_.end()) return &it->second;
-  if (sized_.size() >= kMaxOpenSizes) {
-    for (auto& [k, s] : sized_) TTF_CloseFont(s.font);
-    sized_.clear();
+  auto face = faces_.find(style);
+  if (face == faces_.end()) {
+    TTF_Font* f = TTF_OpenFontIndex(path_.c_str(), size, faceIndex_);
+    if (!f) return nullptr;
+    TTF_SetFontStyle(f, TtfStyle(style));
+    face = faces_.emplace(style, Face{f, size}).first;
+  } else if (face->second.size != size) {
+    if (TTF_SetFontSize(face->second.font, size) != 0) return nullptr;
+    face->second.size = size;
   }
-  TTF_Font* f = TTF_OpenFontIndex(path_.c_str(), size, faceIndex_);
-  if (!f) return nullptr;
-  TTF_SetFontStyle(f, TtfStyle(style));
-  Sized s;
-  s.font = f;
-  s.metrics.ascent = TTF_FontAscent(f);
-  s.metrics.descent = -TTF_FontDescent(f);
-  s.metrics.height = TTF_FontHeight(f);
-  s.metrics.lineSkip = TTF_FontLineSkip(f);
-  return &sized_.emplace(key, s).first->second;
+  TTF_Font* f = face->second.font;
+  const uint32_t key = static_cast<uint32_t>(size) << 2 | static_cast<uint32_t>(style);
+  auto it = sized_.find(key);
+  if (it == sized_.end()) {
+    if (sized_.size() >= kMaxKnownSizes) sized_.clear();
+    Sized s;
+    s.metrics.ascent = TTF_FontAscent(f);
+    s.metrics.descent = -TTF_FontDescent(f);
+    s.metrics.height = TTF_FontHeight(f);
+    s.metrics.lineSkip = TTF_FontLineSkip(f);
+    it = sized_.emplace(key, s).first;
+  }
+  it->second.font = f;
+  return &it->second;
 }
 
 TTF_Font* Font::Handle(int size, FontStyle style) {

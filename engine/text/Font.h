@@ -1,5 +1,5 @@
 #pragma once
-// Fonts: finding the game's CJK face through fontconfig, opening it with SDL_ttf at each size,
+// Fonts: finding the game's CJK face through fontconfig, opening it with SDL_ttf once per style,
 // and caching rasterised glyphs so changing texts only rasterise characters never seen before.
 #include <algorithm>
 #include <cstdint>
@@ -59,7 +59,7 @@ struct FontMetrics {
   int lineSkip = 0;  // recommended distance between baselines
 };
 
-// One face from one file, opened by SDL_ttf at each (size, style) on demand. Bold and italic
+// One face from one file, opened by SDL_ttf once per style and set to each size on demand. Bold and italic
 // are SDL_ttf's synthetic emboldening and slant, so any face supports them. Sizes are clamped
 // to 1 … kMaxSize pixels. Main thread only.
 class Font {
@@ -97,7 +97,8 @@ class Font {
   int Kerning(char32_t left, char32_t right, int size, FontStyle style);
   bool HasGlyph(char32_t cp);
   // The SDL_ttf handle for one size and style, for code that draws with SDL_ttf directly
-  // (benchmarks). Owned by the font; valid until the font is destroyed or its size cache clears.
+  // (benchmarks). Owned by the font; set to that size until the next call on the font asks for
+  // another size of the style.
   TTF_Font* Handle(int size, FontStyle style);
 
   // Glyph cache: least recently used glyphs are dropped beyond the capacity.
@@ -110,14 +111,19 @@ class Font {
  private:
   Font(std::string path, int faceIndex);
   struct Sized {
-    TTF_Font* font = nullptr;
+    TTF_Font* font = nullptr;  // the style's face, set to this size by Get
     FontMetrics metrics;
   };
   Sized* Get(int size, FontStyle style);
+  struct Face {
+    TTF_Font* font = nullptr;
+    int size = 0;  // the size it is set to
+  };
 
   std::string path_;
   int faceIndex_;
   std::string family_;
+  std::unordered_map<FontStyle, Face> faces_;
   std::unordered_map<uint32_t, Sized> sized_;
 
   struct CachedGlyph {

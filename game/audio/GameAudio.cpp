@@ -29,7 +29,7 @@ std::shared_ptr<AudioConfig> LoadGameAudioConfig() {
       case sounds::SoundRole::BlackTile: slot = &config->点击黑块sfx; break;
       case sounds::SoundRole::WhiteTile: slot = &config->点击白块sfx; break;
     }
-    if (slot) *slot = engine::AudioClip::LoadAsset(std::string(f.fileName));
+    if (slot && sounds::IsMade(f)) *slot = engine::AudioClip::LoadAsset(std::string(f.fileName));
   }
   return config;
 }

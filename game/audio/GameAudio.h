@@ -13,8 +13,9 @@ class AudioSystem;
 // Groups Master → Music, SFX, UI; each group's fader exposed under the group's own name.
 std::shared_ptr<engine::AudioMixer> CreateGameAudioMixer();
 
-// The eight clips from the sound set the build writes under Application::assetsPath()/audio. A file
-// that is missing warns and leaves its clip null.
+// The clips of the sound set the build writes under Application::assetsPath()/audio. A file that is
+// missing or unreadable warns and leaves its clip null; a role the set makes no file for stays null
+// without a word.
 std::shared_ptr<AudioConfig> LoadGameAudioConfig();
 
 // Builds the object "AudioSystem" under `parent` with its sources on the children "Music", "SFX" and

@@ -18,7 +18,9 @@ inline std::vector<uint8_t> EncodeWav(const Clip& clip) {
   const uint32_t blockAlign = channels * (kBitsPerSample / 8);
   std::vector<uint8_t> out;
   out.reserve(44 + dataBytes);
-  auto tag = [&](const char* t) { out.insert(out.end(), t, t + 4); };
+  auto tag = [&](const char* t) {
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(t[i]));
+  };
   auto u32 = [&](uint32_t v) {
     for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
   };

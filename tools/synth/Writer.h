@@ -1,6 +1,7 @@
 #pragma once
 // Renders the whole sound set into a folder. The sounds are independent, so each gets its own thread:
 // the build waits for the longest piece of music rather than for all of them in turn.
+#include <algorithm>
 #include <exception>
 #include <filesystem>
 #include <string>
@@ -9,10 +10,16 @@
 #include <vector>
 
 #include "tools/synth/Format.h"
+#include "tools/synth/Ogg.h"
 #include "tools/synth/Sounds.h"
 #include "tools/synth/Wav.h"
 
 namespace synth {
+
+// A file's bytes in the form its name asks for: the music as Ogg Vorbis, the effects as WAV.
+inline std::vector<uint8_t> Encode(const SoundFile& file, const Clip& clip) {
+  return sounds::IsStreamed(file) ? EncodeOgg(clip, file.fileName) : EncodeWav(clip);
+}
 
 // Renders `files` into `folder`, each on its own thread. Returns false with a message in `error` when
 // a sound cannot be made or written.
@@ -30,7 +37,7 @@ inline bool WriteSounds(const std::filesystem::path& folder, const std::vector<S
     workers.emplace_back([&folder, &files, &errors, i] {
       const SoundFile& file = files[i];
       try {
-        WriteFileReplacing(folder / file.fileName, EncodeWav(RenderSound(file.role)), errors[i]);
+        WriteFileReplacing(folder / file.fileName, Encode(file, RenderSound(file.role)), errors[i]);
       } catch (const std::exception& e) { errors[i] = std::string(file.fileName) + ": " + e.what(); }
     });
   }
@@ -44,8 +51,41 @@ inline bool WriteSounds(const std::filesystem::path& folder, const std::vector<S
   return true;
 }
 
+// Every file the set names; a role without one is not made.
+inline std::vector<SoundFile> MadeSounds() {
+  std::vector<SoundFile> made;
+  for (const SoundFile& f : kSoundSet)
+    if (sounds::IsMade(f)) made.push_back(f);
+  return made;
+}
+
+// Removes the sounds of earlier sets from the folder (a sound renamed, one no longer made, one
+// half-written), which the install would otherwise carry along with the folder. False when one
+// cannot be removed.
+inline bool ClearOtherSounds(const std::filesystem::path& folder, const std::vector<SoundFile>& keep) {
+  std::error_code ec;
+  std::vector<std::filesystem::path> stale;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+    const std::filesystem::path& p = entry.path();
+    const std::string ext = p.extension().string();
+    if (ext != ".wav" && ext != ".ogg" && ext != ".tmp") continue;
+    const std::string name = p.filename().string();
+    if (std::none_of(keep.begin(), keep.end(), [&](const SoundFile& f) { return name == f.fileName; }))
+      stale.push_back(p);
+  }
+  bool ok = !ec;
+  for (const auto& p : stale) ok = std::filesystem::remove(p, ec) && ok;
+  return ok;
+}
+
 inline bool WriteSoundSet(const std::filesystem::path& folder, std::string& error) {
-  return WriteSounds(folder, std::vector<SoundFile>(kSoundSet.begin(), kSoundSet.end()), error);
+  const std::vector<SoundFile> made = MadeSounds();
+  if (!WriteSounds(folder, made, error)) return false;
+  if (!ClearOtherSounds(folder, made)) {
+    error = "cannot clear the sounds of an earlier set from " + folder.string();
+    return false;
+  }
+  return true;
 }
 
 }  // namespace synth

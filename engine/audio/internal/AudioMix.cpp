@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/audio/internal/OggStream.h"
+
 namespace engine {
 namespace {
 
@@ -22,6 +24,25 @@ bool KeepWithinClip(Voice& v, double length) {
 inline float ToFloat(float s) { return s; }
 inline float ToFloat(int16_t s) { return static_cast<float>(s) * (1.f / 32768.f); }
 
+// One output frame: clip frame `a` leading into `b` by `frac`, at `gain`, added into `o`.
+template <int ClipChannels, class Sample>
+inline void MixFrame(const Sample* a, const Sample* b, float frac, float gain, int ch, float* o, int outChannels) {
+  if (ch == 1) {
+    const float a0 = ToFloat(a[0]);
+    const float s = (a0 + (ToFloat(b[0]) - a0) * frac) * gain;
+    for (int c = 0; c < outChannels; ++c) o[c] += s;
+  } else if (outChannels == 1) {
+    float sum = 0;
+    for (int c = 0; c < ch; ++c) sum += ToFloat(a[c]) + (ToFloat(b[c]) - ToFloat(a[c])) * frac;
+    o[0] += sum / static_cast<float>(ch) * gain;
+  } else {
+    for (int c = 0; c < outChannels; ++c) {
+      const int sc = c % ch;
+      o[c] += (ToFloat(a[sc]) + (ToFloat(b[sc]) - ToFloat(a[sc])) * frac) * gain;
+    }
+  }
+}
+
 template <int ClipChannels, class Sample>
 void MixInto(Voice& v, const Sample* data, float gain, double step, float* out, int frames, int outChannels) {
   const AudioClip& clip = *v.clip;
@@ -39,27 +60,55 @@ void MixInto(Voice& v, const Sample* data, float gain, double step, float* out, 
     const float frac = static_cast<float>(pos - static_cast<double>(at));
     // The last frame leads back into the first on a loop; a one-time sound holds its last value.
     const int64_t next = at + 1 < length ? at + 1 : (v.loop ? 0 : at);
-    const Sample* a = data + at * ch;
-    const Sample* b = data + next * ch;
-    float* o = out + static_cast<std::ptrdiff_t>(i) * outChannels;
-    if (ch == 1) {
-      const float a0 = ToFloat(a[0]);
-      const float s = (a0 + (ToFloat(b[0]) - a0) * frac) * gain;
-      for (int c = 0; c < outChannels; ++c) o[c] += s;
-    } else if (outChannels == 1) {
-      float sum = 0;
-      for (int c = 0; c < ch; ++c) sum += ToFloat(a[c]) + (ToFloat(b[c]) - ToFloat(a[c])) * frac;
-      o[0] += sum / static_cast<float>(ch) * gain;
-    } else {
-      for (int c = 0; c < outChannels; ++c) {
-        const int sc = c % ch;
-        o[c] += (ToFloat(a[sc]) + (ToFloat(b[sc]) - ToFloat(a[sc])) * frac) * gain;
-      }
-    }
+    MixFrame<ClipChannels>(data + at * ch, data + next * ch, frac, gain, ch,
+                           out + static_cast<std::ptrdiff_t>(i) * outChannels, outChannels);
     pos += step;
   }
   v.position = pos;
   KeepWithinClip(v, len);
+}
+
+// As MixInto, with the frames from the voice's decoder. Once the stream fails the voice goes on in
+// silence, keeping its place in time as a muted one does.
+template <int ClipChannels>
+void MixStreamInto(Voice& v, OggCursor& stream, float gain, double step, float* out, int frames, int outChannels) {
+  const AudioClip& clip = *v.clip;
+  const int ch = ClipChannels > 0 ? ClipChannels : clip.channels();
+  const int64_t length = clip.frames();
+  const double len = static_cast<double>(length);
+  double pos = v.position;
+  float a[8];
+  for (int i = 0; i < frames; ++i) {
+    if (pos >= len) {
+      v.position = pos;
+      if (!KeepWithinClip(v, len)) return;
+      pos = v.position;
+    }
+    const int64_t at = static_cast<int64_t>(pos);
+    const float frac = static_cast<float>(pos - static_cast<double>(at));
+    const float* fa = stream.Frame(at);
+    // Kept aside: reading the next frame may move the decoder's window past this one.
+    if (fa) std::copy(fa, fa + ch, a);
+    const float* fb = !fa ? nullptr : at + 1 < length ? stream.Frame(at + 1) : v.loop ? stream.FirstFrame() : a;
+    if (!fb) {
+      v.position = pos + step * (frames - i);
+      KeepWithinClip(v, len);
+      return;
+    }
+    MixFrame<ClipChannels>(a, fb, frac, gain, ch, out + static_cast<std::ptrdiff_t>(i) * outChannels, outChannels);
+    pos += step;
+  }
+  v.position = pos;
+  KeepWithinClip(v, len);
+}
+
+void MixStream(Voice& v, float gain, double step, float* out, int frames, int outChannels) {
+  if (!v.stream) v.stream = std::make_shared<OggCursor>(v.clip->stream());
+  switch (v.clip->channels()) {
+    case 1: MixStreamInto<1>(v, *v.stream, gain, step, out, frames, outChannels); break;
+    case 2: MixStreamInto<2>(v, *v.stream, gain, step, out, frames, outChannels); break;
+    default: MixStreamInto<0>(v, *v.stream, gain, step, out, frames, outChannels); break;
+  }
 }
 
 template <class Sample>
@@ -98,7 +147,9 @@ void MixVoices(std::span<Voice> voices, float* out, int frames, const MixFormat&
       KeepWithinClip(v, len);
       continue;
     }
-    if (const int16_t* pcm = v.clip->int16Samples()) {
+    if (v.clip->IsStreamed()) {
+      MixStream(v, gain, step, out, frames, fmt.channels);
+    } else if (const int16_t* pcm = v.clip->int16Samples()) {
       MixClip(v, pcm, gain, step, out, frames, fmt.channels);
     } else {
       MixClip(v, v.clip->floatSamples(), gain, step, out, frames, fmt.channels);

@@ -10,6 +10,8 @@
 
 namespace engine {
 
+class OggCursor;
+
 struct MixFormat {
   int frequency = 44100;
   int channels = 2;
@@ -28,6 +30,9 @@ struct Voice {
   bool oneShot = false;
   float volumeScale = 1;  // the one-shot's own scale, kept to recompute `gain`
   uint64_t sourceId = 0;
+  // A streamed clip's decoder, made at the voice's first buffer: a voice that is never mixed (the
+  // null backend's) decodes nothing.
+  std::shared_ptr<OggCursor> stream;
 };
 
 // Clip frames a voice moves per output frame.

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/core/Memory.h"
+
 namespace engine::render {
 
 namespace {
@@ -212,10 +214,13 @@ SDL_Texture* SdlDrawer::AcquireKept(const std::shared_ptr<const pixel::Texture>&
   auto it = kept_.find(key);
   if (it != kept_.end() && (it->second.version != t->version() || it->second.source.expired())) {
     SDL_DestroyTexture(it->second.texture);
+    keptBytes_ -= it->second.bytes;
     kept_.erase(it);
     it = kept_.end();
   }
   if (it == kept_.end()) {
+    const size_t bytes = static_cast<size_t>(dw) * static_cast<size_t>(dh) * 4;
+    MakeRoomForKept(bytes);
     // Scaled once exactly as SDL scales it while blitting (the same linear stretch, in the
     // upload's own format), so a copy of it shows the very pixels a scaled draw would. It is
     // stretched straight into the texture's own pixels: a software texture can be locked.
@@ -239,7 +244,8 @@ SDL_Texture* SdlDrawer::AcquireKept(const std::shared_ptr<const pixel::Texture>&
       SDL_DestroyTexture(tex);
       return nullptr;
     }
-    it = kept_.emplace(key, Entry{tex, t, t->version(), frame_, format, Opaque(*t)}).first;
+    it = kept_.emplace(key, Entry{tex, t, t->version(), frame_, format, Opaque(*t), bytes}).first;
+    keptBytes_ += bytes;
   }
   Entry& e = it->second;
   e.lastUsed = frame_;
@@ -249,6 +255,28 @@ SDL_Texture* SdlDrawer::AcquireKept(const std::shared_ptr<const pixel::Texture>&
   return e.texture;
 }
 
+// Copies kept for a screen and a half: the background and what is drawn over it scaled. A whole
+// screen scaled over another (the loading panel's picture over the paper) covers it, so what lies
+// under it is not drawn and gives way, rather than both staying until the sweep.
+void SdlDrawer::MakeRoomForKept(size_t more) {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  const size_t budget = static_cast<size_t>(w) * static_cast<size_t>(h) * 6;
+  if (keptBytes_ + more <= budget) return;
+  bool freed = false;
+  for (auto it = kept_.begin(); it != kept_.end() && keptBytes_ + more > budget;) {
+    if (it->second.lastUsed == frame_) {
+      ++it;
+      continue;
+    }
+    SDL_DestroyTexture(it->second.texture);
+    keptBytes_ -= it->second.bytes;
+    it = kept_.erase(it);
+    freed = true;
+  }
+  if (freed) ReturnFreeMemory();
+}
+
 void SdlDrawer::EndFrame() {
   ++frame_;
   // A colour tween on a text makes a new upload per glyph per frame; past the cap, keep only
@@ -256,11 +284,14 @@ void SdlDrawer::EndFrame() {
   const bool crowded = cache_.size() > kMaxUploads;
   if (frame_ % kSweepEvery != 0 && !crowded) return;
   const uint64_t idle = crowded ? 2 : kIdleFrames;
+  bool freed = false;
   const auto sweep = [&](auto& map) {
     for (auto it = map.begin(); it != map.end();) {
       if (it->second.source.expired() || frame_ - it->second.lastUsed > idle) {
         SDL_DestroyTexture(it->second.texture);
+        keptBytes_ -= it->second.bytes;  // 0 for uploads
         it = map.erase(it);
+        freed = true;
       } else {
         ++it;
       }
@@ -270,6 +301,8 @@ void SdlDrawer::EndFrame() {
   sweep(kept_);
   std::erase_if(opacity_, [&](const auto& kv) { return frame_ - kv.second.lastUsed > kIdleFrames; });
   std::erase_if(seenScaled_, [&](const auto& kv) { return frame_ - kv.second > kIdleFrames; });
+  // A kept copy is a whole screen of pixels; the allocator would keep its memory resident.
+  if (freed) ReturnFreeMemory();
 }
 
 // ---------------------------------------------------------------------------------------------

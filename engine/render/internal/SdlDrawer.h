@@ -88,6 +88,7 @@ class SdlDrawer {
     uint64_t lastUsed = 0;
     uint32_t format = 0;
     bool opaque = false;  // every pixel has full alpha
+    size_t bytes = 0;     // a kept copy's pixels
   };
   struct KeptKey {
     uint64_t upload = 0;
@@ -109,6 +110,8 @@ class SdlDrawer {
   // The upload of `t` kept scaled from `src` to `dw` × `dh`, made now when missing.
   SDL_Texture* AcquireKept(const std::shared_ptr<const pixel::Texture>& t, SDL_Color tint, const SDL_Rect& src, int dw,
                            int dh);
+  // Releases kept copies this frame has not drawn, until `more` bytes fit beside the rest.
+  void MakeRoomForKept(size_t more);
   bool Opaque(const pixel::Texture& t);
   bool UsesFrameFormat(const pixel::Texture& t, SDL_Color tint);
   KeptKey KeyOf(const pixel::Texture& t, SDL_Color tint, const SDL_Rect& src, const SDL_Rect& dst);
@@ -150,6 +153,7 @@ class SdlDrawer {
   bool bakeTint_ = false;
   std::unordered_map<uint64_t, Entry> cache_;
   std::unordered_map<KeptKey, Entry, KeptHash> kept_;
+  size_t keptBytes_ = 0;
   std::unordered_map<KeptKey, uint64_t, KeptHash> seenScaled_;  // scaled draws: frame last planned
   std::unordered_map<uint64_t, Opacity> opacity_;
   uint64_t frame_ = 0;

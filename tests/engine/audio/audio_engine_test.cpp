@@ -434,12 +434,14 @@ TEST_F(AudioTest, TheGameSoundSetLoads) {
   const fs::path folder = fs::path(Application::assetsPath()) / "audio";
   if (!fs::exists(folder / synth::kSoundSet[0].fileName)) GTEST_SKIP() << "no sound set in " << folder;
   for (const synth::SoundFile& f : synth::kSoundSet) {
+    if (!sounds::IsMade(f)) continue;
     SCOPED_TRACE(std::string(f.fileName));
     auto clip = AudioClip::LoadAsset(std::string(f.fileName));
     ASSERT_NE(clip, nullptr);
     EXPECT_EQ(clip->frequency(), synth::kSampleRate);
     EXPECT_EQ(clip->channels(), f.channels);
-    EXPECT_EQ(clip->encoding(), AudioClip::Encoding::Int16);
+    // The music streams; an effect is mapped as stored, ready at once.
+    EXPECT_EQ(clip->encoding(), sounds::IsStreamed(f) ? AudioClip::Encoding::Streamed : AudioClip::Encoding::Int16);
     const auto range = synth::LengthRange(f.length);
     EXPECT_GE(clip->length(), range.min);
     EXPECT_LE(clip->length(), range.max);

@@ -126,7 +126,13 @@ TEST_F(AudioSystemTest, GameSoundSetFillsEveryClip) {
   for (std::size_t i = 0; i < sounds::kSoundSet.size(); ++i) {
     const auto& f = sounds::kSoundSet[i];
     const AudioClipPtr& clip = (*config).*slots[i];
+    // What no scene plays is not made: silence, without a word.
+    if (!sounds::IsMade(f)) {
+      EXPECT_FALSE(clip) << f.configField;
+      continue;
+    }
     ASSERT_TRUE(clip) << f.configField;
+    EXPECT_EQ(clip->IsStreamed(), sounds::IsStreamed(f)) << f.configField;
     std::string stem(f.fileName.substr(0, f.fileName.rfind('.')));
     EXPECT_EQ(clip->name(), stem) << f.configField;
     EXPECT_EQ(clip->channels(), f.channels) << f.configField;

@@ -146,6 +146,9 @@ TEST_F(ToolkitSceneTest, EveryBubbleIsWhollyOnScreenWhereverItsSpeakerIs) {
 }
 
 TEST_F(ToolkitSceneTest, TheFrameRateStandsInTheTopRightCornerOfEveryScreen) {
+#ifndef TILES_DEVELOPMENT
+  GTEST_SKIP() << "a release build hides the frame rate";
+#endif
   struct Case {
     int width, height;
   } cases[] = {{1080, 1920}, {1080, 2400}, {1440, 1920}, {720, 1280}};

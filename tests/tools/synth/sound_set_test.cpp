@@ -3,6 +3,7 @@
 // the build has made its own copy yet.
 #include <gtest/gtest.h>
 #include <unistd.h>
+#include <vorbis/vorbisfile.h>
 
 #include <algorithm>
 #include <cmath>
@@ -20,13 +21,13 @@
 namespace {
 
 namespace fs = std::filesystem;
-using synth::kSoundSet;
 using synth::LengthClass;
 using synth::SoundFile;
 
-// A deliberately separate reader: it walks the RIFF chunks instead of assuming the writer's layout.
+// What a file holds, read back by readers of the test's own rather than the engine's.
 struct Wav {
   bool ok = false;
+  bool ogg = false;
   std::string problem;
   int format = 0, channels = 0, rate = 0, bits = 0;
   std::vector<float> samples;  // interleaved, full scale = 1
@@ -94,7 +95,41 @@ Wav ReadWav(const fs::path& path) {
   return w;
 }
 
+// The music through libvorbisfile's own file reader, decoded whole.
+Wav ReadOgg(const fs::path& path) {
+  Wav w;
+  w.ogg = true;
+  OggVorbis_File vf;
+  if (ov_fopen(path.c_str(), &vf) != 0) {
+    w.problem = "not an Ogg Vorbis file";
+    return w;
+  }
+  const vorbis_info* info = ov_info(&vf, -1);
+  w.channels = info->channels;
+  w.rate = static_cast<int>(info->rate);
+  for (;;) {
+    float** pcm = nullptr;
+    int link = 0;
+    const long n = ov_read_float(&vf, &pcm, 4096, &link);
+    if (n == 0) break;
+    if (n < 0) {
+      w.problem = "damaged Vorbis data";
+      ov_clear(&vf);
+      return w;
+    }
+    for (long i = 0; i < n; ++i)
+      for (int c = 0; c < w.channels; ++c) w.samples.push_back(pcm[c][i]);
+  }
+  w.ok = ov_streams(&vf) == 1 && ov_pcm_total(&vf, -1) == static_cast<ogg_int64_t>(w.Frames());
+  if (!w.ok) w.problem = "the stream's length disagrees with what it decodes to";
+  ov_clear(&vf);
+  return w;
+}
+
+Wav ReadSound(const fs::path& path) { return path.extension() == ".ogg" ? ReadOgg(path) : ReadWav(path); }
+
 bool IsLoop(const SoundFile& f) { return f.length == LengthClass::Loop; }
+const std::vector<SoundFile> kMade = synth::MadeSounds();
 
 class SoundSetTest : public ::testing::Test {
  protected:
@@ -110,13 +145,13 @@ class SoundSetTest : public ::testing::Test {
   // Writes the chosen sounds once per run and reads them back.
   static void Prepare(const std::function<bool(const SoundFile&)>& which) {
     std::vector<SoundFile> missing;
-    for (const SoundFile& f : kSoundSet) {
+    for (const SoundFile& f : kMade) {
       if (which(f) && !wavs_.count(f.fileName)) missing.push_back(f);
     }
     if (missing.empty()) return;
     std::string error;
     ASSERT_TRUE(synth::WriteSounds(folder_, missing, error)) << error;
-    for (const SoundFile& f : missing) wavs_[f.fileName] = ReadWav(folder_ / f.fileName);
+    for (const SoundFile& f : missing) wavs_[f.fileName] = ReadSound(folder_ / f.fileName);
   }
   static const Wav& Get(const SoundFile& f) { return wavs_.at(f.fileName); }
 
@@ -124,14 +159,18 @@ class SoundSetTest : public ::testing::Test {
   static inline std::map<std::string_view, Wav> wavs_;
 };
 
-TEST_F(SoundSetTest, EveryClipIsA16BitPcmWavOfItsLengthClass) {
+// The effects are 16-bit PCM WAV files, mapped and heard at once; the music is Ogg Vorbis.
+TEST_F(SoundSetTest, EveryEffectIsA16BitPcmWavAndTheMusicOggVorbisOfItsLengthClass) {
   Prepare([](const SoundFile&) { return true; });
-  for (const SoundFile& f : kSoundSet) {
+  for (const SoundFile& f : kMade) {
     SCOPED_TRACE(std::string(f.fileName));
     const Wav& w = Get(f);
     ASSERT_TRUE(w.ok) << w.problem;
-    EXPECT_EQ(w.format, 1);
-    EXPECT_EQ(w.bits, 16);
+    EXPECT_EQ(w.ogg, IsLoop(f));
+    if (!w.ogg) {
+      EXPECT_EQ(w.format, 1);
+      EXPECT_EQ(w.bits, 16);
+    }
     EXPECT_EQ(w.rate, 44100);
     EXPECT_EQ(w.channels, f.channels);
     const synth::SecondsRange range = synth::LengthRange(f.length);
@@ -142,7 +181,7 @@ TEST_F(SoundSetTest, EveryClipIsA16BitPcmWavOfItsLengthClass) {
 
 TEST_F(SoundSetTest, PeaksStayUnderMinusOneDecibelWithoutDcAndNoClipIsSilent) {
   Prepare([](const SoundFile&) { return true; });
-  for (const SoundFile& f : kSoundSet) {
+  for (const SoundFile& f : kMade) {
     SCOPED_TRACE(std::string(f.fileName));
     const Wav& w = Get(f);
     ASSERT_TRUE(w.ok) << w.problem;
@@ -161,7 +200,7 @@ TEST_F(SoundSetTest, PeaksStayUnderMinusOneDecibelWithoutDcAndNoClipIsSilent) {
 // An effect must neither start with a step (a click as it begins) nor be cut off while sounding.
 TEST_F(SoundSetTest, EffectsRampUpFromSilenceAndEndInSilence) {
   Prepare([](const SoundFile& f) { return !IsLoop(f); });
-  for (const SoundFile& f : kSoundSet) {
+  for (const SoundFile& f : kMade) {
     if (IsLoop(f)) continue;
     SCOPED_TRACE(std::string(f.fileName));
     const Wav& w = Get(f);
@@ -179,10 +218,11 @@ TEST_F(SoundSetTest, EffectsRampUpFromSilenceAndEndInSilence) {
 }
 
 // Played on repeat, the step from the last frame to the first must look like any other step: no
-// jump, no kink, and no dip in loudness (a loop faded out and in would pass the first two).
+// jump, no kink, and no dip in loudness (a loop faded out and in would pass the first two). Read as
+// the player hears it, after compression.
 TEST_F(SoundSetTest, MusicLoopsJoinSeamlessly) {
   Prepare(IsLoop);
-  for (const SoundFile& f : kSoundSet) {
+  for (const SoundFile& f : kMade) {
     if (!IsLoop(f)) continue;
     const Wav& w = Get(f);
     ASSERT_TRUE(w.ok) << w.problem;
@@ -226,7 +266,7 @@ TEST_F(SoundSetTest, MusicIsAsLoudAsATapHeardOverASecond) {
   const Wav& tap = Get(synth::FindSound(synth::SoundRole::BlackTile));
   ASSERT_TRUE(tap.ok) << tap.problem;
   const double tapDb = 20 * std::log10(rms(tap, 44100));
-  for (const SoundFile& f : kSoundSet) {
+  for (const SoundFile& f : kMade) {
     if (!IsLoop(f)) continue;
     const Wav& w = Get(f);
     ASSERT_TRUE(w.ok) << w.problem;
@@ -236,13 +276,56 @@ TEST_F(SoundSetTest, MusicIsAsLoudAsATapHeardOverASecond) {
 
 // Builds must be reproducible: a second rendering gives the same bytes as the written file.
 TEST_F(SoundSetTest, RenderingTwiceGivesTheSameBytes) {
-  auto cheap = [](const SoundFile& f) { return !IsLoop(f) || f.role == synth::SoundRole::MusicStart; };
+  auto cheap = [](const SoundFile& f) { return !IsLoop(f) || f.role == synth::SoundRole::MusicGame; };
   Prepare(cheap);
-  for (const SoundFile& f : kSoundSet) {
+  for (const SoundFile& f : kMade) {
     if (!cheap(f)) continue;
     SCOPED_TRACE(std::string(f.fileName));
-    EXPECT_TRUE(ReadBytes(folder_ / f.fileName) == synth::EncodeWav(synth::RenderSound(f.role)));
+    EXPECT_TRUE(ReadBytes(folder_ / f.fileName) == synth::Encode(f, synth::RenderSound(f.role)));
   }
+}
+
+// Compression keeps the music: what the file decodes to is the rendered piece, sample for sample in
+// place, with only a little noise beside it (a shifted, swapped or resampled stream is far off).
+TEST_F(SoundSetTest, TheCompressedMusicDecodesToTheRenderedPiece) {
+  const SoundFile& f = synth::FindSound(synth::SoundRole::MusicGame);
+  Prepare([&](const SoundFile& g) { return g.role == f.role; });
+  const Wav& w = Get(f);
+  ASSERT_TRUE(w.ok) << w.problem;
+  const synth::Clip rendered = synth::RenderSound(f.role);
+  ASSERT_EQ(w.samples.size(), rendered.pcm.size());
+  double signal = 0, noise = 0;
+  for (size_t i = 0; i < w.samples.size(); ++i) {
+    const double x = rendered.pcm[i] / 32768.0, d = w.samples[i] - x;
+    signal += x * x;
+    noise += d * d;
+  }
+  EXPECT_GT(10 * std::log10(signal / noise), 20.0);
+}
+
+// What no scene plays is not made, and a rebuilt folder holds the current set alone: the install
+// copies the whole folder.
+TEST(SoundSetWriter, LeavesOutWhatIsNotMadeAndClearsEarlierSets) {
+  EXPECT_FALSE(sounds::IsMade(synth::FindSound(synth::SoundRole::MusicStart)));
+  const fs::path folder = fs::temp_directory_path() / ("tiles_soundset_prune_" + std::to_string(::getpid()));
+  fs::create_directories(folder);
+  for (const char* old : {"music_start.wav", "music_lobby.wav", "click.wav.tmp"}) std::ofstream(folder / old) << "old";
+  std::ofstream(folder / "notes.txt") << "kept";
+  std::vector<SoundFile> effects;
+  for (const SoundFile& f : kMade)
+    if (!IsLoop(f)) effects.push_back(f);
+  std::string error;
+  // The whole set would render the music too; the clearing is the same after any list.
+  ASSERT_TRUE(synth::WriteSounds(folder, effects, error)) << error;
+  ASSERT_TRUE(synth::ClearOtherSounds(folder, effects));
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  std::vector<std::string> want{"notes.txt"};
+  for (const SoundFile& f : effects) want.emplace_back(f.fileName);
+  std::sort(want.begin(), want.end());
+  EXPECT_EQ(names, want);
+  fs::remove_all(folder);
 }
 
 TEST(SoundSetWriter, ReportsAFolderItCannotCreate) {
