@@ -4,11 +4,28 @@
 #include <limits>
 
 #include "engine/audio/AudioEngine.h"
+#include "game/data/SaveClock.h"
+#include "game/gameplay/DailyDate.h"
 #include "game/gameplay/GameProcess.h"
+#include "game/gameplay/RunKind.h"
 
 namespace app {
 
 void ApplyRunSetup(const Options& options) {
+  // First: everything after reads the wall clock as the flag set it, the records and the day alike.
+  if (options.clock)
+    if (const auto at = ParseClock(*options.clock)) {
+      SaveClock::ShiftBy(0);
+      SaveClock::ShiftBy(*at - SaveClock::UtcNow().ToEpochSeconds());
+    }
+  if (options.daily) {
+    // The day's run as the lobby's 今日 page starts it; no energy is paid, as for any run the
+    // command line starts.
+    NextRun::Daily(TodayUtc());
+    return;
+  }
+  if (options.practice) NextRun::Practice(options.pace.value_or(0));
+  else NextRun::Regular();
   // The lobby writes these before it loads the game scene; a run started from the command line
   // gets them the same way. A mode number outside the list is passed on as it is.
   if (options.mode) GameProcess::游戏mode = static_cast<::游戏mode>(*options.mode);

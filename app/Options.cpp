@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/Utf8.h"
+#include "game/data/SaveClock.h"
 
 namespace app {
 
@@ -49,6 +50,11 @@ std::string UsageText() {
          "  --target N             target tile count of that run\n"
          "  --time S               time limit of that run in seconds\n"
          "  --autoplay RATE[:miss=K]  a bot tapping RATE times per second; its K-th tap misses\n"
+         "  --daily                today's daily run (道, 30 tiles, the day's grid) in the game scene\n"
+         "  --practice             a practice run in the game scene: no energy, no record\n"
+         "  --pace N               the practice run's beat: 0 (none), 6, 8, 10 or 12 a second\n"
+         "  --clock DATE[THH:MM:SS]  the wall clock as if set to this UTC moment at start\n"
+         "                         (YYYY-MM-DD; a development and test aid)\n"
          "  --phone                behave as the phone build: touch input, no hover effects\n"
          "  --ads OUTCOME          the ad stand-in's answer: reward, error:CODE, invalid,\n"
          "                         videoerror or twice (default reward)\n"
@@ -145,6 +151,31 @@ std::optional<std::vector<int>> ParseInts(const std::string& v, char sep, std::s
 
 }  // namespace
 
+std::optional<int64_t> ParseClock(const std::string& v) {
+  // YYYY-MM-DD, then optionally THH:MM:SS and a Z: always UTC.
+  std::string text = v;
+  if (text.ends_with('Z') || text.ends_with('z')) text.pop_back();
+  if (text.size() != 10 && text.size() != 19) return std::nullopt;
+  DateTime t;
+  auto digits = [&](std::size_t at, std::size_t n, int32_t& out) {
+    int32_t x = 0;
+    for (std::size_t i = at; i < at + n; ++i) {
+      if (text[i] < '0' || text[i] > '9') return false;
+      x = x * 10 + (text[i] - '0');
+    }
+    out = x;
+    return true;
+  };
+  if (text[4] != '-' || text[7] != '-' || !digits(0, 4, t.Year) || !digits(5, 2, t.Month) || !digits(8, 2, t.Day))
+    return std::nullopt;
+  if (text.size() == 19 && ((text[10] != 'T' && text[10] != ' ') || text[13] != ':' || text[16] != ':' ||
+                            !digits(11, 2, t.Hour) || !digits(14, 2, t.Minute) || !digits(17, 2, t.Second)))
+    return std::nullopt;
+  // The invariant reader checks the calendar (30 February, 24:00, ...).
+  if (!DateTime::ParseInvariant(t.ToInvariantString()) || t.Year < 1970) return std::nullopt;
+  return t.ToEpochSeconds();
+}
+
 ParseResult ParseOptions(const std::vector<std::string>& args) {
   ParseResult res;
   Options& o = res.options;
@@ -238,6 +269,23 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
     } else if (a == "--autoplay") {
       if (auto v = value())
         if (auto ap = ParseAutoplay(*v, err)) o.autoplay = *ap;
+    } else if (a == "--daily") {
+      o.daily = true;
+    } else if (a == "--practice") {
+      o.practice = true;
+    } else if (a == "--pace") {
+      if (auto v = value()) {
+        auto n = ParseInteger(*v);
+        if (!n || (*n != 0 && *n != 6 && *n != 8 && *n != 10 && *n != 12))
+          err = fmt::format("--pace: '{}' is not 0, 6, 8, 10 or 12 beats a second", Quoted(*v));
+        else o.pace = static_cast<int>(*n);
+      }
+    } else if (a == "--clock") {
+      if (auto v = value()) {
+        if (!ParseClock(*v))
+          err = fmt::format("--clock: '{}' is not a UTC moment YYYY-MM-DD or YYYY-MM-DDTHH:MM:SS", Quoted(*v));
+        else o.clock = *v;
+      }
     } else if (a == "--phone") {
       o.phone = true;
     } else if (a == "--ads") {
@@ -287,6 +335,19 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
     if (o.scene && *o.scene != "GameScene") err = "--replay plays in the game scene: --scene must be GameScene";
     else if (o.mode || o.target || o.timeLimit) err = "--replay takes the mode, target and time from its log";
     else if (o.autoplay) err = "--replay plays the log's own taps: --autoplay does not go with it";
+    else o.scene = "GameScene";
+  }
+  // The daily run is one run on one grid: nothing of it can be chosen.
+  if (err.empty() && o.daily && o.practice) err = "--daily and --practice cannot be used together";
+  if (err.empty() && (o.daily || o.practice) && o.replay)
+    err = fmt::format("{} and --replay cannot be used together", o.daily ? "--daily" : "--practice");
+  if (err.empty() && o.daily && (o.mode || o.target || o.timeLimit))
+    err = "--daily plays the day's own run: it takes no --mode, --target or --time";
+  if (err.empty() && o.pace && !o.practice) err = "--pace goes with --practice";
+  if (err.empty() && (o.daily || o.practice)) {
+    if (o.scene && *o.scene != "GameScene")
+      err = fmt::format("{} starts in the game scene, not in '{}'", o.daily ? "--daily" : "--practice",
+                        Quoted(*o.scene));
     else o.scene = "GameScene";
   }
   if (err.empty() && o.safeArea) {

@@ -44,6 +44,13 @@ struct Options {
   std::optional<int> target;
   std::optional<double> timeLimit;
   std::optional<Autoplay> autoplay;
+  // Today's daily run, or a practice run with its pace, started directly in the game scene.
+  bool daily = false;
+  bool practice = false;
+  std::optional<int> pace;
+  // The wall clock as if the machine's were set to this moment (UTC) at start: a development and
+  // test aid for the daily grid's calendar.
+  std::optional<std::string> clock;
   // The phone build's behaviour (touch input, no hover) instead of the desktop's.
   bool phone = false;
   // What the advertising stand-in answers this run.
@@ -69,5 +76,8 @@ std::string UsageText();
 // Strict number parsing: the whole text must be the number.
 std::optional<double> ParseNumber(const std::string& s);
 std::optional<long long> ParseInteger(const std::string& s);
+// A --clock moment in seconds since 1970-01-01 UTC: YYYY-MM-DD (midnight) or YYYY-MM-DDTHH:MM:SS,
+// optionally ending in Z.
+std::optional<int64_t> ParseClock(const std::string& v);
 
 }  // namespace app

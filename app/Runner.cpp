@@ -32,6 +32,7 @@
 #include "engine/render/WindowRenderer.h"
 #include "engine/text/Font.h"
 #include "game/data/DesktopSettings.h"
+#include "game/gameplay/DailyVerify.h"
 #include "game/gameplay/GameProcess.h"
 #include "game/gameplay/RunLog.h"
 #include "game/scenes/Scenes.h"
@@ -255,7 +256,8 @@ int VerifyRunLog(const std::string& path) {
     std::printf("not a run log: %s (%s)\n", StringExtensions::Excerpt(path).c_str(), read.error.c_str());
     return 2;
   }
-  const Verdict verdict = Verify(*read.log);
+  // A daily run's log is checked as the day's run too.
+  const Verdict verdict = VerifyRun(*read.log);
   std::printf("%s\n", verdict.line.c_str());
   return verdict.ok ? 0 : 1;
 }

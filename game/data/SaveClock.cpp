@@ -65,6 +65,11 @@ PinnedClock& Pinned() {
   return clock;
 }
 
+int64_t& Shift() {
+  static int64_t seconds = 0;
+  return seconds;
+}
+
 }  // namespace
 
 std::string DateTime::ToInvariantString() const {
@@ -112,12 +117,12 @@ DateTime DateTime::FromEpochSeconds(int64_t seconds) {
 DateTime SaveClock::UtcNow() {
   if (Pinned().on) return DateTime::FromEpochSeconds(Pinned().utcSeconds);
   const auto now = std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
-  return DateTime::FromEpochSeconds(now.time_since_epoch().count());
+  return DateTime::FromEpochSeconds(now.time_since_epoch().count() + Shift());
 }
 
 DateTime SaveClock::LocalNow() {
   if (Pinned().on) return DateTime::FromEpochSeconds(Pinned().utcSeconds + Pinned().localOffset);
-  const std::time_t now = std::time(nullptr);
+  const std::time_t now = std::time(nullptr) + static_cast<std::time_t>(Shift());
   std::tm local{};
   if (localtime_r(&now, &local) == nullptr) return UtcNow();
   DateTime t;
@@ -139,3 +144,5 @@ void SaveClock::Advance(int64_t seconds) { Pinned().utcSeconds += seconds; }
 void SaveClock::Reset() { Pinned() = {}; }
 
 bool SaveClock::pinned() { return Pinned().on; }
+
+void SaveClock::ShiftBy(int64_t seconds) { Shift() = seconds; }

@@ -44,6 +44,10 @@ class SaveClock {
   static void Advance(int64_t seconds);
   // Back to the system clock.
   static void Reset();
+  // The system clock read `seconds` later (earlier when negative) from now on, as if the machine's
+  // clock had been set so: the runner's --clock, for trying the calendar from outside. Reset
+  // leaves it; ShiftBy(0) takes it back.
+  static void ShiftBy(int64_t seconds);
   static bool pinned();
 };
 

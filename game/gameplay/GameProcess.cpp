@@ -15,6 +15,8 @@
 #include "game/audio/AudioFile.h"
 #include "game/data/PlayersDataController.h"
 #include "game/gameplay/GameSettlement.h"
+#include "game/gameplay/RunEnd.h"
+#include "game/gameplay/RunKind.h"
 #include "game/gameplay/RunLogStore.h"
 
 bool GameProcess::游戏未开始() {
@@ -65,6 +67,7 @@ void GameProcess::Awake() {
   runLog_.limitMs = limitMs_;
   runLog_.seed = seed;
   runLog_.build = engine::Application::version();
+  if (!replay_ && NextRun::IsDaily()) runLog_.daily = NextRun::date.ToString();
 }
 
 void GameProcess::Start() {
@@ -206,9 +209,10 @@ void GameProcess::游戏结束() {
   runLog_.result = {_correctBlackClicks, liveMs_, 游戏Win};
   if (started_) {
     engine::Log::Info(frames_.Line());
-    // The run behind a new best record is kept as the mode's best.
-    if (!replay_) KeepRunLog();
+    // The run behind a new best record is kept as the mode's best; practice keeps no log at all.
+    if (!replay_ && !NextRun::IsPractice()) KeepRunLog();
   }
+  KeepRunEnd(*this);
 }
 
 void GameProcess::KeepRunLog() {
@@ -219,6 +223,26 @@ void GameProcess::KeepRunLog() {
   const std::optional<GameRecord> best = BestRecord(游戏mode);
   const bool newBest = 游戏Win && best && best != recordBefore_;
   RunLogStore::Keep(runLog_, newBest);
+}
+
+void GameProcess::ResetForAnotherRun() {
+  游戏Status = 游戏状态::未开始;
+  游戏Win = false;
+  _hudStartTime = 0;
+  _correctBlackClicks = 0;
+  _liveTime = 0;
+  tapsPerSecond.clear();
+  // A run of its own: its own seed, an empty log, a fresh clock and frame report.
+  seed = nextSeed.value_or(engine::Random::NextUInt());
+  nextSeed.reset();
+  runLog_.seed = seed;
+  runLog_.taps.clear();
+  runLog_.result = {};
+  runStart_ = 0;
+  started_ = false;
+  liveMs_ = 0;
+  frames_ = FrameReport{};
+  recordBefore_.reset();
 }
 
 std::optional<GameRecord> GameProcess::BestRecord(::游戏mode mode) {
@@ -235,8 +259,9 @@ void GameProcess::游戏结算() {
 
 void GameProcess::游戏胜利() {
   AudioSFX::游戏胜利音效();
-  // A replay plays a run already counted: it keeps no record.
-  if (replay_) return;
+  // A replay plays a run already counted: it keeps no record. A daily run keeps its result in the
+  // daily book, a practice run nothing.
+  if (replay_ || !NextRun::KeepsRecord()) return;
   if (PlayersDataController* c = PlayersDataController::Instance(); c && c->PlayersSaveData)
     c->PlayersSaveData->是否新纪录(游戏mode, _correctBlackClicks, _liveTime, 0);
 }

@@ -63,6 +63,9 @@ class GameProcess : public Singleton<GameProcess> {
   static std::string Subtitle语();
   void RefreshTopRightHud();
   void 目标达成判断();
+  // Back to a run not yet started, as a fresh scene's game process begins one: for a run that
+  // starts again in place (practice) instead of with a new visit of the scene.
+  void ResetForAnotherRun();
   // The player's best record of `mode`; none without one or without the player's records.
   static std::optional<GameRecord> BestRecord(::游戏mode mode);
 

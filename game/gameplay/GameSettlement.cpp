@@ -13,6 +13,7 @@
 #include "game/data/PlayersDataController.h"
 #include "game/data/Players_EnergySystem.h"
 #include "game/gameplay/GameProcess.h"
+#include "game/gameplay/RunKind.h"
 #include "game/gameplay/TapsPlot.h"
 #include "game/shell/Global.h"
 #include "game/util/Calc.h"
@@ -107,6 +108,7 @@ std::string GameSettlement::RecordText(游戏mode mode, const std::optional<Game
 
 void GameSettlement::再来一局() {
   if (paid_) return;
+  if (againInPlace && againInPlace()) return;
   PlayersDataController* c = PlayersDataController::Instance();
   if (!c || !c->PlayersSaveData) {
     engine::Log::Error("没有玩家存档，无法再来一局");
@@ -121,6 +123,8 @@ void GameSettlement::再来一局() {
     const PlayersDataController* data = PlayersDataController::Instance();
     if (GameProcess::游戏mode == 游戏mode::空 && data && data->PlayersSaveData)
       GameProcess::目标块数 = data->PlayersSaveData->上次的空记录块数();
+    // Another daily run is today's, should the day have turned since this one began.
+    if (NextRun::IsDaily()) NextRun::Daily(TodayUtc());
     if (Global::加载游戏场景) Global::加载游戏场景();
   });
 }

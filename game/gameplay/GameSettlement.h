@@ -2,6 +2,7 @@
 // The panel that closes a run: the taps-per-minute result, a verdict word in black for a win or
 // red for a loss, and a classical quotation picked by mode and outcome.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -56,6 +57,8 @@ class GameSettlement : public engine::Component {
   // as the lobby pays it, then the game scene loads behind the loading panel. A shortage shows the
   // energy popup and stays. Once paid, further presses do nothing while the scene is on its way.
   void 再来一局();
+  // Set by the scene: starts the next run in place instead (practice), answering whether it did.
+  std::function<bool()> againInPlace;
   bool HasPaid() const { return paid_; }
 
   // Every quotation a won (胜) or lost run in `mode` draws from, in order; none for a mode the lobby

@@ -89,6 +89,13 @@ void GridController::RefreshAllCells() {
   }
 }
 
+void GridController::Redeal(uint32_t dealSeed) {
+  if (!built()) return;
+  deal_.Seed(dealSeed);
+  for (auto& column : _blackColumnPerRow) column = deal_.Range(0, columns);
+  RefreshAllCells();
+}
+
 bool GridController::IsWrongBottomRowClick(int row, int col) const {
   if (row != rows - 1 || row < 0 || row >= static_cast<int>(_blackColumnPerRow.size())) return false;
   return col != _blackColumnPerRow[static_cast<std::size_t>(row)];

@@ -37,6 +37,10 @@ class GridController : public engine::Component {
 
   void Start() override;
 
+  // A fresh deal on the tiles already built, for a run that starts again in place: the rows are
+  // dealt from `dealSeed` as when the grid was built from its run's seed.
+  void Redeal(uint32_t dealSeed);
+
   // Read access for the HUD, the autoplay bot and tests.
   bool built() const { return !_cells.empty(); }
   Grid* cell(int row, int col) const;

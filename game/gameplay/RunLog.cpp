@@ -1,5 +1,7 @@
 #include "game/gameplay/RunLog.h"
 
+#include "game/gameplay/DailyDate.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -135,6 +137,7 @@ std::string RunLogText(const RunLog& log) {
       R"({{"version": {}, "mode": "{}", "target": {}, "limit": {}, "seed": {}, "build": {}, )", log.version,
       ModeName(log.mode), log.target, RunSeconds(log.limitMs), log.seed,
       json(log.build).dump(-1, ' ', false, json::error_handler_t::replace));
+  if (!log.daily.empty()) out += fmt::format(R"("daily": "{}", )", log.daily);
   out += R"("taps": [)";
   for (std::size_t i = 0; i < log.taps.size(); ++i) {
     const RunTap& t = log.taps[i];
@@ -193,6 +196,13 @@ RunLogParse ParseRunLog(std::string_view text) {
   if (const json* v = r.Field(doc, "build", top)) {
     if (v->is_string()) log.build = v->get<std::string>();
     else r.Fail("the build is not a text");
+  }
+  // Only a daily run's log has its date; one it has must be a day.
+  if (const auto it = doc.find("daily"); it != doc.end() && r.error.empty()) {
+    if (!it->is_string()) r.Fail("the daily date is not a text");
+    else if (!DailyDate::Parse(it->get_ref<const std::string&>()))
+      r.Fail(fmt::format("the daily date \"{}\" is not a day", Shown(it->get_ref<const std::string&>())));
+    else log.daily = it->get<std::string>();
   }
   if (const json* v = r.Field(doc, "taps", top); v && r.error.empty()) {
     if (!v->is_array()) {

@@ -52,6 +52,9 @@ struct RunLog {
   int64_t limitMs = 0;
   uint32_t seed = 0;
   std::string build;
+  // A daily run's date ("YYYY-MM-DD", UTC): its grid is that day's. Empty for any other run, and
+  // then not in the file.
+  std::string daily;
   std::vector<RunTap> taps;  // in the order they happened
   RunResult result;
   bool operator==(const RunLog&) const = default;

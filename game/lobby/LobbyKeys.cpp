@@ -156,13 +156,20 @@ void LobbyKeys::Update() {
       }
     }
   }
-  // Remembered per view, for the way back from a page.
-  if (!inPopup_ && focus_) {
-    const int view = CurrentView();
-    if (view >= 0) {
-      if (static_cast<int>(remembered_.size()) <= view) remembered_.resize(static_cast<std::size_t>(view) + 1);
-      remembered_[static_cast<std::size_t>(view)] = focus_;
-    }
+  // Remembered per view, for the way back from a page. Only a focus among the view's own controls:
+  // a key that switches the view leaves the focus on the old view's control for the rest of the
+  // frame, and that must not stand for the new view's.
+  // (The view's own lists, not CurrentControls: that looks for popups through the whole scene.)
+  const int view = CurrentView();
+  auto owns = [&](const std::vector<engine::Ref<GameObject>>& list) {
+    return std::find(list.begin(), list.end(), focus_) != list.end();
+  };
+  const bool ownControl = view >= 0 && view < static_cast<int>(controls.size()) &&
+                          (owns(controls[static_cast<std::size_t>(view)]) ||
+                           (view == MainScene::Lobby && owns(drawerControls)));
+  if (!inPopup_ && focus_ && ownControl) {
+    if (static_cast<int>(remembered_.size()) <= view) remembered_.resize(static_cast<std::size_t>(view) + 1);
+    remembered_[static_cast<std::size_t>(view)] = focus_;
   }
   PlaceRing();
 }

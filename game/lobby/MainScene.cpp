@@ -6,7 +6,9 @@
 #include "game/data/DataRoutes.h"
 #include "game/data/PlayersDataController.h"
 #include "game/data/Players_EnergySystem.h"
+#include "game/gameplay/DailyDate.h"
 #include "game/gameplay/GameProcess.h"
+#include "game/gameplay/RunKind.h"
 #include "game/shell/Global.h"
 
 ::PlayersSaveData* MainScene::PlayersSaveData() const {
@@ -75,6 +77,14 @@ void MainScene::Start() {
     设置界面->ClickFun = [self] {
       if (self) self->Open(SettingsPage);
     };
+  if (dailyCard)
+    dailyCard->ClickFun = [self] {
+      if (self) self->Open(DailyPage);
+    };
+  if (practiceCard)
+    practiceCard->ClickFun = [self] {
+      if (self) self->Open(PracticePage);
+    };
 }
 
 void MainScene::设置体力值() {
@@ -111,6 +121,7 @@ void MainScene::开始_道(int32_t num, bool main) {
     Open(DaoPanel);
     return;
   }
+  NextRun::Regular();
   GameProcess::目标块数 = num;
   GameProcess::游戏mode = 游戏mode::道;
   开始游戏();
@@ -123,6 +134,7 @@ void MainScene::开始_悟(float time, bool main) {
     Open(WuPanel);
     return;
   }
+  NextRun::Regular();
   GameProcess::目标时间 = time;
   GameProcess::游戏mode = 游戏mode::悟;
   开始游戏();
@@ -131,9 +143,29 @@ void MainScene::开始_悟(float time, bool main) {
 void MainScene::开始_空() {
   if (StartAlreadyPaid()) return;
   const ::PlayersSaveData* data = PlayersSaveData();
+  NextRun::Regular();
   GameProcess::目标块数 = data ? data->上次的空记录块数() : 0;
   GameProcess::游戏mode = 游戏mode::空;
   开始游戏();
+}
+
+void MainScene::StartDaily() {
+  if (StartAlreadyPaid()) return;
+  // The day is taken as the run is paid for: a run begun before midnight plays that day's grid.
+  NextRun::Daily(TodayUtc());
+  开始游戏();
+}
+
+void MainScene::StartPractice(游戏mode mode, int pace) {
+  if (StartAlreadyPaid()) return;
+  NextRun::Practice(pace);
+  GameProcess::游戏mode = mode;
+  // The targets the lobby's own buttons give: thirty tiles, eight seconds, the best endless count.
+  const ::PlayersSaveData* data = PlayersSaveData();
+  GameProcess::目标块数 = mode == 游戏mode::空 ? (data ? data->上次的空记录块数() : 0) : 30;
+  GameProcess::目标时间 = 8.0f;
+  paid_ = true;  // nothing to pay, but one start is all the lobby takes
+  if (Global::加载游戏场景) Global::加载游戏场景();
 }
 
 void MainScene::开始游戏() {

@@ -14,6 +14,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Text.h"
+#include "game/common/GameTypes.h"
 #include "game/shell/SceneSystem.h"
 #include "game/ui/EffectManager.h"
 #include "game/ui/UIViewController.h"
@@ -26,7 +27,15 @@ class StarController;
 class MainScene : public SceneSystem<MainScene> {
  public:
   // The lobby's views, in this order.
-  enum View : int { Lobby = 0, DaoPanel = 1, WuPanel = 2, DuPage = 3, SettingsPage = 4 };
+  enum View : int {
+    Lobby = 0,
+    DaoPanel = 1,
+    WuPanel = 2,
+    DuPage = 3,
+    SettingsPage = 4,
+    DailyPage = 5,
+    PracticePage = 6
+  };
 
   engine::Ref<UI_Button> Button_开始游戏;             // kept with the scene; unused here
   engine::Ref<engine::Transform> Transform_开始游戏;  // kept with the scene; unused here
@@ -40,6 +49,9 @@ class MainScene : public SceneSystem<MainScene> {
   engine::Ref<UI_Button> 度;
   engine::Ref<BtnEffectManager> 设置界面;
   engine::Ref<::UIViewController> UIViewController;
+  // Below the mode cards: the daily grid's page and practice's.
+  engine::Ref<UI_Button> dailyCard;
+  engine::Ref<UI_Button> practiceCard;
 
   // The records of the player data controller; null without one.
   ::PlayersSaveData* PlayersSaveData() const;
@@ -56,6 +68,11 @@ class MainScene : public SceneSystem<MainScene> {
   void 开始_空();
   // Pays one energy point and loads the game scene; a shortage shows its popup and stays.
   void 开始游戏();
+  // Today's daily run: a 道 run to kDailyTiles on today's grid, paid like any run.
+  void StartDaily();
+  // A practice run of `mode` with a pace (beats a second, 0 for none): it costs nothing, so it
+  // loads the game scene at once.
+  void StartPractice(游戏mode mode, int pace);
   void 每日奖励();
   void 设置体力值();
   // The pages' way back: view 0 of the lobby there is.

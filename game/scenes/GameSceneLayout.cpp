@@ -21,6 +21,7 @@
 #include "game/gameplay/RunReplay.h"
 #include "game/gameplay/TapFeedback.h"
 #include "game/gameplay/TapsPlot.h"
+#include "game/scenes/GameSceneRunKind.h"
 #include "game/scenes/SceneKit.h"
 #include "game/scenes/Scenes.h"
 #include "game/scenes/Theme.h"
@@ -218,6 +219,10 @@ class EnterWithMove : public engine::Component {
 struct Settlement {
   GameSettlement* panel = nullptr;
   ui::Button* again = nullptr;
+  GameObject* card = nullptr;
+  ui::Text* plotCaption = nullptr;
+  ui::Text* plotPeak = nullptr;
+  TapsPlot* plot = nullptr;
 };
 
 Settlement BuildSettlement(GameObject* canvas) {
@@ -257,9 +262,11 @@ Settlement BuildSettlement(GameObject* canvas) {
   stamp->gameObject()->SetActive(false);
   s->newRecordMark = engine::Ref<GameObject>(stamp->gameObject());
 
-  Label("TapsPlotCaption", c, Rect(90, 530, 360, 30), "每秒点中", 24, kInkGrey, ui::TextAnchor::MiddleLeft);
-  ui::Text* peak = Label("TapsPlotPeak", c, Rect(450, 530, 360, 30), "", 24, kInkGrey, ui::TextAnchor::MiddleRight);
-  auto* plot = Box("TapsPlot", c, Rect(90, 566, 720, 100))->AddComponent<TapsPlot>();
+  // The plot leaves the right of its row to the run's rhythm (GameSceneRunKind).
+  ui::Text* caption = Label("TapsPlotCaption", c, Rect(90, 530, 240, 30), "每秒点中", 24, kInkGrey,
+                            ui::TextAnchor::MiddleLeft);
+  ui::Text* peak = Label("TapsPlotPeak", c, Rect(330, 530, 240, 30), "", 24, kInkGrey, ui::TextAnchor::MiddleRight);
+  auto* plot = Box("TapsPlot", c, Rect(90, 566, 480, 100))->AddComponent<TapsPlot>();
   plot->barColor = kInkSoft;
   plot->peakColor = kSeal;
   plot->peakText = engine::Ref<ui::Text>(peak);
@@ -290,7 +297,7 @@ Settlement BuildSettlement(GameObject* canvas) {
   home->gameObject()->AddComponent<ArmWhenShown>()->button = engine::Ref<ui::Button>(home);
 
   panel->SetActive(false);  // hidden until the run ends
-  return {s, again};
+  return {s, again, c, caption, peak, plot};
 }
 
 // Over the grid, in a rectangle of its own size and place: the flash of each column under the
@@ -355,7 +362,7 @@ void BuildGameSceneLayout() {
   replay->againButton = engine::Ref<GameObject>(settled.again->gameObject());
   GameSettlement* settlement = settled.panel;
   GameObject* marks = Box("GridMarks", root, kGridArea);
-  BuildTapFeedback(grid, flashes, marks);
+  TapFeedback* feedback = BuildTapFeedback(grid, flashes, marks);
 
   auto* process = GameObject::Create("GameProcess")->AddComponent<GameProcess>();
   process->topRightCpsText = engine::Ref<ui::Text>(header.cps);
@@ -375,6 +382,9 @@ void BuildGameSceneLayout() {
   keys->返回按钮 = engine::Ref<ui::Button>(header.back);
   keys->againButton = engine::Ref<ui::Button>(settled.again);
   keys->laneLetters = LaneLetters(laneKeys, grid);
+
+  BuildRunKindParts({root, settled.card, settled.plotCaption, settled.plotPeak, settled.plot, grid, settlement,
+                     feedback, controller->gameObject()});
 }
 
 }  // namespace scenes

@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/UI.h"
 #include "game/data/PlayersDataController.h"
+#include "game/gameplay/RunKind.h"
 #include "game/lobby/ChangeButton.h"
 #include "game/lobby/Currency.h"
 #include "game/lobby/EnergyDisplay.h"
@@ -20,6 +21,8 @@
 #include "game/lobby/OnOff.h"
 #include "game/lobby/Plan_DAO.h"
 #include "game/lobby/Plan_DU.h"
+#include "game/lobby/Plan_Daily.h"
+#include "game/lobby/Plan_Practice.h"
 #include "game/lobby/Plan_Setting.h"
 #include "game/lobby/Plan_WU.h"
 #include "game/lobby/Rank_Self.h"
@@ -424,6 +427,103 @@ void NoticeOnOpening(GameObject* page, UI_RedDot* dot) {
   };
 }
 
+// A card of the row below the modes: its word above a line of its own.
+ui::Button* SmallCard(GameObject* hall, const std::string& word, Rect r, const std::string& line) {
+  ui::Button* b = kit::Button(word, hall, r, theme::kButtonWash);
+  kit::Label("Word", b->gameObject(), Rect(0, 8, r.width, 74), word, 60, theme::kInk);
+  kit::Label("Caption", b->gameObject(), Rect(0, 84, r.width, 36), line, 26, theme::kInkSoft);
+  return b;
+}
+
+// The part of a page's card below its title, active only while the page shows.
+GameObject* ContentOf(const Page& p) {
+  GameObject* content = kit::Stretch("Content", p.card);
+  auto* keeper = p.view->gameObject()->AddComponent<ContentWhileShown>();
+  keeper->view = Ref<UIView>(p.view);
+  keeper->content = Ref<GameObject>(content);
+  content->SetActive(false);
+  return content;
+}
+
+// The 今日 page: today's date, best and runs, the streak, the strip of the last fourteen days.
+Plan_Daily* DailyPageOf(GameObject* root) {
+  Page p = MakePage(root, "Plan_Daily", "今日 · 同局");
+  auto* plan = p.view->gameObject()->AddComponent<Plan_Daily>();
+  GameObject* face = ContentOf(p);
+  plan->content = Ref<GameObject>(face);
+  plan->ink = theme::kInk;
+  plan->paper = theme::kPaperDeep;
+  plan->wash = theme::kInkFaint;
+  plan->date = kit::Label("Date", face, Rect(0, 205, kPageCard.width, 50), "", 34, theme::kInkQuiet);
+  plan->best = kit::Label("Best", face, Rect(0, 270, kPageCard.width, 90), "", 60, theme::kInk);
+  plan->runs = kit::Label("Runs", face, Rect(0, 365, kPageCard.width / 2, 60), "", 38, theme::kInkSoft);
+  plan->streak = kit::Label("Streak", face, Rect(kPageCard.width / 2, 365, kPageCard.width / 2, 60), "", 38,
+                            theme::kInkSoft);
+  // Fourteen marks in one row, today last and underlined in seal red.
+  GameObject* strip = kit::Box("Strip", face, Rect(72, 470, 756, 60));
+  for (int i = 0; i < DailyBook::kStripDays; ++i) {
+    // One plain square a day, its colour the mark: two objects a day keep a resting lobby cheap.
+    ui::Image* mark = kit::Panel("Day" + std::to_string(i), strip, Rect(54.0f * static_cast<float>(i), 0, 48, 48),
+                                 theme::kPaperDeep);
+    plan->marks[static_cast<std::size_t>(i)] = mark;
+    plan->markDays[static_cast<std::size_t>(i)] = kit::Label("Day", mark->gameObject(), Rect(0, 0, 48, 48), "", 22,
+                                                             theme::kInk);
+  }
+  kit::Panel("Today", strip, Rect(54.0f * (DailyBook::kStripDays - 1), 54, 48, 5), theme::kVermilion);
+  kit::Label("Legend", face, Rect(0, 545, kPageCard.width, 44), "墨为成，灰为行，白为缺", 28, theme::kInkQuiet);
+  kit::Label("Hint", face, Rect(0, 610, kPageCard.width, 60), "三十块 · 人人同格 · 每局一点体力", 34, theme::kInkSoft);
+  plan->back = PageButton(face, "返回", Rect(120, 780, 300, 120), "返回", false);
+  plan->start = PageButton(face, "开始游戏", Rect(480, 780, 300, 120), "开始", true);
+  return plan;
+}
+
+// The 练习 page: a mode and a pace, chosen by tapping, and a start that costs nothing.
+Plan_Practice* PracticePageOf(GameObject* root) {
+  Page p = MakePage(root, "Plan_Practice", "练习 · 不计");
+  auto* plan = p.view->gameObject()->AddComponent<Plan_Practice>();
+  GameObject* face = ContentOf(p);
+  plan->ink = theme::kInk;
+  plan->paper = theme::kPaper;
+  plan->wash = theme::kButtonWash;
+  auto choice = [&](GameObject* row, const std::string& name, Rect r, const std::string& word, int size) {
+    ui::Text* caption = nullptr;
+    ui::Button* b = kit::TextButton(name, row, r, word, size, theme::kButtonWash, theme::kInk, &caption);
+    Plan_Practice::Choice c;
+    c.face = b->GetComponent<ui::Image>();
+    c.word = caption;
+    c.button = EffectButton<BtnEffectManager>(b);
+    return c;
+  };
+  kit::Label("ModeCaption", face, Rect(0, 210, kPageCard.width, 50), "择一道", 36, theme::kInkSoft);
+  GameObject* modes = kit::Box("Modes", face, Rect(120, 270, 660, 130));
+  const char* words[] = {"道", "空", "悟"};
+  for (int i = 0; i < 3; ++i)
+    plan->modes.push_back(choice(modes, words[i], Rect(230.0f * static_cast<float>(i), 0, 200, 130), words[i], 80));
+  kit::Label("PaceCaption", face, Rect(0, 440, kPageCard.width, 50), "节拍（每秒击数）", 36, theme::kInkSoft);
+  GameObject* paces = kit::Box("Paces", face, Rect(90, 500, 720, 110));
+  for (std::size_t i = 0; i < NextRun::kPaces.size(); ++i) {
+    const int beats = NextRun::kPaces[i];
+    const std::string word = beats == 0 ? "无" : std::to_string(beats);
+    plan->paces.push_back(
+        choice(paces, "Pace" + std::to_string(beats), Rect(148.0f * static_cast<float>(i), 0, 128, 110), word, 50));
+  }
+  kit::Label("Hint", face, Rect(0, 650, kPageCard.width, 60), "不耗体力 · 不计纪录 · R 或空格即刻再来", 32,
+             theme::kInkQuiet);
+  plan->back = PageButton(face, "返回", Rect(120, 780, 300, 120), "返回", false);
+  plan->start = PageButton(face, "开始游戏", Rect(480, 780, 300, 120), "开始", true);
+  return plan;
+}
+
+// The practice page's controls in reading order: the modes, the paces, back and start.
+std::vector<Ref<GameObject>> PracticeControls(const Plan_Practice* plan) {
+  std::vector<Ref<GameObject>> list;
+  for (const auto* row : {&plan->modes, &plan->paces})
+    for (const Plan_Practice::Choice& c : *row) list.emplace_back(c.button ? c.button->gameObject() : nullptr);
+  list.emplace_back(plan->back ? plan->back->gameObject() : nullptr);
+  list.emplace_back(plan->start ? plan->start->gameObject() : nullptr);
+  return list;
+}
+
 }  // namespace
 
 void BuildMainSceneLayout() {
@@ -461,12 +561,16 @@ void BuildMainSceneLayout() {
   lobby->空 = ModeCard(hall, 游戏mode::空, "无穷之行，一失即止", 875);
   lobby->悟 = ModeCard(hall, 游戏mode::悟, "八秒之内，多点见功", 1175);
 
-  ui::Button* records = kit::Button("度", hall, Rect(160, 1465, 760, 130), theme::kButtonWash);
-  kit::Label("Word", records->gameObject(), Rect(20, 5, 120, 120), "度", 84, theme::kInk);
-  kit::Label("Caption", records->gameObject(), Rect(160, 30, 560, 70), "往昔之迹，各道之最", 42, theme::kInkSoft,
-             ui::TextAnchor::MiddleLeft);
+  // Below the modes, one row: the daily grid, the records (度, where it always stood) and practice.
+  ui::Button* daily = SmallCard(hall, "今日", Rect(160, 1465, 240, 130), "每日一局");
+  ui::Button* records = SmallCard(hall, "度", Rect(420, 1465, 240, 130), "往昔之迹");
+  ui::Button* practice = SmallCard(hall, "练习", Rect(680, 1465, 240, 130), "不耗体力");
   lobby->度 = EffectButton<UI_Button>(records);
-  UI_RedDot* dot = RedDot(records->gameObject(), Rect(722, 10, 28, 28));
+  UI_RedDot* dot = RedDot(records->gameObject(), Rect(202, 10, 28, 28));
+  daily->gameObject()->AddComponent<DailyCard>()->caption =
+      daily->gameObject()->FindChild("Caption")->GetComponent<ui::Text>();
+  lobby->dailyCard = EffectButton<UI_Button>(daily);
+  lobby->practiceCard = EffectButton<UI_Button>(practice);
 
   kit::Label("Rule", hall, Rect(40, 1625, 1000, 70), "四列五行，每行一黑，点黑勿白", 36, theme::kInkQuiet);
 
@@ -478,7 +582,9 @@ void BuildMainSceneLayout() {
       Slide(lobby->道->gameObject(), HideDirection::左, 0.2f,
             {Slide(lobby->空->gameObject(), HideDirection::左, 0.2f,
                    {Slide(lobby->悟->gameObject(), HideDirection::左, 0.2f)})}),
+      Slide(daily->gameObject(), HideDirection::下),
       Slide(records->gameObject(), HideDirection::下),
+      Slide(practice->gameObject(), HideDirection::下),
       Slide(purse->gameObject(), HideDirection::下),
       Slide(sound->设置->gameObject(), HideDirection::右),
   };
@@ -489,10 +595,13 @@ void BuildMainSceneLayout() {
   auto* du = RecordsPage(root);
   NoticeOnOpening(du->gameObject(), dot);
   auto* setting = SettingsPage(root);
+  auto* today = DailyPageOf(root);
+  auto* training = PracticePageOf(root);
 
   auto* views = root->AddComponent<UIViewController>();
-  views->views = {Ref<UIView>(hallView), dao->GetComponent<UIView>(), wu->GetComponent<UIView>(),
-                  du->GetComponent<UIView>(), setting->GetComponent<UIView>()};
+  views->views = {Ref<UIView>(hallView),           dao->GetComponent<UIView>(),     wu->GetComponent<UIView>(),
+                  du->GetComponent<UIView>(),      setting->GetComponent<UIView>(), today->GetComponent<UIView>(),
+                  training->GetComponent<UIView>()};
   lobby->UIViewController = views;
 
   // The keyboard's focus: a seal-red ring a little outside the focused control, over every control
@@ -518,15 +627,17 @@ void BuildMainSceneLayout() {
   settings.push_back(go(setting->返回.get()));
   keys->controls = {
       {go(lobby->Button_每日奖励.get()), go(lobby->设置界面.get()), go(lobby->道.get()), go(lobby->空.get()),
-       go(lobby->悟.get()), go(lobby->度.get()), Ref<GameObject>(purse->Gold->AddButton->gameObject()),
-       go(sound->设置.get())},
+       go(lobby->悟.get()), go(lobby->dailyCard.get()), go(lobby->度.get()), go(lobby->practiceCard.get()),
+       Ref<GameObject>(purse->Gold->AddButton->gameObject()), go(sound->设置.get())},
       {go(dao->块选择.get()), go(dao->返回.get()), go(dao->开始游戏.get())},
       {go(wu->块选择.get()), go(wu->返回.get()), go(wu->开始游戏.get())},
       {go(rank->道记录->watch.get()), go(rank->空记录->watch.get()), go(rank->悟记录->watch.get()), go(du->返回.get())},
       settings,
+      {go(today->back.get()), go(today->start.get())},
+      PracticeControls(training),
   };
-  // The lobby's first choice is the 道 card.
-  keys->firstChoice = {2, 0, 0, 0, 0};
+  // The lobby's first choice is the 道 card; the daily page's its start.
+  keys->firstChoice = {2, 0, 0, 0, 0, 1, 0};
   keys->drawerControls = {go(sound->音乐.get()), go(sound->音效.get())};
   keys->views = views;
   keys->soundDrawer = sound;

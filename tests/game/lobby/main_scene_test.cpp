@@ -154,11 +154,11 @@ struct LobbyTest : savetest::DataFolderTest {
 
 TEST_F(LobbyTest, TheViewsStandInOrderWithOnlyTheLobbyShown) {
   OpenLobby();
-  ASSERT_EQ(lobby->UIViewController->ViewCount(), 5);
-  const char* names[] = {"Lobby", "Plan_DAO", "Plan_WU", "Plan_DU", "Plan_Setting"};
-  for (int i = 0; i < 5; ++i) EXPECT_EQ(View(i)->gameObject()->name, names[i]);
+  ASSERT_EQ(lobby->UIViewController->ViewCount(), 7);
+  const char* names[] = {"Lobby", "Plan_DAO", "Plan_WU", "Plan_DU", "Plan_Setting", "Plan_Daily", "Plan_Practice"};
+  for (int i = 0; i < 7; ++i) EXPECT_EQ(View(i)->gameObject()->name, names[i]);
   EXPECT_EQ(Shown(), 0);
-  for (int i = 1; i < 5; ++i) {
+  for (int i = 1; i < 7; ++i) {
     EXPECT_EQ(View(i)->CanvasGroup->alpha, 0);
     EXPECT_FALSE(View(i)->CanvasGroup->blocksRaycasts);
   }
@@ -616,7 +616,9 @@ TEST_F(LobbyKeysTest, TheRingWalksTheLobbyInReadingOrderAndShowsOnlyForKeys) {
   GameObject* const order[] = {Of(lobby->道.get()),
                                Of(lobby->空.get()),
                                Of(lobby->悟.get()),
+                               Of(lobby->dailyCard.get()),
                                Of(lobby->度.get()),
+                               Of(lobby->practiceCard.get()),
                                Of(purse->Gold->AddButton.get()),
                                Of(drawer->设置.get()),
                                Of(lobby->Button_每日奖励.get()),
@@ -626,17 +628,18 @@ TEST_F(LobbyKeysTest, TheRingWalksTheLobbyInReadingOrderAndShowsOnlyForKeys) {
     bool shift;
     int at;  // in `order`
   };
-  const Step steps[] = {{"Tab", false, 0}, {"Tab", false, 1}, {"Down", false, 2}, {"Right", false, 3},
-                        {"Tab", false, 4}, {"Tab", false, 5}, {"Tab", false, 6},  {"Tab", false, 7},
-                        {"Tab", false, 0}, {"Tab", true, 7},  {"Up", false, 6},   {"Left", false, 5},
-                        {"Q", false, 5},   {"Tab", true, 4}};
+  const Step steps[] = {{"Tab", false, 0}, {"Tab", false, 1},  {"Down", false, 2}, {"Right", false, 3},
+                        {"Tab", false, 4}, {"Tab", false, 5},  {"Tab", false, 6},  {"Tab", false, 7},
+                        {"Tab", false, 8}, {"Tab", false, 9},  {"Tab", false, 0},  {"Tab", true, 9},
+                        {"Up", false, 8},  {"Left", false, 7}, {"Q", false, 7},    {"Tab", true, 6}};
+  constexpr int kGold = 6;
   for (const Step& s : steps) {
     SCOPED_TRACE(std::string(s.shift ? "Shift+" : "") + s.key);
     Key(s.key, s.shift);
     EXPECT_EQ(Ringed(), order[s.at]);
   }
   // The ring lies just outside its control, on every side.
-  const Rect control = ui::RectOf(order[4])->WorldRect();
+  const Rect control = ui::RectOf(order[kGold])->WorldRect();
   const Rect ring = ui::RectOf(keys->focusRing.get())->WorldRect();
   EXPECT_LT(ring.x, control.x);
   EXPECT_GT(ring.xMax(), control.xMax());
@@ -647,10 +650,9 @@ TEST_F(LobbyKeysTest, TheRingWalksTheLobbyInReadingOrderAndShowsOnlyForKeys) {
   Frame();
   EXPECT_EQ(Ringed(), nullptr);
   Key("Tab");
-  EXPECT_EQ(Ringed(), order[4]);
+  EXPECT_EQ(Ringed(), order[kGold]);
   // Enter is a tap on the control: the 悟 card pays its point and loads its run.
-  Key("Tab", true);
-  Key("Tab", true);
+  for (int i = 0; i < kGold - 2; ++i) Key("Tab", true);
   ASSERT_EQ(Ringed(), order[2]);
   Key("Keypad Enter");
   UntilLoaded(1);

@@ -25,6 +25,7 @@
 #include "engine/text/Font.h"
 #include "engine/ui/UI.h"
 #include "game/data/PlayersDataController.h"
+#include "game/gameplay/DailyBook.h"
 #include "game/gameplay/GameProcess.h"
 #include "game/gameplay/GridController.h"
 #include "game/gameplay/RunLog.h"
@@ -209,7 +210,11 @@ TEST_F(ReadableText, TheLobbyItsPagesAndItsPopups) {
   record().Energy = Players_Energy{3, 5, 0};  // the countdown shows
   Wait(0.5f);
   ExpectReadable("the lobby");
-  for (int view : {MainScene::DaoPanel, MainScene::WuPanel, MainScene::DuPage, MainScene::SettingsPage}) {
+  // A won day and a played one on the daily page's strip, for its marks' numbers.
+  DailyBook::Shared().Record(TodayUtc().Plus(-2), {true, 30, 5.0f});
+  DailyBook::Shared().Record(TodayUtc().Plus(-1), {false, 9, 2.0f});
+  for (int view : {MainScene::DaoPanel, MainScene::WuPanel, MainScene::DuPage, MainScene::SettingsPage,
+                   MainScene::DailyPage, MainScene::PracticePage}) {
     lobby->UIViewController->SwitchTo(view);
     Wait(0.8f);
     ExpectReadable(fmt::format("page {}", view));
