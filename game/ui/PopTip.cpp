@@ -9,6 +9,14 @@ bool PopTip::Claim() {
   return true;
 }
 
+namespace {
+int livePopups = 0;
+}  // namespace
+
+PopTip::PopTip() { ++livePopups; }
+PopTip::~PopTip() { --livePopups; }
+int PopTip::LiveCount() { return livePopups; }
+
 void PopTip::Start() {
   engine::Ref<PopTip> self(this);
   if (Button_Success)

@@ -16,6 +16,12 @@
 
 class PopTip : public engine::Component {
  public:
+  PopTip();
+  ~PopTip() override;
+  // How many popups exist, in any scene (those closed or about to go included): none means no
+  // popup can be on top, which the lobby's keys ask every frame of a resting screen.
+  static int LiveCount();
+
   engine::Ref<engine::ui::Text> Title;
   engine::Ref<engine::ui::Text> Info;
   engine::Ref<engine::ui::InputField> Input;

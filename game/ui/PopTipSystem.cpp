@@ -55,6 +55,8 @@ PopTip* PopTipSystem::弹窗Other(engine::Transform* parent, const std::string& 
 }
 
 PopTip* PopTipSystem::Topmost() {
+  // A resting screen has no popup at all: no need to walk every object of every scene to say so.
+  if (PopTip::LiveCount() == 0) return nullptr;
   PopTip* top = nullptr;
   // Children come in the order they were made, in the scene's own canvas and on the overlay alike.
   for (engine::Scene* scene : engine::World::Current().scenes())
