@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -47,18 +48,19 @@ void Say(const std::string& text) {
   std::fwrite(line.data(), 1, line.size(), stderr);
 }
 
-volatile std::sig_atomic_t gStop = 0;
+// Lock-free, so the handler may use it; exchanged, so of two signals exactly one is the second.
+std::atomic<int> gStop{0};
+static_assert(std::atomic<int>::is_always_lock_free);
 // The first signal ends the run at the end of its frame, exit save included. A frame that does
 // not end (or a player who does not wait) is answered by the second: the process ends at once.
 // Every save is a rename of a whole file, so what is on disk stays whole either way; only the
 // changes since the last save are lost.
 void OnSignal(int signal) {
-  if (gStop) {
+  if (gStop.exchange(1) != 0) {
     constexpr char kLine[] = "tiles: a second stop signal: ending at once, without the exit save\n";
     [[maybe_unused]] const ssize_t n = ::write(STDERR_FILENO, kLine, sizeof kLine - 1);
     ::_exit(128 + signal);
   }
-  gStop = 1;
 }
 
 void InstallSignals() {

@@ -15,6 +15,7 @@
 #include "engine/audio/internal/OggStream.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/StopSignals.h"
 
 namespace engine {
 
@@ -114,6 +115,7 @@ struct AudioEngine::PendingOpen {
   Opened result;  // written by the thread before `done`
 
   static int Run(void* self) {
+    engine::KeepStopSignalsOffThisThread();  // and off the device's thread, which inherits it
     auto* p = static_cast<PendingOpen*>(self);
     p->result = p->engine->OpenPaused();
     p->done.store(true, std::memory_order_release);

@@ -11,6 +11,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/Log.h"
+#include "engine/core/StopSignals.h"
 #include "engine/core/Time.h"
 #include "game/data/ArchiveList.h"
 #include "game/data/Asset.h"
@@ -126,6 +127,7 @@ void PlayersDataController::OpenSaveFile() {
   }
   // Reap the viewer's launcher without holding up the frame.
   std::thread([pid] {
+    engine::KeepStopSignalsOffThisThread();
     int status = 0;
     waitpid(pid, &status, 0);
   }).detach();

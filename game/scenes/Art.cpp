@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/StopSignals.h"
 #include "engine/core/Utf8.h"
 #include "engine/pixel/Texture.h"
 #include "engine/text/Font.h"
@@ -281,6 +282,7 @@ const std::vector<std::shared_ptr<engine::render::Sprite>>& LoadingPictures() {
     p.shown.push_back(std::move(sheet));
   }
   p.painter = std::thread([&slots = p.painted, paper] {
+    engine::KeepStopSignalsOffThisThread();
     for (std::size_t i = 0; i < std::size(kPaint); ++i) slots[i] = kPaint[i](*paper);
   });
   return p.shown;
