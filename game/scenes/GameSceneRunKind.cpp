@@ -24,7 +24,7 @@ using engine::GameObject;
 using engine::Rect;
 
 constexpr Color kInkSoft = Color::FromHex(0x3A342E);
-constexpr Color kInkGrey = Color::FromHex(0x6E655B);
+constexpr Color kInkGrey = theme::kInkQuiet;  // as the card's other quiet lines
 
 // A small seal-red stamp with its word in paper white.
 GameObject* Stamp(const std::string& name, GameObject* parent, Rect r, int size) {

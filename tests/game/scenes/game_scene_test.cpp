@@ -24,6 +24,7 @@
 #include "game/ui/EffectManager.h"
 #include "game/ui/UIPlatform.h"
 #include "support/RunTiles.h"
+#include "support/SceneTest.h"
 
 using engine::GameObject;
 using engine::Vec2;
@@ -32,26 +33,7 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60;
 
-struct GameSceneTest : ::testing::Test {
-  std::string dir;
-  std::unique_ptr<engine::World> world;
-  void SetUp() override {
-    engine::Log::SetConsoleEnabled(false);
-    std::string err;
-    ASSERT_TRUE(engine::text::Font::InitDefault(&err)) << err;
-    engine::Screen::Set(1080, 1920);
-    dir = testsupport::MakeTempDir("tiles-gamescene");
-    engine::Application::SetPersistentDataPath(dir);
-    scenes::RegisterAll();
-  }
-  void TearDown() override {
-    if (world) world->Shutdown();
-    world.reset();
-    scenes::UsePhoneBuild(false);
-    UIPlatform::手机模式 = false;
-    std::filesystem::remove_all(dir);
-    engine::Log::SetConsoleEnabled(true);
-  }
+struct GameSceneTest : testsupport::SceneTest {
   // As `--scene GameScene` starts: the first scene, then the game scene, its run started.
   BtnEffectManager* Open(bool phone) {
     scenes::UsePhoneBuild(phone);

@@ -22,31 +22,13 @@
 #include "game/ui/TipController.h"
 #include "game/ui/UIPlatform.h"
 #include "support/RunTiles.h"
+#include "support/SceneTest.h"
 
 using engine::GameObject;
 
 namespace {
 
-struct ShellSceneTest : ::testing::Test {
-  std::string dir;
-  std::unique_ptr<engine::World> world;
-  void SetUp() override {
-    engine::Log::SetConsoleEnabled(false);
-    std::string err;
-    ASSERT_TRUE(engine::text::Font::InitDefault(&err)) << err;
-    engine::Screen::Set(1080, 1920);
-    dir = testsupport::MakeTempDir("tiles-shellscene");
-    engine::Application::SetPersistentDataPath(dir);
-    scenes::RegisterAll();
-  }
-  void TearDown() override {
-    if (world) world->Shutdown();
-    world.reset();
-    scenes::UsePhoneBuild(false);
-    UIPlatform::手机模式 = false;
-    std::filesystem::remove_all(dir);
-    engine::Log::SetConsoleEnabled(true);
-  }
+struct ShellSceneTest : testsupport::SceneTest {
   void Start(bool phone) {
     scenes::UsePhoneBuild(phone);
     world = std::make_unique<engine::World>();
