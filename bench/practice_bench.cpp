@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/Frame.h"
+#include "bench/BenchDataFolder.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -37,19 +38,6 @@ namespace {
 
 constexpr float kDt = 1.0f / 60;
 using Clock = std::chrono::steady_clock;
-
-struct DataFolder {
-  std::string path;
-  DataFolder() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "tiles-practice-XXXXXX").string();
-    if (mkdtemp(tmpl.data())) path = tmpl;
-    engine::Application::SetPersistentDataPath(path);
-  }
-  ~DataFolder() {
-    std::error_code ec;
-    if (!path.empty()) std::filesystem::remove_all(path, ec);
-  }
-};
 
 class PracticeScreen {
  public:
@@ -125,7 +113,7 @@ bool Setup() {
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
 int Summary() {
-  DataFolder data;
+  bench::DataFolder data("tiles-practice");
   PracticeScreen screen;
   std::string error;
   if (!screen.Open(&error)) {
@@ -163,7 +151,7 @@ int Summary() {
 }
 
 void RestartFrame(benchmark::State& state) {
-  DataFolder data;
+  bench::DataFolder data("tiles-practice");
   PracticeScreen screen;
   std::string error;
   if (!screen.Open(&error)) {

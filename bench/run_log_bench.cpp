@@ -16,26 +16,13 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchDataFolder.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "game/gameplay/RunLog.h"
 #include "game/gameplay/RunLogStore.h"
 
 namespace {
-
-// A folder of its own, so nothing of the player's is touched.
-struct Folder {
-  std::string path;
-  Folder() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "tiles-runlog-XXXXXX").string();
-    if (mkdtemp(tmpl.data())) path = tmpl;
-    engine::Application::SetPersistentDataPath(path);
-  }
-  ~Folder() {
-    std::error_code ec;
-    std::filesystem::remove_all(path, ec);
-  }
-};
 
 // An endless run of `taps` correct taps, about nine a second, ended by a miss.
 RunLog Endless(int taps) {
@@ -56,8 +43,8 @@ RunLog Endless(int taps) {
   return log;
 }
 
-Folder& TheFolder() {
-  static Folder f;
+bench::DataFolder& TheFolder() {
+  static bench::DataFolder f("tiles-runlog");
   return f;
 }
 

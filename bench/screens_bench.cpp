@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "app/Frame.h"
+#include "bench/BenchDataFolder.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -54,20 +55,6 @@ constexpr int kWidth = 1080, kHeight = 1920;
 constexpr float kDt = 1.0f / 60;
 constexpr int kFrames = 300;  // of each screen, alternating with as many floor copies
 using Clock = std::chrono::steady_clock;
-
-// A data folder of its own, so the records the scenes load and save never touch the player's.
-struct DataFolder {
-  std::string path;
-  DataFolder() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "tiles-screens-XXXXXX").string();
-    if (mkdtemp(tmpl.data())) path = tmpl;
-    engine::Application::SetPersistentDataPath(path);
-  }
-  ~DataFolder() {
-    std::error_code ec;
-    if (!path.empty()) std::filesystem::remove_all(path, ec);
-  }
-};
 
 // One screen of the game in a world of its own, drawn as the headless runner draws it.
 class Screen {
@@ -222,7 +209,7 @@ std::pair<double, double> Interleaved(int frames, const std::function<void()>& a
 }
 
 int Summary() {
-  DataFolder data;
+  bench::DataFolder data("tiles-screens");
   Floor floor;
   if (!floor.ok()) {
     std::fprintf(stderr, "no software renderer for the floor: %s\n", SDL_GetError());
@@ -278,7 +265,7 @@ int Summary() {
 }
 
 void ScreenFrame(benchmark::State& state, Screen::Kind kind) {
-  DataFolder data;
+  bench::DataFolder data("tiles-screens");
   Screen screen(kind);
   std::string error;
   if (!screen.Open(&error)) {
